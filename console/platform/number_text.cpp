@@ -1,0 +1,127 @@
+#include "platform/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace {
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Scans a number from the start of text. With skipBlanks, blanks, tabs and
+// line feeds are passed over anywhere. Collects the accepted characters in
+// `number` (exponent letters as 'e') and returns how many characters of text
+// were used; `digits` tells whether the mantissa had any digit at all.
+qsizetype Scan(QStringView text, bool skipBlanks, std::string& number, bool& digits) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto skip = [&] {
+        if (!skipBlanks) return;
+        while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r'))
+            ++i;
+    };
+    digits = false;
+    skip();
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        if (text[i] == u'-') number += '-';
+        ++i;
+        skip();
+    }
+    while (i < n && IsDigit(text[i])) {
+        number += char(text[i].unicode());
+        digits = true;
+        ++i;
+        skip();
+    }
+    if (i < n && text[i] == u'.') {
+        number += '.';
+        ++i;
+        skip();
+        while (i < n && IsDigit(text[i])) {
+            number += char(text[i].unicode());
+            digits = true;
+            ++i;
+            skip();
+        }
+    }
+    if (!digits) return 0;
+    qsizetype used = i;
+    if (i < n && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
+        std::string exponent = "e";
+        ++i;
+        skip();
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+            exponent += char(text[i].unicode());
+            ++i;
+            skip();
+        }
+        bool expDigits = false;
+        while (i < n && IsDigit(text[i])) {
+            exponent += char(text[i].unicode());
+            expDigits = true;
+            ++i;
+            skip();
+        }
+        // An exponent letter without digits is not part of the number.
+        if (expDigits) {
+            number += exponent;
+            used = i;
+        }
+    }
+    return used;
+}
+
+double Parse(const std::string& number) {
+    const char* first = number.data();
+    const char* last = first + number.size();
+    // from_chars takes no plus sign and no leading point; neither reaches here
+    // except ".5", which it reads fine.
+    double value = 0.0;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec == std::errc::result_out_of_range) {
+        // Too large in magnitude for a double, or too small: say which.
+        const bool negative = number[0] == '-';
+        const bool tiny = number.find("e-") != std::string::npos;
+        return tiny ? 0.0 : (negative ? -HUGE_VAL : HUGE_VAL);
+    }
+    return ec == std::errc() ? value : 0.0;
+}
+
+}  // namespace
+
+double LeadingNumber(QStringView text) {
+    std::string number;
+    bool digits = false;
+    Scan(text, true, number, digits);
+    return digits ? Parse(number) : 0.0;
+}
+
+std::optional<double> WholeNumber(QStringView text) {
+    text = text.trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    std::string number;
+    bool digits = false;
+    const qsizetype used = Scan(text, false, number, digits);
+    if (!digits || used != text.size()) return std::nullopt;
+    return Parse(number);
+}
+
+double RoundHalfEven(double value) {
+    if (!std::isfinite(value)) return value;
+    double whole = std::floor(value);
+    const double diff = value - whole;
+    if (diff > 0.5 || (diff == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+    return whole;
+}
+
+std::optional<int32_t> ToInt32(double value) {
+    const double r = RoundHalfEven(value);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) return std::nullopt;
+    return static_cast<int32_t>(r);
+}
+
+std::optional<int16_t> ToInt16(double value) {
+    const double r = RoundHalfEven(value);
+    if (!(r >= -32768.0 && r <= 32767.0)) return std::nullopt;
+    return static_cast<int16_t>(r);
+}

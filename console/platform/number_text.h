@@ -1,0 +1,29 @@
+// Reading numbers from texts, the same way everywhere in the console and
+// independent of the locale (the decimal separator is always a point).
+//
+// Two readings are used:
+//  - LeadingNumber: the longest leading part of the text that forms a number.
+//    Blanks, tabs and line feeds are skipped wherever they stand ("1 000" is
+//    1000); then an optional sign, digits, an optional point with a fraction
+//    and an optional exponent (E or D in either case, optional sign, digits).
+//    A text without a number reads as 0.
+//  - WholeNumber: the whole text must be such a number; only blanks and tabs
+//    around it are allowed.
+// Conversions to integers take the nearest integer, halves to the even
+// neighbour (2.5 gives 2, 3.5 gives 4).
+#pragma once
+
+#include <QStringView>
+#include <cstdint>
+#include <optional>
+
+double LeadingNumber(QStringView text);
+std::optional<double> WholeNumber(QStringView text);
+
+// Nearest whole number, an exact half to the even neighbour.
+double RoundHalfEven(double value);
+
+// value rounded as above; nullopt when the result is outside the type's range
+// (or not a number at all).
+std::optional<int32_t> ToInt32(double value);
+std::optional<int16_t> ToInt16(double value);

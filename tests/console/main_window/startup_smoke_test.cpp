@@ -1,0 +1,16 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "main_window/motion_control_programm_test.h"
+
+TEST(Startup, MainWindowOpensAndClosesCleanly) {
+    MotionControlProgrammTest window;
+    window.show();
+    EXPECT_EQ(window.objectName(), QStringLiteral("MotionControlProgrammTest"));
+    QTimer::singleShot(0, &window, &QWidget::close);
+    QTimer::singleShot(50, qApp, &QApplication::quit);
+    EXPECT_EQ(qApp->exec(), 0);
+    EXPECT_FALSE(window.isVisible());
+}
