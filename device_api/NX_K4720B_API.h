@@ -54,6 +54,18 @@ NXK_API uint16_t NXK_GET_DLL_VERSION(void);
 
 /* ---- Host hooks -------------------------------------------------------- */
 
+/* Receives the library's messages (debug mode): a title and a text. Without
+ * a sink they go to standard error as "title: text". */
+typedef void (*NXKHost_MessageSink)(const char* title, const char* text);
+NXK_API void NXKHost_SetMessageSink(NXKHost_MessageSink sink);
+
+/* One step of the host's message loop: process the pending user-interface
+ * events and return. NXK_DoEvents and the firmware download call it so that
+ * the host stays responsive during long calls. Without one a step does
+ * nothing. Pass NULL to remove it. */
+typedef void (*NXKHost_MessageStep)(void);
+NXK_API void NXKHost_SetMessageStep(NXKHost_MessageStep step);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
