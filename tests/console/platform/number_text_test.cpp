@@ -13,80 +13,38 @@ struct LeadingCase {
     double value;
 };
 
+// clang-format off
 const LeadingCase kLeading[] = {
-    {"", 0},
-    {"abc", 0},
-    {"12abc", 12},
-    {"  42", 42},
-    {"1 000", 1000},
-    {"1\t0\n0", 100},
-    {"-1000", -1000},
-    {"- 5", -5},
-    {"+7", 7},
-    {"2.5", 2.5},
-    {".5", 0.5},
-    {".", 0},
-    {"1e3", 1000},
-    {"1E+2x", 100},
-    {"1d2", 100},
-    {"2.5D-1", 0.25},
-    {"1e", 1},
-    {"1e+", 1},
-    {"1 e 3", 1000},
-    {"1,5", 1},
-    {"-", 0},
-    {"--1", 0},
-    {"&H10", 0},
-    {"3.5.1", 3.5},
+    {"", 0},           {"abc", 0},         {"12abc", 12},      {"  42", 42},
+    {"1 000", 1000},   {"1\t0\n0", 100},   {"-1000", -1000},   {"- 5", -5},
+    {"+7", 7},         {"2.5", 2.5},       {".5", 0.5},        {".", 0},
+    {"1e3", 1000},     {"1E+2x", 100},     {"1d2", 100},       {"2.5D-1", 0.25},
+    {"1e", 1},         {"1e+", 1},         {"1 e 3", 1000},    {"1,5", 1},
+    {"-", 0},          {"--1", 0},         {"&H10", 0},        {"3.5.1", 3.5},
     // Only blanks, tabs and line feeds are skipped: a carriage return ends the
-    // number, and a text that starts with one has none.
-    {"1\r2", 1},
-    {"\r5", 0},
-    {"\n\t 7", 7},
-    {"- 1 . 5", -1.5},
-    {"+-1", 0},
-    {"1.e2", 100},
-    {"-.5", -0.5},
-    {".e3", 0},
-    {"1D+2", 100},
-    {"1e-2", 0.01},
-    {"007", 7},
-    {"1e0003", 1000},
-    {"#5", 0},
-    {"x1", 0},
-    {"\xa0"
-     "5",
-     0},
-    {"1.5E", 1.5},
+    // number, and a text that starts with one has none. "\2405" is a
+    // no-break space (Latin-1 0xA0) and a 5.
+    {"1\r2", 1},       {"\r5", 0},         {"\n\t 7", 7},      {"- 1 . 5", -1.5},
+    {"+-1", 0},        {"1.e2", 100},      {"-.5", -0.5},      {".e3", 0},
+    {"1D+2", 100},     {"1e-2", 0.01},     {"007", 7},         {"1e0003", 1000},
+    {"#5", 0},         {"x1", 0},          {"\2405", 0},       {"1.5E", 1.5},
 };
+// clang-format on
 
 struct WholeCase {
     const char* text;
     std::optional<double> value;
 };
 
+// clang-format off
 const WholeCase kWhole[] = {
-    {"1500", 1500},
-    {" 2.5 ", 2.5},
-    {"\t-3\t", -3},
-    {"1e3", 1000},
-    {"+4", 4},
-    {"", {}},
-    {"  ", {}},
-    {"1 500", {}},
-    {"12abc", {}},
-    {"abc", {}},
-    {"1e", {}},
-    {"-", {}},
-    {".", {}},
-    {"1,5", {}},
+    {"1500", 1500},  {" 2.5 ", 2.5}, {"\t-3\t", -3}, {"1e3", 1000}, {"+4", 4},
+    {"", {}},        {"  ", {}},     {"1 500", {}},  {"12abc", {}}, {"abc", {}},
+    {"1e", {}},      {"-", {}},      {".", {}},      {"1,5", {}},
     // Blanks and tabs around the number only.
-    {"\n5", {}},
-    {"5\r", {}},
-    {"- 5", {}},
-    {"2D1", 20},
-    {"-.25", -0.25},
+    {"\n5", {}},     {"5\r", {}},    {"- 5", {}},    {"2D1", 20},   {"-.25", -0.25},
 };
+// clang-format on
 
 void CheckLeadingTable() {
     for (const auto& c : kLeading) {
@@ -156,7 +114,8 @@ TEST(NumberText, LocaleDoesNotChangeResults) {
     // (a C library locale that is not installed is simply skipped).
     const QLocale::Language qtLocales[] = {QLocale::German, QLocale::French, QLocale::Arabic};
     const char* cLocales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "ar_EG.UTF-8", "C.UTF-8", ""};
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous ? previous : "C";
     for (QLocale::Language language : qtLocales) {
         QLocale::setDefault(QLocale(language));
         for (const char* name : cLocales) {
@@ -164,6 +123,9 @@ TEST(NumberText, LocaleDoesNotChangeResults) {
             std::setlocale(LC_ALL, name);
             CheckLeadingTable();
             CheckWholeTable();
+            EXPECT_DOUBLE_EQ(LeadingNumber(u"2.5"), 2.5);
+            EXPECT_DOUBLE_EQ(LeadingNumber(u"2,5"), 2);
+            EXPECT_EQ(WholeNumber(u"1.25"), 1.25);
             EXPECT_EQ(ToInt32(LeadingNumber(u"2.5")), 2);
         }
     }
