@@ -1,12 +1,21 @@
 #include "platform/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
 
 namespace {
 
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Blanks, tabs and line feeds are skipped inside a leading number; nothing
+// else is (a carriage return ends the number).
+bool IsSkipped(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
 
 // Scans a number from the start of text. With skipBlanks, blanks, tabs and
 // line feeds are passed over anywhere. Collects the accepted characters in
@@ -17,8 +26,7 @@ qsizetype Scan(QStringView text, bool skipBlanks, std::string& number, bool& dig
     const qsizetype n = text.size();
     auto skip = [&] {
         if (!skipBlanks) return;
-        while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r'))
-            ++i;
+        while (i < n && IsSkipped(text[i])) ++i;
     };
     digits = false;
     skip();
@@ -71,18 +79,41 @@ qsizetype Scan(QStringView text, bool skipBlanks, std::string& number, bool& dig
     return used;
 }
 
+// Power of ten of the first significant digit of a scanned number ("120" is
+// 2, "0.05" is -2, "1e-10" is -10), saturated far beyond the range of a
+// double. Only asked about numbers that a double cannot hold, so there is a
+// significant digit.
+long long DecimalMagnitude(const std::string& number) {
+    constexpr long long kLimit = 1'000'000'000;
+    const std::size_t e = number.find('e');
+    const std::string mantissa = number.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string::npos) {
+        std::size_t i = e + 1;
+        const bool negative = i < number.size() && number[i] == '-';
+        if (i < number.size() && (number[i] == '-' || number[i] == '+')) ++i;
+        for (; i < number.size(); ++i)
+            exponent = std::min(kLimit, exponent * 10 + (number[i] - '0'));
+        if (negative) exponent = -exponent;
+    }
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string::npos) return -kLimit;  // zero: never out of range
+    const long long position = first < point ? static_cast<long long>(point - first - 1)
+                                             : -static_cast<long long>(first - point);
+    return position + exponent;
+}
+
 double Parse(const std::string& number) {
     const char* first = number.data();
     const char* last = first + number.size();
-    // from_chars takes no plus sign and no leading point; neither reaches here
-    // except ".5", which it reads fine.
+    // from_chars takes no plus sign (Scan drops it) and reads a leading point.
     double value = 0.0;
     auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec == std::errc::result_out_of_range) {
         // Too large in magnitude for a double, or too small: say which.
-        const bool negative = number[0] == '-';
-        const bool tiny = number.find("e-") != std::string::npos;
-        return tiny ? 0.0 : (negative ? -HUGE_VAL : HUGE_VAL);
+        if (DecimalMagnitude(number) < 0) return number[0] == '-' ? -0.0 : 0.0;
+        return number[0] == '-' ? -HUGE_VAL : HUGE_VAL;
     }
     return ec == std::errc() ? value : 0.0;
 }
@@ -97,7 +128,9 @@ double LeadingNumber(QStringView text) {
 }
 
 std::optional<double> WholeNumber(QStringView text) {
-    text = text.trimmed();
+    // Blanks and tabs around the number are allowed, nothing else.
+    while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t')) text = text.mid(1);
+    while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\t')) text.chop(1);
     if (text.isEmpty()) return std::nullopt;
     std::string number;
     bool digits = false;

@@ -6,9 +6,12 @@
 //    Blanks, tabs and line feeds are skipped wherever they stand ("1 000" is
 //    1000); then an optional sign, digits, an optional point with a fraction
 //    and an optional exponent (E or D in either case, optional sign, digits).
-//    A text without a number reads as 0.
+//    A carriage return or any other character ends the number; a text
+//    without a number reads as 0. No "&H" or other radix prefix is read.
 //  - WholeNumber: the whole text must be such a number; only blanks and tabs
 //    around it are allowed.
+// A number too large for a double reads as an infinity (which no integer
+// conversion below accepts), one too small as 0.
 // Conversions to integers take the nearest integer, halves to the even
 // neighbour (2.5 gives 2, 3.5 gives 4).
 #pragma once

@@ -3,6 +3,7 @@
 // it lives.
 #pragma once
 
+#include <QStringList>
 #include <deque>
 #include <functional>
 #include <vector>

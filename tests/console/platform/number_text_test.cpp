@@ -13,6 +13,7 @@ struct LeadingCase {
     double value;
 };
 
+// clang-format off
 const LeadingCase kLeading[] = {
     {"", 0},           {"abc", 0},         {"12abc", 12},      {"  42", 42},
     {"1 000", 1000},   {"1\t0\n0", 100},   {"-1000", -1000},   {"- 5", -5},
@@ -20,31 +21,69 @@ const LeadingCase kLeading[] = {
     {"1e3", 1000},     {"1E+2x", 100},     {"1d2", 100},       {"2.5D-1", 0.25},
     {"1e", 1},         {"1e+", 1},         {"1 e 3", 1000},    {"1,5", 1},
     {"-", 0},          {"--1", 0},         {"&H10", 0},        {"3.5.1", 3.5},
+    // Only blanks, tabs and line feeds are skipped: a carriage return ends the
+    // number, and a text that starts with one has none. "\2405" is a
+    // no-break space (Latin-1 0xA0) and a 5.
+    {"1\r2", 1},       {"\r5", 0},         {"\n\t 7", 7},      {"- 1 . 5", -1.5},
+    {"+-1", 0},        {"1.e2", 100},      {"-.5", -0.5},      {".e3", 0},
+    {"1D+2", 100},     {"1e-2", 0.01},     {"007", 7},         {"1e0003", 1000},
+    {"#5", 0},         {"x1", 0},          {"\2405", 0},       {"1.5E", 1.5},
+};
+// clang-format on
+
+struct WholeCase {
+    const char* text;
+    std::optional<double> value;
 };
 
-}  // namespace
+// clang-format off
+const WholeCase kWhole[] = {
+    {"1500", 1500},  {" 2.5 ", 2.5}, {"\t-3\t", -3}, {"1e3", 1000}, {"+4", 4},
+    {"", {}},        {"  ", {}},     {"1 500", {}},  {"12abc", {}}, {"abc", {}},
+    {"1e", {}},      {"-", {}},      {".", {}},      {"1,5", {}},
+    // Blanks and tabs around the number only.
+    {"\n5", {}},     {"5\r", {}},    {"- 5", {}},    {"2D1", 20},   {"-.25", -0.25},
+};
+// clang-format on
 
-TEST(NumberText, LeadingNumber) {
+void CheckLeadingTable() {
     for (const auto& c : kLeading) {
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromLatin1(c.text)), c.value);
     }
 }
 
-TEST(NumberText, WholeNumber) {
-    struct Case {
-        const char* text;
-        std::optional<double> value;
-    };
-    const Case cases[] = {
-        {"1500", 1500},  {" 2.5 ", 2.5}, {"\t-3\t", -3}, {"1e3", 1000}, {"+4", 4},
-        {"", {}},        {"  ", {}},     {"1 500", {}},  {"12abc", {}}, {"abc", {}},
-        {"1e", {}},      {"-", {}},      {".", {}},      {"1,5", {}},
-    };
-    for (const auto& c : cases) {
+void CheckWholeTable() {
+    for (const auto& c : kWhole) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(WholeNumber(QString::fromLatin1(c.text)), c.value);
     }
+}
+
+}  // namespace
+
+TEST(NumberText, LeadingNumber) {
+    CheckLeadingTable();
+}
+
+TEST(NumberText, WholeNumber) {
+    CheckWholeTable();
+}
+
+// Numbers beyond what a double holds: too large gives an infinity (which no
+// integer conversion accepts), too small gives zero, whatever the spelling.
+TEST(NumberText, NumbersBeyondDoubleRange) {
+    const std::string hugeMantissa = "1" + std::string(500, '0') + "e-10";  // 1e490
+    const std::string tinyFraction = "0." + std::string(400, '0') + "1";    // 1e-401
+    const std::string tinyInteger = "1" + std::string(20, '0') + "e-500";   // 1e-480
+    EXPECT_EQ(LeadingNumber(QString::fromStdString(hugeMantissa)), HUGE_VAL);
+    EXPECT_EQ(LeadingNumber(QString::fromStdString("-" + hugeMantissa)), -HUGE_VAL);
+    EXPECT_EQ(LeadingNumber(QString::fromStdString(tinyFraction)), 0.0);
+    EXPECT_EQ(LeadingNumber(QString::fromStdString(tinyInteger)), 0.0);
+    EXPECT_EQ(LeadingNumber(u"1e99999999999999999999"), HUGE_VAL);
+    EXPECT_EQ(LeadingNumber(u"5e-99999999999999999999"), 0.0);
+    EXPECT_EQ(ToInt32(LeadingNumber(QString::fromStdString(tinyFraction))), 0);
+    EXPECT_EQ(WholeNumber(QString::fromStdString(hugeMantissa)), HUGE_VAL);
 }
 
 TEST(NumberText, RoundsHalvesToEven) {
@@ -71,13 +110,25 @@ TEST(NumberText, IntegerRanges) {
 }
 
 TEST(NumberText, LocaleDoesNotChangeResults) {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // Comma-decimal and other locales, for Qt and for the C library alike
+    // (a C library locale that is not installed is simply skipped).
+    const QLocale::Language qtLocales[] = {QLocale::German, QLocale::French, QLocale::Arabic};
+    const char* cLocales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "ar_EG.UTF-8", "C.UTF-8", ""};
     const char* previous = std::setlocale(LC_ALL, nullptr);
     const std::string saved = previous ? previous : "C";
-    std::setlocale(LC_ALL, "de_DE.UTF-8");  // may not be installed; the Qt default is set anyway
-    EXPECT_DOUBLE_EQ(LeadingNumber(u"2.5"), 2.5);
-    EXPECT_DOUBLE_EQ(LeadingNumber(u"2,5"), 2);
-    EXPECT_EQ(WholeNumber(u"1.25"), 1.25);
+    for (QLocale::Language language : qtLocales) {
+        QLocale::setDefault(QLocale(language));
+        for (const char* name : cLocales) {
+            SCOPED_TRACE(testing::Message() << QLocale().name().toStdString() << " / " << name);
+            std::setlocale(LC_ALL, name);
+            CheckLeadingTable();
+            CheckWholeTable();
+            EXPECT_DOUBLE_EQ(LeadingNumber(u"2.5"), 2.5);
+            EXPECT_DOUBLE_EQ(LeadingNumber(u"2,5"), 2);
+            EXPECT_EQ(WholeNumber(u"1.25"), 1.25);
+            EXPECT_EQ(ToInt32(LeadingNumber(u"2.5")), 2);
+        }
+    }
     std::setlocale(LC_ALL, saved.c_str());
     QLocale::setDefault(QLocale::c());
 }
