@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pty_pair.h"
@@ -137,7 +138,7 @@ TEST(SerialPort, WritesAndReadsOnlyWhatIsWaiting) {
     ASSERT_TRUE(port.WaitForInput(2000));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (port.BytesAvailable() < 5 && std::chrono::steady_clock::now() < deadline) {
-        port.WaitForInput(10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(port.BytesAvailable(), 5u);
     EXPECT_EQ(port.ReadIfAvailable(buffer, 1), 1u);
