@@ -137,7 +137,7 @@ void FillHeaderBlock(DownloadBlock& block, std::string_view name, uint32_t size)
     uint8_t* payload = block.bytes.data() + kPayloadOffset;
     PutLittle16(block.bytes.data(), kHeaderCount);
     const size_t copied = std::min(name.size(), kHeaderNameSize);
-    std::memcpy(payload, name.data(), copied);
+    if (copied > 0) std::memcpy(payload, name.data(), copied);
     if (copied < kHeaderNameSize) payload[copied] = 0;
     PutLittle16(payload + 13, uint16_t(size));
     PutLittle16(payload + 15, uint16_t(size >> 16));
@@ -148,7 +148,7 @@ void FillHeaderBlock(DownloadBlock& block, std::string_view name, uint32_t size)
 void FillDataBlock(DownloadBlock& block, std::span<const uint8_t> data) {
     const size_t count = std::min(data.size(), kPayloadSize);
     PutLittle16(block.bytes.data(), uint16_t(count));
-    std::memcpy(block.bytes.data() + kPayloadOffset, data.data(), count);
+    if (count > 0) std::memcpy(block.bytes.data() + kPayloadOffset, data.data(), count);
     StoreCrc(block);
 }
 
@@ -184,13 +184,14 @@ uint8_t TransferFile(SerialPort& port, DownloadBlock& block, int fd, std::string
 
     FillHeaderBlock(block, name, size);
     Steps(1);
-    progress.total = DataBlockCount(size);
+    const int32_t total = DataBlockCount(size);
+    progress.total = total;
     Steps(3);
     if (!SendBlock(port, block)) return kLoadNotAcknowledged;
 
     Steps(2);
     uint8_t data[kPayloadSize];
-    for (int32_t i = 1; i <= progress.total; ++i) {
+    for (int32_t i = 1; i <= total; ++i) {
         Steps(3);
         const size_t expected =
             std::min<uint64_t>(kPayloadSize, size - uint64_t(i - 1) * kPayloadSize);
