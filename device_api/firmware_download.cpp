@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <string>
+#include <thread>
 
 #include "NX_K4720B_API.h"
 #include "host.h"
@@ -50,11 +50,10 @@ void Steps(int n) {
     for (int i = 0; i < n; ++i) HostMessageStep();
 }
 
-// A plain sleep of the calling thread; messages wait until the next step.
-void Pause(long ms) {
-    timespec left{ms / 1000, (ms % 1000) * 1000000L};
-    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+// A plain sleep of the calling thread (nanosleep underneath, resumed after
+// signals); messages wait until the next step.
+void Pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 void SendConsoleCommand(SerialPort& port, std::string_view command) {
