@@ -23,7 +23,8 @@ namespace nxk {
 
 // ---- Result codes ---------------------------------------------------------
 
-inline constexpr int32_t kResultDone = 0;          // 1..255: the controller's exception code
+// Besides these, 1..255: the exception code of the controller's reply.
+inline constexpr int32_t kResultDone = 0;
 inline constexpr int32_t kResultFailed = -1;       // not connected, or send/receive failed
 inline constexpr int32_t kResultWriteLocked = -2;  // gated write held back by AccessState
 
@@ -100,7 +101,8 @@ int32_t SendWriteCoil();     // 5; gated
 // code 16 the byte count from the quantity) and exchanges it on the socket
 // given to ResetFrame, through DebugExchange in debug mode. The function code
 // must already be in the frame. Not gated: the network-settings writes call
-// it directly. Not connected: sends nothing, last result -1.
+// it directly. Not connected, or a frame that would exceed kRequestSize
+// bytes: sends nothing, last result -1.
 int32_t SendFrame();
 
 // ---- The reply ------------------------------------------------------------
