@@ -8,8 +8,13 @@
  * Result convention of the exports that talk to the controller:
  *    0      done
  *    1..255 the exception code the controller replied with
- *   -1      not connected, or the socket failed (the connection is then
- *           closed)
+ *   -1      not connected, or the exchange failed (send, receive, the
+ *           controller closed the connection, no reply within 5 s); the
+ *           connection is then closed and every export returns -1 without
+ *           sending until the next successful NXK_Connect
+ *   -2      write access locked: a command or coil write was held back and
+ *           nothing was sent (reads and network-settings writes are never
+ *           locked)
  * Exports of other families document their own result codes.
  *
  * Outputs go through pointer arguments; a null output pointer is not
@@ -35,7 +40,285 @@ extern "C" {
 
 /* ---- Connection and raw exchange -------------------------------------- */
 
+/* The connection state is process-wide: one connected flag for the whole
+ * library, whichever socket. A socket is the descriptor NXK_Connect returned;
+ * the library never sends on, receives from or closes a number it did not
+ * open itself (such a call is a failed exchange: -1, the library is left not
+ * connected, the number untouched). Every request carries transaction id 1.
+ * A reply is read up to the end of its frame (its length field) within 5 s;
+ * at most 50 bytes of it are kept. */
+
+/* Connects to TCP port 502 (NXK_MODBUS_PORT overrides it) of `ip`, a dotted
+ * IPv4 address such as "192.168.0.10" (no host names), waiting at most 5 s.
+ * Returns the socket to pass to the other exports, or -1 (not a dotted
+ * address, refused, unreachable, time-out); a failure leaves the library not
+ * connected and no socket open. Send and receive time-outs are 5 s. */
+NXK_API int32_t NXK_Connect(const char* ip);
+
+/* Marks the library not connected and closes `sock`. Always 0. */
+NXK_API int32_t NXK_DisConnect(int32_t sock);
+
+/* Probes the connection with a read of the firmware version (input register
+ * 69, unit 1) and returns 1 while connected, 0 otherwise (also when the probe
+ * failed, which closes the connection). Not connected: sends nothing, 0. */
+NXK_API int32_t NXK_Connection_State(int32_t sock);
+
+/* Debug mode: nonzero shows every request ("Send_Data"), reply ("Recv_Data")
+ * and socket failure ("SOCKET ERROR") through the host message sink, the
+ * bytes as "00_01_00_00_00_06". Always 0. */
+NXK_API int32_t NXK_Set_DebugMode(unsigned char mode);
+
+/* Raw exchange: sends `requestLength` bytes (1 to 100) of `request` as they
+ * are and receives one reply into `reply`, which must hold 50 bytes;
+ * `*replyLength` gets the bytes stored there. Result as above: 0, the
+ * exception code of the reply, or -1 with *replyLength -1 (exchange failed,
+ * connection closed). It needs an open socket from NXK_Connect, not the
+ * connected flag, and ignores debug mode. A null pointer or a length outside
+ * 1..100: -1 with *replyLength -1, nothing sent, the connection stays. */
+NXK_API int32_t NXK_MODBUS_CMD(int32_t sock, const unsigned char* request, int32_t requestLength,
+                               unsigned char* reply, int32_t* replyLength);
+/* NXK_MODBUS_CMD with the debug-mode message boxes. */
+NXK_API int32_t NXK_MODBUS_CMD_DEBUG(int32_t sock, const unsigned char* request,
+                                     int32_t requestLength, unsigned char* reply,
+                                     int32_t* replyLength);
+
 /* ---- Device commands (function code 16 to register 8000) -------------- */
+
+/* NXK_<command>(sock, unit, parameters...): writes the command code and the
+ * parameters to the command register 8000 of controller `unit` (the card
+ * number). Result: 0, the exception code, -1 or -2 (see the top).
+ * Parameters go out in argument order: an unsigned char as one register
+ * 00 vv; a uint16_t as one register; an int32_t as two registers, high word
+ * first; a float as its IEEE-754 bits, high word first.
+ * `axis` is an axis mask: X 1, Y 2, Z 4, U 8, or a sum of them. */
+
+/* Card and axis settings. */
+NXK_API int32_t NXK_RESET_CARD(int32_t sock, unsigned char unit);
+NXK_API int32_t NXK_CLEAR_CARD_BUFFER(int32_t sock, unsigned char unit);
+NXK_API int32_t NXK_LOAD_INITIAL(int32_t sock, unsigned char unit);
+NXK_API int32_t NXK_SET_PULSE_MODE(int32_t sock, unsigned char unit, unsigned char axis,
+                                   unsigned char mode);
+NXK_API int32_t NXK_SET_MAX_V(int32_t sock, unsigned char unit, unsigned char axis,
+                              int32_t maxSpeed);
+NXK_API int32_t NXK_SET_HLMT(int32_t sock, unsigned char unit, unsigned char axis,
+                             unsigned char forwardLevel, unsigned char reverseLevel);
+NXK_API int32_t NXK_LIMITSTOP_MODE(int32_t sock, unsigned char unit, unsigned char axis,
+                                   unsigned char mode);
+NXK_API int32_t NXK_SET_NHOME(int32_t sock, unsigned char unit, unsigned char axis,
+                              unsigned char level);
+NXK_API int32_t NXK_SET_HOME_EDGE(int32_t sock, unsigned char unit, unsigned char axis,
+                                  unsigned char level);
+NXK_API int32_t NXK_SET_SLMT(int32_t sock, unsigned char unit, unsigned char axis,
+                             int32_t forwardLimit, int32_t reverseLimit, unsigned char mode);
+NXK_API int32_t NXK_CLEAR_SLMT(int32_t sock, unsigned char unit, unsigned char axis);
+NXK_API int32_t NXK_SET_ENCODER(int32_t sock, unsigned char unit, unsigned char axis,
+                                unsigned char mode, unsigned char divisions,
+                                unsigned char triggerLevel);
+NXK_API int32_t NXK_SERVO_ON(int32_t sock, unsigned char unit, unsigned char axis);
+NXK_API int32_t NXK_SERVO_OFF(int32_t sock, unsigned char unit, unsigned char axis);
+NXK_API int32_t NXK_SET_ALARM(int32_t sock, unsigned char unit, unsigned char axis,
+                              unsigned char mode, unsigned char triggerLevel);
+NXK_API int32_t NXK_SET_INPOS(int32_t sock, unsigned char unit, unsigned char axis,
+                              unsigned char mode, unsigned char triggerLevel);
+NXK_API int32_t NXK_SET_FILTER(int32_t sock, unsigned char unit, unsigned char axis,
+                               unsigned char mode, unsigned char timeConstant);
+NXK_API int32_t NXK_VRING_ENABLE(int32_t sock, unsigned char unit, unsigned char axis,
+                                 int32_t maxValue);
+NXK_API int32_t NXK_VRING_DISABLE(int32_t sock, unsigned char unit, unsigned char axis);
+NXK_API int32_t NXK_AVTRI_ENABLE(int32_t sock, unsigned char unit, unsigned char axis);
+NXK_API int32_t NXK_AVTRI_DISABLE(int32_t sock, unsigned char unit, unsigned char axis);
+
+/* Driving by external input: manual pulser, fixed pulses, continuous pulses. */
+NXK_API int32_t NXK_EXD_MP(int32_t sock, unsigned char unit, unsigned char axis, int32_t data);
+NXK_API int32_t NXK_EXD_FP(int32_t sock, unsigned char unit, unsigned char axis, int32_t data);
+NXK_API int32_t NXK_EXD_CP(int32_t sock, unsigned char unit, unsigned char axis, int32_t data);
+NXK_API int32_t NXK_EXD_DISABLE(int32_t sock, unsigned char unit, unsigned char axis);
+
+/* Variables and machine data. `variable` is the variable's encoded name
+ * (bVAR n: 0x80 + n; VAR n: 0x7FFF0000 + n). NXK_WRITE_MD writes machine data
+ * `md` with both values (from MD1024 on the controller takes the float). */
+NXK_API int32_t NXK_WRITE_bVAR(int32_t sock, unsigned char unit, unsigned char variable,
+                               unsigned char value);
+NXK_API int32_t NXK_WRITE_VAR(int32_t sock, unsigned char unit, int32_t variable, int32_t value);
+NXK_API int32_t NXK_WRITE_MD(int32_t sock, unsigned char unit, int32_t md, int32_t longValue,
+                             float floatValue);
+
+/* Status requests. NXK_GET_LP, NXK_GET_EP and NXK_GET_DI take exactly one
+ * axis (1, 2, 4 or 8); any other value returns 1 and sends nothing. */
+NXK_API int32_t NXK_SET_LP(int32_t sock, unsigned char unit, unsigned char axis, int32_t position);
+NXK_API int32_t NXK_GET_LP(int32_t sock, unsigned char unit, unsigned char axis);
+NXK_API int32_t NXK_SET_EP(int32_t sock, unsigned char unit, unsigned char axis, int32_t position);
+NXK_API int32_t NXK_GET_EP(int32_t sock, unsigned char unit, unsigned char axis);
+NXK_API int32_t NXK_GET_DI(int32_t sock, unsigned char unit, unsigned char axis,
+                           unsigned char triggerLevel);
+NXK_API int32_t NXK_GET_DI_ALL(int32_t sock, unsigned char unit, unsigned char axis);
+NXK_API int32_t NXK_GET_ERROR(int32_t sock, unsigned char unit);
+NXK_API int32_t NXK_GET_ERROR_CODE(int32_t sock, unsigned char unit, unsigned char axis);
+
+/* Torvo digital I/O by group. */
+NXK_API int32_t NXK_TORVO_IN(int32_t sock, unsigned char unit, unsigned char group);
+NXK_API int32_t NXK_TORVO_OUT(int32_t sock, unsigned char unit, unsigned char group, int32_t data);
+
+/* Homing. */
+NXK_API int32_t NXK_SET_HV(int32_t sock, unsigned char unit, unsigned char axis, int32_t velocity);
+NXK_API int32_t NXK_HOME_LIMIT(int32_t sock, unsigned char unit, unsigned char axis,
+                               unsigned char type);
+NXK_API int32_t NXK_SET_HOME_MODE(int32_t sock, unsigned char unit, unsigned char axis,
+                                  unsigned char step1, unsigned char step2, unsigned char step3,
+                                  unsigned char step4, int32_t offset);
+NXK_API int32_t NXK_HOME_START(int32_t sock, unsigned char unit, unsigned char axis);
+
+/* Single-axis motion. */
+NXK_API int32_t NXK_NORMAL_SPEED(int32_t sock, unsigned char unit, unsigned char axis,
+                                 unsigned char profile);
+NXK_API int32_t NXK_SET_SV(int32_t sock, unsigned char unit, unsigned char axis,
+                           int32_t startVelocity);
+NXK_API int32_t NXK_SET_V(int32_t sock, unsigned char unit, unsigned char axis, int32_t velocity);
+NXK_API int32_t NXK_SET_A(int32_t sock, unsigned char unit, unsigned char axis,
+                          int32_t acceleration);
+NXK_API int32_t NXK_SET_D(int32_t sock, unsigned char unit, unsigned char axis,
+                          int32_t deceleration);
+NXK_API int32_t NXK_SET_K(int32_t sock, unsigned char unit, unsigned char axis,
+                          int32_t accelerationRate);
+NXK_API int32_t NXK_SET_L(int32_t sock, unsigned char unit, unsigned char axis,
+                          int32_t decelerationRate);
+NXK_API int32_t NXK_SET_AO(int32_t sock, unsigned char unit, unsigned char axis,
+                           int32_t offsetPulses);
+NXK_API int32_t NXK_FIXED_MOVE(int32_t sock, unsigned char unit, unsigned char axis,
+                               int32_t pulses);
+NXK_API int32_t NXK_SET_PULSE(int32_t sock, unsigned char unit, unsigned char axis, int32_t pulses);
+NXK_API int32_t NXK_CONTINUE_MOVE(int32_t sock, unsigned char unit, unsigned char axis,
+                                  int32_t velocity);
+
+/* Interpolation: the axes, the vector speed values, then the moves
+ * (displacements and relative arc or circle centre and end positions). */
+NXK_API int32_t NXK_AXIS_ASSIGN(int32_t sock, unsigned char unit, unsigned char axis1,
+                                unsigned char axis2, unsigned char axis3);
+NXK_API int32_t NXK_VECTOR_SPEED(int32_t sock, unsigned char unit, unsigned char mode);
+NXK_API int32_t NXK_SET_VSV(int32_t sock, unsigned char unit, int32_t startVelocity);
+NXK_API int32_t NXK_SET_VV(int32_t sock, unsigned char unit, int32_t velocity);
+NXK_API int32_t NXK_SET_VA(int32_t sock, unsigned char unit, int32_t acceleration);
+NXK_API int32_t NXK_SET_VD(int32_t sock, unsigned char unit, int32_t deceleration);
+NXK_API int32_t NXK_SET_VK(int32_t sock, unsigned char unit, int32_t accelerationRate);
+NXK_API int32_t NXK_SET_VL(int32_t sock, unsigned char unit, int32_t decelerationRate);
+NXK_API int32_t NXK_SET_VAO(int32_t sock, unsigned char unit, int32_t offsetPulses);
+NXK_API int32_t NXK_LINE_2D(int32_t sock, unsigned char unit, int32_t d1, int32_t d2);
+NXK_API int32_t NXK_LINE_3D(int32_t sock, unsigned char unit, int32_t d1, int32_t d2, int32_t d3);
+NXK_API int32_t NXK_ARC_CW(int32_t sock, unsigned char unit, int32_t center1, int32_t center2,
+                           int32_t end1, int32_t end2);
+NXK_API int32_t NXK_ARC_CCW(int32_t sock, unsigned char unit, int32_t center1, int32_t center2,
+                            int32_t end1, int32_t end2);
+NXK_API int32_t NXK_CIRCLE_CW(int32_t sock, unsigned char unit, int32_t center1, int32_t center2);
+NXK_API int32_t NXK_CIRCLE_CCW(int32_t sock, unsigned char unit, int32_t center1, int32_t center2);
+
+/* Synchronous action. NXK_SYNC_ACTION: the monitored axis, a second axis,
+ * the synchronisation value, the five action codes (drive, latch, preset,
+ * output, interrupt) and the interrupt routine numbers of X, Y, Z and U. */
+NXK_API int32_t NXK_SYNC_ACTION(int32_t sock, unsigned char unit, unsigned char axis1,
+                                unsigned char axis2, int32_t syncValue, unsigned char drive,
+                                unsigned char latch, unsigned char preset, unsigned char output,
+                                unsigned char interrupt, unsigned char isrX, unsigned char isrY,
+                                unsigned char isrZ, unsigned char isrU);
+NXK_API int32_t NXK_SET_COMPARE(int32_t sock, unsigned char unit, unsigned char axis,
+                                unsigned char select, unsigned char type, int32_t value);
+NXK_API int32_t NXK_GET_LATCH(int32_t sock, unsigned char unit, unsigned char axis);
+NXK_API int32_t NXK_SET_PRESET(int32_t sock, unsigned char unit, unsigned char axis, int32_t value);
+NXK_API int32_t NXK_SET_OUT(int32_t sock, unsigned char unit, unsigned char axis,
+                            unsigned char edge, unsigned char pulseWidth);
+
+/* Continuous interpolation. The *_INITIAL commands take the axes one by one
+ * (1 X, 2 Y, 4 Z, 8 U) and the speeds; the *_CONTINUE commands a type and one
+ * value per axis. NXK_MIX_2D_CONTINUE: blending mode, type, the relative arc
+ * centre (two values), the relative arc end (two values). */
+NXK_API int32_t NXK_RECTANGLE(int32_t sock, unsigned char unit, unsigned char axis1,
+                              unsigned char axis2, unsigned char profile, unsigned char startPoint,
+                              unsigned char direction, int32_t length, int32_t width,
+                              int32_t radius, int32_t startVelocity, int32_t velocity,
+                              int32_t acceleration, int32_t deceleration);
+NXK_API int32_t NXK_LINE_2D_INITIAL(int32_t sock, unsigned char unit, unsigned char axis1,
+                                    unsigned char axis2, int32_t startVelocity,
+                                    int32_t vectorVelocity, int32_t vectorAcceleration);
+NXK_API int32_t NXK_LINE_2D_CONTINUE(int32_t sock, unsigned char unit, unsigned char type,
+                                     int32_t d1, int32_t d2);
+NXK_API int32_t NXK_LINE_3D_INITIAL(int32_t sock, unsigned char unit, unsigned char axis1,
+                                    unsigned char axis2, unsigned char axis3, int32_t startVelocity,
+                                    int32_t vectorVelocity, int32_t vectorAcceleration);
+NXK_API int32_t NXK_LINE_3D_CONTINUE(int32_t sock, unsigned char unit, unsigned char type,
+                                     int32_t d1, int32_t d2, int32_t d3);
+NXK_API int32_t NXK_MIX_2D_INITIAL(int32_t sock, unsigned char unit, unsigned char axis1,
+                                   unsigned char axis2, unsigned char profile,
+                                   int32_t startVelocity, int32_t vectorVelocity,
+                                   int32_t vectorAcceleration);
+NXK_API int32_t NXK_MIX_2D_CONTINUE(int32_t sock, unsigned char unit, unsigned char blending,
+                                    unsigned char type, int32_t center1, int32_t center2,
+                                    int32_t end1, int32_t end2);
+NXK_API int32_t NXK_CONTINUE_INTP(int32_t sock, unsigned char unit, unsigned char axis1,
+                                  unsigned char axis2, unsigned char axis3, unsigned char profile,
+                                  int32_t startVelocity, int32_t vectorVelocity,
+                                  int32_t vectorAcceleration, int32_t vectorDeceleration);
+NXK_API int32_t NXK_HELIX_3D(int32_t sock, unsigned char unit, unsigned char axis1,
+                             unsigned char axis2, unsigned char axis3, unsigned char direction,
+                             int32_t vectorVelocity, int32_t center1, int32_t center2,
+                             int32_t cycles, int32_t pitch);
+NXK_API int32_t NXK_RATIO_INITIAL(int32_t sock, unsigned char unit, unsigned char axis1,
+                                  unsigned char axis2, int32_t startVelocity,
+                                  int32_t vectorVelocity, int32_t acceleration, unsigned char cmx,
+                                  unsigned char cdv);
+NXK_API int32_t NXK_RATIO_2D(int32_t sock, unsigned char unit, unsigned char mode, int32_t value,
+                             unsigned char direction);
+
+/* Line scan. NXK_LINE_SCAN_OFFSET2 sends `start` and then `count` offset
+ * bytes from `offsets`, one register each; `count` may be 0 to 40. A larger
+ * count, or a null `offsets` with a count above 0, returns 1 and sends
+ * nothing. */
+NXK_API int32_t NXK_LINE_SCAN(int32_t sock, unsigned char unit, unsigned char axis,
+                              unsigned char scanType, unsigned char triggerLevel,
+                              unsigned char pulseWidth, int32_t pitch);
+NXK_API int32_t NXK_LINE_SCAN_START(int32_t sock, unsigned char unit, unsigned char axis,
+                                    unsigned char type, int32_t position);
+NXK_API int32_t NXK_LINE_SCAN_OFFSET2(int32_t sock, unsigned char unit, int32_t start,
+                                      uint16_t count, const unsigned char* offsets);
+
+/* Interrupts. `isr` is an interrupt routine number (1 to 20). */
+NXK_API int32_t NXK_ENABLE_INT(int32_t sock, unsigned char unit);
+NXK_API int32_t NXK_DISABLE_INT(int32_t sock, unsigned char unit);
+NXK_API int32_t NXK_INTFACTOR_ENABLE(int32_t sock, unsigned char unit, unsigned char axis,
+                                     unsigned char factor, unsigned char isr);
+NXK_API int32_t NXK_INTFACTOR_DISABLE(int32_t sock, unsigned char unit, unsigned char axis,
+                                      unsigned char factor);
+NXK_API int32_t NXK_ENABLE_RINT(int32_t sock, unsigned char unit);
+NXK_API int32_t NXK_DISABLE_RINT(int32_t sock, unsigned char unit);
+
+/* Drive and stop. */
+NXK_API int32_t NXK_DRV_HOLD(int32_t sock, unsigned char unit, unsigned char axis);
+NXK_API int32_t NXK_DRV_START(int32_t sock, unsigned char unit, unsigned char axis);
+NXK_API int32_t NXK_STOP_SLOWLY(int32_t sock, unsigned char unit, unsigned char axis);
+NXK_API int32_t NXK_STOP_SUDDENLY(int32_t sock, unsigned char unit, unsigned char axis);
+NXK_API int32_t NXK_VSTOP_SLOWLY(int32_t sock, unsigned char unit);
+NXK_API int32_t NXK_VSTOP_SUDDENLY(int32_t sock, unsigned char unit);
+NXK_API int32_t NXK_CLEAR_STOP(int32_t sock, unsigned char unit);
+NXK_API int32_t NXK_INTP_END(int32_t sock, unsigned char unit, unsigned char type);
+
+/* Macro programs. `routine`: 1 to 20 an interrupt routine, 21 to 177 the
+ * macro programs MP1 to MP157. Variables as above (VAR n: 0x7FFF0000 + n, or a
+ * plain value). `op` is the character code of "+", "-", "*" or "/";
+ * `comparison` a comparison code (for example 0x3C3D for "<="). */
+NXK_API int32_t NXK_MP_CREATE(int32_t sock, unsigned char unit, unsigned char routine);
+NXK_API int32_t NXK_MP_CLOSE(int32_t sock, unsigned char unit);
+NXK_API int32_t NXK_MP_CALL(int32_t sock, unsigned char unit, unsigned char routine);
+NXK_API int32_t NXK_MP_SET_VAR(int32_t sock, unsigned char unit, int32_t variable, int32_t value);
+NXK_API int32_t NXK_MP_SET_RVAR(int32_t sock, unsigned char unit, int32_t variable);
+NXK_API int32_t NXK_MP_VAR_CALCULATE(int32_t sock, unsigned char unit, int32_t variable1,
+                                     unsigned char op, int32_t variable2, int32_t result);
+NXK_API int32_t NXK_MP_FOR(int32_t sock, unsigned char unit, int32_t count);
+NXK_API int32_t NXK_MP_NEXT(int32_t sock, unsigned char unit);
+NXK_API int32_t NXK_MP_IF(int32_t sock, unsigned char unit, int32_t variable1, uint16_t comparison,
+                          int32_t variable2);
+NXK_API int32_t NXK_MP_ELSE(int32_t sock, unsigned char unit);
+NXK_API int32_t NXK_MP_IF_END(int32_t sock, unsigned char unit);
+NXK_API int32_t NXK_MP_TIMER(int32_t sock, unsigned char unit, int32_t milliseconds);
+NXK_API int32_t NXK_MP_STOP_WAIT(int32_t sock, unsigned char unit, unsigned char axis);
+NXK_API int32_t NXK_MP_SET_RINT(int32_t sock, unsigned char unit);
 
 /* ---- Status reads (function code 4) ----------------------------------- */
 

@@ -21,6 +21,7 @@ struct FakeController::Pending {
     Clock::time_point when;
     Bytes bytes;
     bool closeAfter = false;
+    bool reset = false;  // close with RST instead of FIN
 };
 
 struct FakeController::Connection {
@@ -245,7 +246,7 @@ void FakeController::Transmit(Connection& c, const Bytes& reply, const Behaviour
     auto due = Clock::now() + std::chrono::milliseconds(b.delayMs);
     if (!c.out.empty()) due = std::max(due, c.out.back().when);
     if (b.closeConnection) {
-        c.out.push_back(Pending{due, {}, true});
+        c.out.push_back(Pending{due, {}, true, b.resetConnection});
         return;
     }
     if (b.noReply) return;
@@ -343,6 +344,10 @@ void FakeController::Serve() {
                 Pending p = std::move(c->out.front());
                 c->out.erase(c->out.begin());
                 if (p.closeAfter) {
+                    if (p.reset) {
+                        const linger abort{1, 0};  // no lingering: the close sends RST
+                        ::setsockopt(c->fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+                    }
                     closed = true;
                     break;
                 }

@@ -36,6 +36,7 @@ struct Behaviour {
     size_t padTo = 0;                         // append zero bytes up to this total size
     bool noReply = false;                     // send nothing
     bool closeConnection = false;             // close the connection instead of replying
+    bool resetConnection = false;             // reset it (RST) instead of replying
     std::optional<Bytes> raw;                 // send these bytes instead of the reply
 
     static Behaviour Exception(uint8_t code) { Behaviour b; b.exceptionCode = code; return b; }
@@ -51,6 +52,7 @@ struct Behaviour {
     }
     static Behaviour NoReply() { Behaviour b; b.noReply = true; return b; }
     static Behaviour Close() { Behaviour b; b.closeConnection = true; return b; }
+    static Behaviour Reset() { Behaviour b; b.closeConnection = b.resetConnection = true; return b; }
     static Behaviour Raw(Bytes bytes) { Behaviour b; b.raw = std::move(bytes); return b; }
 };
 
