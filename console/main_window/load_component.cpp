@@ -3,7 +3,6 @@
 
 #include "main_window/motion_control_programm_test.h"
 #include "main_window/resource_images.h"
-#include "platform/geometry.h"
 #include "platform/twips.h"
 
 namespace {
@@ -34,7 +33,7 @@ void HeadLog(FlexGrid* grid, std::initializer_list<LogColumn> columns) {
 void MotionControlProgrammTest::InitialiseGrids() {
     // 1. The command table on its page, 5 pixels in from the page's edges.
     FlexGrid* table = Table->MSFlexGrid1;
-    const QSize page = TabPageSize(SSTab2);
+    const QSize page = SSTab2->pageSize();
     const int comboHeight = Panel->CardNo_ComboBox->height();
     table->setGeometry(5, 5, page.width() - 10, 16 * comboHeight);
 

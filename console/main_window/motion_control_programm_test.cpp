@@ -19,7 +19,6 @@
 #include "main_window/resource_images.h"
 #include "main_window/settings_record.h"
 #include "platform/event_wait.h"
-#include "platform/geometry.h"
 #include "platform/local_host.h"
 #include "platform/program.h"
 #include "platform/window_registry.h"
@@ -227,6 +226,7 @@ void MotionControlProgrammTest::BuildClientArea() {
     StatusBar1 = new QStatusBar(ClientArea);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFixedHeight(24);
     auto* first = new QLabel(StatusBar1);
     first->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StatusBar1->addWidget(first);
@@ -265,11 +265,11 @@ void MotionControlProgrammTest::BuildClientArea() {
     VScroll1->setGeometry(538, 65, 17, kBasePictureDesignHeight);
     Panel = std::make_unique<ParameterPanel>(InnerPicture);
 
-    SSTab1 = new QTabWidget(ClientArea);
+    SSTab1 = new TabContainer(ClientArea);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     BuildFrameLogs();
 
-    SSTab2 = new QTabWidget(ClientArea);
+    SSTab2 = new TabContainer(ClientArea);
     SSTab2->setObjectName(QStringLiteral("SSTab2"));
     auto* readings = new QWidget;
     readings->setObjectName(QStringLiteral("CurrentReadingsPage"));
@@ -434,7 +434,6 @@ void MotionControlProgrammTest::Load() {
     // first shown.
     if (QLayout* frame = layout()) frame->activate();
     AlignBars();
-    SettleGeometry(this);
     Form_Load();
 }
 
@@ -490,9 +489,7 @@ void MotionControlProgrammTest::Form_Load() {
     VScroll1->hide();
 
     // 10.
-    SettleGeometry(this);
     LayoutTabContainers();
-    SettleGeometry(this);
     InitialiseGrids();
 
     // 11.
@@ -571,7 +568,7 @@ void MotionControlProgrammTest::AlignBars() {
     const int width = ClientArea->width();
     const int toolbarHeight = Toolbar1->sizeHint().height();
     Toolbar1->setGeometry(0, 0, width, toolbarHeight);
-    const int statusHeight = StatusBar1->sizeHint().height();
+    const int statusHeight = StatusBar1->height();
     StatusBar1->setGeometry(0, ClientArea->height() - statusHeight, width, statusHeight);
 }
 

@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QToolBar>
@@ -36,6 +35,7 @@
 #include "platform/combo_box.h"
 #include "platform/flex_grid.h"
 #include "platform/picture_box.h"
+#include "platform/tab_container.h"
 
 class MotionControlProgrammTest : public QMainWindow {
     Q_OBJECT
@@ -218,14 +218,14 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<ParameterPanel> Panel;
 
     // Frame logs (tabs "Read Holding Register" and "Write Multiple Register").
-    QTabWidget* SSTab1 = nullptr;
+    TabContainer* SSTab1 = nullptr;
     FlexGrid* FC3_RequestFlexGrid = nullptr;
     FlexGrid* FC3_ResponseFlexGrid = nullptr;
     FlexGrid* FC16_RequestFlexGrid = nullptr;
     FlexGrid* FC16_ResponseFlexGrid = nullptr;
 
     // Tabs "Current Readings" and "Batch / Macro".
-    QTabWidget* SSTab2 = nullptr;
+    TabContainer* SSTab2 = nullptr;
     std::unique_ptr<CommandTable> Table;
 
     // Position display and polling.
