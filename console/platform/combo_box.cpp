@@ -47,6 +47,18 @@ int KeyCodeOf(int qtKey) {
             return 17;
         case Qt::Key_Alt:
             return 18;
+        case Qt::Key_Semicolon:
+            return 186;
+        case Qt::Key_Equal:
+            return 187;
+        case Qt::Key_Comma:
+            return 188;
+        case Qt::Key_Minus:
+            return 189;
+        case Qt::Key_Period:
+            return 190;
+        case Qt::Key_Slash:
+            return 191;
         default:
             return 0;
     }
@@ -129,13 +141,10 @@ bool ComboBox::filterKey(QObject* target, QEvent* event) {
     int code = KeyCodeOf(key->key());
     const int shift = ShiftStateOf(key->modifiers());
     if (event->type() == QEvent::KeyRelease) {
-        if (KeyUp && code != 0) KeyUp(code, shift);
+        if (KeyUp && !key->isAutoRepeat()) KeyUp(code, shift);
         return false;
     }
-    if (KeyDown && code != 0) {
-        KeyDown(code, shift);
-        if (code == 0) return true;  // swallowed
-    }
+    if (KeyDown) KeyDown(code, shift);
     const QString chars = key->text();
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (chars.isEmpty() && !enter) return false;  // a key without a character
@@ -155,6 +164,11 @@ bool ComboBox::filterKey(QObject* target, QEvent* event) {
     }
     // Enter does not pick an item or insert the text; it only reaches the filters.
     return enter;
+}
+
+void ComboBox::showPopup() {
+    if (DropDown) DropDown();
+    QComboBox::showPopup();
 }
 
 ImageComboBox::ImageComboBox(QWidget* parent) : QComboBox(parent) {

@@ -6,11 +6,11 @@
 #include <QComboBox>
 #include <functional>
 
-// Key codes of the key filters: A-Z, 0-9, blank and the control keys below
-// keep their codes (Enter 13, Backspace 8, Escape 27, Tab 9, Delete 46,
-// arrows 37-40, Home 36, End 35, Page Up 33, Page Down 34, Insert 45,
-// F1-F12 112-123, Shift 16, Ctrl 17, Alt 18). Shift state: 1 Shift, 2 Ctrl,
-// 4 Alt, added together.
+// Key codes of the key filters: A-Z 65-90, 0-9 48-57, blank 32, Enter 13,
+// Backspace 8, Escape 27, Tab 9, Delete 46, arrows 37-40, Home 36, End 35,
+// Page Up 33, Page Down 34, Insert 45, F1-F12 112-123, Shift 16, Ctrl 17,
+// Alt 18, ";" 186, "=" 187, "," 188, "-" 189, "." 190, "/" 191; 0 for other
+// keys. Shift state: 1 Shift, 2 Ctrl, 4 Alt, added together.
 int KeyCodeOf(int qtKey);
 int ShiftStateOf(Qt::KeyboardModifiers modifiers);
 
@@ -23,7 +23,8 @@ int ShiftStateOf(Qt::KeyboardModifiers modifiers);
 //  - typing raises KeyDown, then KeyPress for a key that gives a character
 //    (the handler may change the character or set it to 0 to swallow the
 //    key), then Change when the text has changed, and KeyUp when the key is
-//    released. Enter (13) reaches KeyDown and KeyPress only.
+//    released. Enter (13) reaches the key filters only;
+//  - opening the list raises DropDown.
 class ComboBox : public QComboBox {
     Q_OBJECT
   public:
@@ -36,6 +37,7 @@ class ComboBox : public QComboBox {
     std::function<void(int& keyCode, int shift)> KeyDown;
     std::function<void(int& keyAscii)> KeyPress;
     std::function<void(int& keyCode, int shift)> KeyUp;
+    std::function<void()> DropDown;
 
     // The displayed text: the edit text, or the chosen item of a list.
     QString text() const;
@@ -54,6 +56,8 @@ class ComboBox : public QComboBox {
 
     // Empties the list and the text. Raises nothing.
     void clearList();
+
+    void showPopup() override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

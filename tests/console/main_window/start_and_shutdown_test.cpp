@@ -2,6 +2,7 @@
 // and the shutdown that writes Param.log back.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -323,8 +324,21 @@ TEST_F(StartAndShutdown, ExitDuringAWaitSavesOnceAndEndsTheWait) {
 
     // A second close (the toolbar's Exit, the close box) writes nothing again.
     Globals().ServerIP = "10.2.2.2";
-    w.ToolbarButton("ConnectDisconnect");  // untouched
     w.close();
+    EXPECT_EQ(ReadParamLog(), kDefaultRecord);
+}
+
+TEST_F(StartAndShutdown, TheCloseBoxDuringAWaitEndsTheEventLoopWithCodeZero) {
+    MotionControlProgrammTest w;
+    w.show();
+    bool waited = true;
+    QTimer::singleShot(0, &w, [&] { waited = w.TimeDelay(10000); });
+    QTimer::singleShot(100, &w, [&w] { w.close(); });
+    QElapsedTimer wall;
+    wall.start();
+    EXPECT_EQ(qApp->exec(), 0);
+    EXPECT_FALSE(waited);
+    EXPECT_LT(wall.elapsed(), 3000);
     EXPECT_EQ(ReadParamLog(), kDefaultRecord);
 }
 

@@ -24,6 +24,7 @@ struct Recorder {
             if (onKeyPress) onKeyPress(ascii);
         };
         combo.KeyUp = [this](int& code, int) { events << QStringLiteral("KeyUp %1").arg(code); };
+        combo.DropDown = [this] { events << "DropDown"; };
     }
     QStringList events;
     std::function<void(int&)> onKeyPress;
@@ -97,7 +98,7 @@ TEST(ComboBox, OperatorPickFromTheListRaisesClick) {
     QAbstractItemView* list = combo.view();
     const QRect item = list->visualRect(list->model()->index(1, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
-    EXPECT_EQ(rec.events, QStringList{"Click"});
+    EXPECT_EQ(rec.events, (QStringList{"DropDown", "Click"}));
     EXPECT_EQ(combo.text(), "Y");
 }
 
@@ -109,6 +110,15 @@ TEST(ComboBox, TypingRaisesKeyFiltersThenChange) {
 
     QTest::keyClick(combo.lineEdit(), Qt::Key_A);
     EXPECT_EQ(rec.events, (QStringList{"KeyDown 65", "KeyPress 97", "Change", "KeyUp 65"}));
+    EXPECT_EQ(combo.text(), "a");
+
+    rec.events.clear();
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Period, Qt::NoModifier);
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Left);
+    EXPECT_EQ(rec.events,
+              (QStringList{"KeyDown 190", "KeyPress 46", "Change", "KeyUp 190", "KeyDown 8",
+                           "KeyPress 8", "Change", "KeyUp 8", "KeyDown 37", "KeyUp 37"}));
     EXPECT_EQ(combo.text(), "a");
 }
 
