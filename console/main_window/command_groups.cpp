@@ -24,7 +24,7 @@ const QHash<QString, QString>& NodeTexts() {
     return texts;
 }
 
-struct FolderSpec {
+struct FolderRow {
     const char* key;
     const char* text;
     const char* imageKey;  // "" for none
@@ -32,8 +32,8 @@ struct FolderSpec {
     bool expanded;
 };
 
-const std::vector<FolderSpec>& Folders() {
-    static const std::vector<FolderSpec> folders = {
+const std::vector<FolderRow>& Folders() {
+    static const std::vector<FolderRow> folders = {
         {"D1", "SOFTWARE LIMITS", "SET_SLMT_KNODE_bmp", {"SET_SLMT", "CLEAR_SLMT"}, true},
         {"D2", "SERVO DRIVER", "SERVO_KODE_bmp", {"SERVO_ON", "SERVO_OFF"}, true},
         {"D3", "VARIABLE RING", "VRING_KNODE_bmp", {"VRING_ENABLE", "VRING_DISABLE"}, true},
@@ -65,14 +65,14 @@ const std::vector<FolderSpec>& Folders() {
     return folders;
 }
 
-struct GroupSpec {
+struct GroupRow {
     const char* caption;
     const char* imageKey;
     std::vector<const char*> nodes;  // command names and folder keys
 };
 
-const std::vector<GroupSpec>& GroupSpecs() {
-    static const std::vector<GroupSpec> groups = {
+const std::vector<GroupRow>& GroupRows() {
+    static const std::vector<GroupRow> groups = {
         {"Basic Setting Functions",
          "BS_COMBOBOX_bmp",
          {"RESET_CARD",
@@ -144,7 +144,7 @@ CommandTreeNode CommandNode(const QString& name) {
 }
 
 CommandTreeNode NodeOf(const char* key) {
-    for (const FolderSpec& folder : Folders()) {
+    for (const FolderRow& folder : Folders()) {
         if (QLatin1String(folder.key) != QLatin1String(key)) continue;
         CommandTreeNode node;
         node.key = QString::fromLatin1(folder.key);
@@ -163,10 +163,10 @@ CommandTreeNode NodeOf(const char* key) {
 const std::vector<CommandGroup>& CommandGroups() {
     static const std::vector<CommandGroup> groups = [] {
         std::vector<CommandGroup> built;
-        for (const GroupSpec& spec : GroupSpecs()) {
+        for (const GroupRow& row : GroupRows()) {
             CommandGroup group{
-                QString::fromLatin1(spec.caption), QString::fromLatin1(spec.imageKey), {}};
-            for (const char* key : spec.nodes) group.nodes.push_back(NodeOf(key));
+                QString::fromLatin1(row.caption), QString::fromLatin1(row.imageKey), {}};
+            for (const char* key : row.nodes) group.nodes.push_back(NodeOf(key));
             built.push_back(std::move(group));
         }
         return built;

@@ -3,7 +3,7 @@
 #include "platform/event_wait.h"
 
 #include <gtest/gtest.h>
-#include <time.h>
+#include <sys/resource.h>
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -20,10 +20,9 @@ uint32_t RealMs() {
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// CPU time of the whole process (std::clock measures the process's CPU clock).
 double ProcessCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
 class EventWait : public ::testing::Test {
