@@ -337,7 +337,8 @@ NXK_API int32_t NXK_MP_SET_RINT(int32_t sock, unsigned char unit);
  * masks follow the same rule (mask 3: offset 1 with k = 1, 3 with k = 2, 15
  * with k = 10); a mask of 0 reads register 0, whatever the base and n. */
 
-/* Input register axis: the 16 digital inputs of the axis as a bitmap. */
+/* Input register 0 + axis offset: the 16 digital inputs of the axis as a
+ * bitmap. */
 NXK_API int32_t NXK04_GET_DI_ALL(int32_t sock, unsigned char unit, unsigned char axis,
                                  uint16_t* inputs);
 /* Input register 4: all interrupt-return bits (low byte). */
