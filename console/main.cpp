@@ -6,6 +6,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("drivix_utility"));
+    // Creating the main window reads the settings; showing it loads it;
+    // closing it saves the settings and ends the program.
     MotionControlProgrammTest window;
     window.show();
     return app.exec();

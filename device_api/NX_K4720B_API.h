@@ -322,11 +322,154 @@ NXK_API int32_t NXK_MP_SET_RINT(int32_t sock, unsigned char unit);
 
 /* ---- Status reads (function code 4) ----------------------------------- */
 
+/* Each read sends one request for input registers of controller `unit` and
+ * returns 0, the exception code of the reply or -1 (see the top); reads are
+ * never held back by write access. The output is written in every case: the
+ * value read when the result is 0, otherwise 0 (NXK04_GET_STOP_STATUS: 1).
+ * Outputs: a uint16_t receives a 16-bit register (unsigned); an unsigned char
+ * a byte (the register's low byte) or a bit (bit 0 of the register); an
+ * int32_t a 32-bit value (two registers, high word first).
+ *
+ * `axis` is an axis mask (X 1, Y 2, Z 4, U 8) and selects the register by
+ * base + the integer part of k * log2(axis), modulo 256: k = 1 for DI_ALL,
+ * ERROR_CODE and STOP_STATUS, k = 2 for the 32-bit LATCH, LP, EP, CV and CA,
+ * k = 10 for DI. The masks 1, 2, 4, 8 give the registers of X, Y, Z, U; other
+ * masks follow the same rule (mask 3: offset 1 with k = 1, 3 with k = 2, 15
+ * with k = 10); a mask of 0 reads register 0, whatever the base and n. */
+
+/* Input register 0 + axis offset: the 16 digital inputs of the axis as a
+ * bitmap. */
+NXK_API int32_t NXK04_GET_DI_ALL(int32_t sock, unsigned char unit, unsigned char axis,
+                                 uint16_t* inputs);
+/* Input register 4: all interrupt-return bits (low byte). */
+NXK_API int32_t NXK04_GET_RINT_STATE_ALL(int32_t sock, unsigned char unit, unsigned char* state);
+/* Input register 5: the error state, 0 or 1. */
+NXK_API int32_t NXK04_GET_ERROR_STATE(int32_t sock, unsigned char unit, unsigned char* error);
+/* Input register 6: the free command buffer (low byte). */
+NXK_API int32_t NXK04_GET_FREE_BUFFER(int32_t sock, unsigned char unit, unsigned char* freeBuffer);
+/* Input register `group`: the Torvo general-purpose inputs of that group. */
+NXK_API int32_t NXK04_GET_TORVO_GPDI(int32_t sock, unsigned char unit, unsigned char group,
+                                     uint16_t* inputs);
+/* Input register 16 + axis offset: the error code of the axis. */
+NXK_API int32_t NXK04_GET_ERROR_CODE(int32_t sock, unsigned char unit, unsigned char axis,
+                                     uint16_t* code);
+/* Input register 20 + 10 * axis offset + n: digital input n of the axis,
+ * 0 or 1. */
+NXK_API int32_t NXK04_GET_DI(int32_t sock, unsigned char unit, unsigned char axis, unsigned char n,
+                             unsigned char* input);
+/* Input registers 60, 61, 62: line scan done, macro program done, user
+ * interrupt; each 0 or 1. */
+NXK_API int32_t NXK04_GET_LINE_SCAN_DONE(int32_t sock, unsigned char unit, unsigned char* done);
+NXK_API int32_t NXK04_GET_MP_DONE(int32_t sock, unsigned char unit, unsigned char* done);
+NXK_API int32_t NXK04_GET_USER_RINT(int32_t sock, unsigned char unit, unsigned char* set);
+/* Input register 68: the module id. */
+NXK_API int32_t NXK04_GET_MODULE_ID(int32_t sock, unsigned char unit, uint16_t* id);
+/* Input register 69 of unit 1: the firmware version. */
+NXK_API int32_t NXK04_GET_FIRMWARE_VERSION(int32_t sock, uint16_t* version);
+/* Input register 70 + axis offset: the stop status of the axis, 0 or 1.
+ * A failed read stores 1. */
+NXK_API int32_t NXK04_GET_STOP_STATUS(int32_t sock, unsigned char unit, unsigned char axis,
+                                      unsigned char* stopped);
+/* Input registers 80 + 2 * axis offset: the latch value of the axis. */
+NXK_API int32_t NXK04_GET_LATCH(int32_t sock, unsigned char unit, unsigned char axis,
+                                int32_t* value);
+/* Input register 90 of unit 1: the TCN (low byte). */
+NXK_API int32_t NXK04_GET_TCN(int32_t sock, unsigned char* tcn);
+
 /* ---- Value reads (function code 3) ------------------------------------ */
+
+/* As the status reads, for holding registers; failure value 0. */
+
+/* Holding register `group`: the Torvo general-purpose outputs of that group. */
+NXK_API int32_t NXK03_GET_TORVO_GPDO(int32_t sock, unsigned char unit, unsigned char group,
+                                     uint16_t* outputs);
+/* Holding registers 90, 98, 106, 114 + 2 * axis offset: the logical position,
+ * encoder position, current velocity and current acceleration of the axis. */
+NXK_API int32_t NXK03_GET_LP(int32_t sock, unsigned char unit, unsigned char axis,
+                             int32_t* position);
+NXK_API int32_t NXK03_GET_EP(int32_t sock, unsigned char unit, unsigned char axis,
+                             int32_t* position);
+NXK_API int32_t NXK03_GET_CV(int32_t sock, unsigned char unit, unsigned char axis,
+                             int32_t* velocity);
+NXK_API int32_t NXK03_GET_CA(int32_t sock, unsigned char unit, unsigned char axis,
+                             int32_t* acceleration);
+/* Holding register `reg` (the register number itself: 128 + n for bVAR n):
+ * its low byte. */
+NXK_API int32_t NXK03_READ_bVAR(int32_t sock, unsigned char unit, unsigned char reg,
+                                unsigned char* value);
+/* VAR n: holding registers 300 + 2n (modulo 65536). */
+NXK_API int32_t NXK03_READ_VAR(int32_t sock, unsigned char unit, int32_t n, int32_t* value);
+/* Machine data i: holding registers 3000 + 2i (modulo 65536). For i up to
+ * 1023 (also negative i) the value goes to *integerValue, from 1024 on its
+ * bits go to *floatValue as a 32-bit float; the other output is left as it
+ * was. A failed read stores 0 in both. */
+NXK_API int32_t NXK03_READ_MD(int32_t sock, unsigned char unit, int32_t i, int32_t* integerValue,
+                              float* floatValue);
 
 /* ---- Network settings and IP filter ----------------------------------- */
 
+/* The controller's network settings and IP filter, holding registers 20 to
+ * 30 of unit 1, an address in two registers, first octet first. Never held
+ * back by write access. Result: 0, the exception code or -1 (see the top).
+ *
+ * Address texts in are dotted decimal: the text is split at "." (empty
+ * tokens skipped) and each of the first four tokens gives one octet, read as
+ * a decimal number (leading white space and a sign allowed, digits up to the
+ * first other character, 0 without digits; "010" is 10) of which the low
+ * byte is taken ("300" gives 44, "-1" gives 255). Missing octets are 0,
+ * tokens after the fourth are ignored, a null or empty text gives 0.0.0.0.
+ * The texts are only read.
+ *
+ * Address texts out are written as "192.168.0.1" into a buffer of at least
+ * 16 characters; a failed read writes "0.0.0.0" into every output. */
+
+/* IP filter: accept clients from `firstAddress` to `lastAddress`
+ * (registers 20-23). */
+NXK_API int32_t NXK_Lock_IP(int32_t sock, const char* firstAddress, const char* lastAddress);
+/* Removes the IP filter: writes 0x0000 to register 24. */
+NXK_API int32_t NXK_UnLock_IP(int32_t sock);
+/* Writes the IP address, subnet mask and default gateway (registers
+ * 25-30). The mask alone and the gateway alone: NXK_SetMask and
+ * NXK_SetGateway (C++ linkage, at the end). */
+NXK_API int32_t NXK_SetNET(int32_t sock, const char* ip, const char* mask, const char* gateway);
+/* Reads the IP filter's first and last address (registers 20-23). */
+NXK_API int32_t NXK03_Read_LockIP(int32_t sock, char* firstAddress, char* lastAddress);
+/* Reads the IP address, subnet mask and default gateway (registers 25-30). */
+NXK_API int32_t NXK03_GetNET(int32_t sock, char* ip, char* mask, char* gateway);
+
 /* ---- Torvo coils (function codes 1, 2, 5, 15) -------------------------- */
+
+/* The Torvo digital outputs as coils and its inputs as discrete inputs of
+ * controller `unit`. `start` and `address` are coil or input numbers 0 to
+ * 255, `count` a number of them 0 to 255. A bitmap holds (count + 7) / 8
+ * bytes, the first coil or input in bit 0 of its first byte. Result: 0, the
+ * exception code, -1, and for the two writes -2 (see the top). */
+
+/* Reads `count` outputs (function code 1) or inputs (function code 2) from
+ * `start` into `bitmap`, which must hold (count + 7) / 8 bytes. Done: at most
+ * that many bytes are copied, and never more than the reply's byte count nor
+ * than the reply holds; *byteCount receives the number copied. Failed: the
+ * first bitmap byte (if count is above 0) and *byteCount are 0. */
+NXK_API int32_t NXK01_READ_TORVO_MultiDO(int32_t sock, unsigned char unit, unsigned char start,
+                                         unsigned char count, unsigned char* bitmap,
+                                         int32_t* byteCount);
+NXK_API int32_t NXK02_READ_TORVO_MultiDI(int32_t sock, unsigned char unit, unsigned char start,
+                                         unsigned char count, unsigned char* bitmap,
+                                         int32_t* byteCount);
+/* Reads input `address`: *value receives the first byte of the reply's
+ * bitmap (the input in bit 0; 0 or 1 from a well-formed reply), 0 when the
+ * read failed. */
+NXK_API int32_t NXK02_READ_TORVO_SingleDI(int32_t sock, unsigned char unit, unsigned char address,
+                                          unsigned char* value);
+/* Writes `count` outputs from `start` (function code 15): byte count
+ * (count + 7) / 8 and that many bytes of `bitmap`. A null bitmap with a count
+ * above 0 returns 1 and sends nothing. */
+NXK_API int32_t NXK15_WRITE_TORVO_MultiDO(int32_t sock, unsigned char unit, unsigned char start,
+                                          unsigned char count, const unsigned char* bitmap);
+/* Switches output `address` on (any nonzero `on`: 0xFF00) or off (0x0000),
+ * function code 5. */
+NXK_API int32_t NXK05_WRITE_TORVO_SingleDO(int32_t sock, unsigned char unit, unsigned char address,
+                                           unsigned char on);
 
 /* ---- Firmware download over a serial port ----------------------------- */
 
@@ -416,6 +559,13 @@ NXK_API void NXKHost_SetMessageStep(NXKHost_MessageStep step);
 
 #ifdef __cplusplus
 /* ---- Exports with C++ linkage ----------------------------------------- */
+
+/* Network settings, one address each (see "Network settings and IP filter"):
+ * the subnet mask (registers 27-28) or the default gateway (29-30) of unit 1.
+ * `sock` is the socket NXK_Connect returned, passed as an unsigned number.
+ * Result: 0, the exception code or -1. Never held back by write access. */
+NXK_API int32_t NXK_SetMask(uint32_t sock, const char* mask);
+NXK_API int32_t NXK_SetGateway(uint32_t sock, const char* gateway);
 
 /* Write-access password. While a password is set, the command and coil
  * writes send nothing and return -2; reads and the network-settings writes

@@ -1,10 +1,275 @@
-// The console's main window.
+// MotionControlProgrammTest: the console's main window and start-up object.
+// Creating it runs Form_Initialize (program folder, Param.log); showing it
+// loads it first (Form_Load gives every part of the window its initial
+// state); closing it runs Form_Unload, which saves the settings and ends the
+// program.
+//
+// The window's client area is laid out the way the console's procedures
+// compute it, in pixels: the toolbar along the top and the status bar along
+// the bottom follow the window's size; every other control is placed once,
+// at load.
 #pragma once
 
+#include <QAction>
+#include <QByteArray>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "command_table/command_table.h"
+#include "panels/parameter_panel.h"
+#include "platform/combo_box.h"
+#include "platform/flex_grid.h"
+#include "platform/picture_box.h"
+#include "platform/tab_container.h"
 
 class MotionControlProgrammTest : public QMainWindow {
     Q_OBJECT
-public:
+  public:
+    // Design size of the client area, in pixels.
+    static constexpr int kDesignClientWidth = 1260;
+    static constexpr int kDesignClientHeight = 880;
+    // Design height of the panel viewport BasePicture, in pixels.
+    static constexpr int kBasePictureDesignHeight = 430;
+    // Socket state "connected".
+    static constexpr int kSocketConnected = 7;
+
+    // Runs Form_Initialize and builds the window's controls.
     explicit MotionControlProgrammTest(QWidget* parent = nullptr);
+    ~MotionControlProgrammTest() override;
+
+    // The main window of the program, or nullptr.
+    static MotionControlProgrammTest* Instance();
+
+    // ---- Start-up and shutdown --------------------------------------------
+
+    // Makes the program folder the current folder and loads Param.log.
+    void Form_Initialize();
+    // Loads the window (runs Form_Load) unless it is loaded already.
+    void Load();
+    bool IsLoaded() const { return loaded_; }
+    // The window's initial state; runs once.
+    void Form_Load();
+    // The layout is computed once, at load; resizing changes nothing.
+    void Form_Resize() {}
+    // Saves the settings and ends the program; runs once.
+    void Form_Unload();
+
+    // Showing the window loads it first.
+    void setVisible(bool visible) override;
+
+    // ---- Public methods -----------------------------------------------------
+
+    // A byte as exactly two upper-case hexadecimal digits ("05", "AB").
+    static QString ByteToHex(uint8_t bDecValue);
+
+    // Places the two tab containers (once, at load).
+    void LayoutTabContainers();
+    // Heads the four frame logs and lays out the command table (once, at load).
+    void InitialiseGrids();
+    // Builds the status bar's panels (once, at load).
+    void InitialiseStatusBar();
+
+    // The command-group combo and the command tree.
+    void LoadCommandGroups();
+    void LoadMacroProgramTree();
+    void LoadCommandTree(const QString& groupCaption);
+
+    // Locks and releases the command buttons while a request is outstanding.
+    void ShowDisableCommandButton();
+    void ShowEnableCommandButton();
+
+    // With false: detaches the panel viewport's scroll bar, if one is attached.
+    void ScrollBarProperty(bool bDisplay);
+
+    // Waits TT milliseconds while events are delivered. false when it ended
+    // because the program is ending; the caller then returns at once.
+    bool TimeDelay(int32_t TT);
+
+    // Writes the row numbers into column 0 of the command table.
+    void RowIndexNumberDisplay();
+
+    // "Drivix - Client host name: <name>;   IP: <address>;        Remote Host IP:  DISCONNECTED"
+    static QString DisconnectedCaption();
+
+    // State of Winsock1: 0 closed, 7 connected, other values in between.
+    int Winsock1State() const;
+
+    // The toolbar button with a key ("ConnectDisconnect", "RunBatch").
+    QAction* ToolbarButton(const QString& key) const;
+    // Status-bar panel 1 to 8 (nullptr for a panel not built yet).
+    QLabel* StatusPanel(int index) const;
+
+    // ---- Handlers -----------------------------------------------------------
+
+    // "E&xit" and the toolbar's "Exit  ": close the socket, then unload.
+    void mnu_Exit_Click();
+    void mnu_Abort_Click();
+    void mnu_Resume_Click();
+    // The toolbar dispatches on the clicked button's caption.
+    void Toolbar1_ButtonClick(QAction* Button);
+    void cboCmdStructure_Click();
+    void Command_TreeView_MouseMove();
+
+    // ---- Public variables ----------------------------------------------------
+
+    int16_t iTransactionID = 1;
+    int32_t ConnectionTimeout = 1000;
+    int32_t MBResponseTimeout = 5000;
+    int32_t lCounterFC16 = 0;
+    int32_t lCounterFC3 = 0;
+    bool RunBatchInProc = false;
+    bool EnableSendButton = false;
+    bool SendBtnflg = false;
+    bool ShowInput = true;
+    bool UpdateFlexGrid = false;
+    bool ClickFlexFlag = false;
+    bool BackColorFlag = false;
+    bool intBackSpace = false;
+    uint8_t bSendFC3 = 0;
+    QString TreeString;
+    int16_t RowPosition = 1;
+    int16_t ColumnPosition = 1;
+    int32_t PicturBoxTop = 0;
+    int32_t PicturBoxLeft = 0;
+
+    // State of the window's own handlers.
+    bool AbortFlag = false;
+    bool PollingFlag = false;
+    bool BatchErrorFlag = false;
+    bool BatchEndPending = false;
+    bool PanelReadyFlag = true;
+    bool ScrollBarActive = false;
+    uint32_t SendTick = 0;
+    QByteArray FC16ReplyBuffer;
+    QByteArray FC3ReplyBuffer;
+    QByteArray FC4ReplyBuffer;
+
+    // ---- Controls -------------------------------------------------------------
+
+    // Menus: each entry is a QAction whose objectName is the entry's name; a
+    // submenu's QMenu and its menuAction() carry the submenu's name.
+    QMenu* mnu_File = nullptr;
+    QAction* mnu_OpenBatch = nullptr;
+    QAction* mnu_SaveBatch = nullptr;
+    QAction* mnu_Line1 = nullptr;
+    QAction* mnu_Exit = nullptr;
+    QMenu* mnu_Edit = nullptr;
+    QAction* mnu_ClearContents = nullptr;
+    QAction* menu_DeleteRow = nullptr;
+    QAction* mnu_InsertNewRow = nullptr;
+    QAction* mnu_DeleteTableContent = nullptr;
+    QAction* mnu_Line2 = nullptr;
+    QAction* mnu_CheckMP = nullptr;
+    QMenu* mnu_Connect = nullptr;
+    QAction* menu_ConnectToNX_K4720B = nullptr;
+    QAction* mnu_Disconnect = nullptr;
+    QMenu* mnu_Run = nullptr;
+    QAction* mnu_RunBatch = nullptr;
+    QAction* mnu_SendCommand = nullptr;
+    QMenu* mnu_Setting = nullptr;
+    QAction* mnu_Timeout = nullptr;
+    QMenu* mnu_ModbusResponse = nullptr;
+    QAction* mnu_Abort = nullptr;
+    QAction* mnu_Resume = nullptr;
+    QAction* mnu_Line3 = nullptr;
+    QMenu* mnu_NX_K4720B_Setting = nullptr;
+    QAction* mnu_ByEthernet = nullptr;
+    QMenu* mnu_ByCOMport = nullptr;
+    QAction* mnu_ByComNetwork = nullptr;
+    QAction* mnu_ByComFirmware = nullptr;
+    QAction* mnu_Graph = nullptr;
+    QMenu* mnu_Help = nullptr;
+    QAction* mnu_FLineTable = nullptr;
+    QAction* mnu_About = nullptr;
+    // The command table's pop-up menu, not on the menu bar.
+    QMenu* PopupFlexGrid = nullptr;
+    QAction* ClearContents = nullptr;
+    QAction* DeleteRow = nullptr;
+    QAction* InsertRow = nullptr;
+    QAction* popup_Line1 = nullptr;
+    QAction* popup_CheckMP = nullptr;
+
+    QWidget* ClientArea = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+    ImageComboBox* cboCmdStructure = nullptr;
+    QTreeWidget* Command_TreeView = nullptr;
+
+    // The parameter panel's viewport, its scrolled sheet and the spare bar.
+    PictureBox* BasePicture = nullptr;
+    PictureBox* InnerPicture = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    std::unique_ptr<ParameterPanel> Panel;
+
+    // Frame logs (tabs "Read Holding Register" and "Write Multiple Register").
+    TabContainer* SSTab1 = nullptr;
+    FlexGrid* FC3_RequestFlexGrid = nullptr;
+    FlexGrid* FC3_ResponseFlexGrid = nullptr;
+    FlexGrid* FC16_RequestFlexGrid = nullptr;
+    FlexGrid* FC16_ResponseFlexGrid = nullptr;
+
+    // Tabs "Current Readings" and "Batch / Macro".
+    TabContainer* SSTab2 = nullptr;
+    std::unique_ptr<CommandTable> Table;
+
+    // Position display and polling.
+    QGroupBox* Frame4 = nullptr;
+    ComboBox* cmbCardNo = nullptr;
+    QLineEdit* TextBox_TimeInterval = nullptr;
+    QPushButton* TimerSwitchButton = nullptr;
+    QGroupBox* Frame_CurrentPosition = nullptr;
+    QPushButton* CurrentValuesButton = nullptr;
+    QGroupBox* CurrentPos = nullptr;
+    std::array<QLineEdit*, 4> LP_Value{};  // x_LP_Value ... u_LP_Value
+    QPushButton* LP_To_ZERO_Button = nullptr;
+    QGroupBox* Frame6 = nullptr;
+    std::array<QLineEdit*, 4> EP_Value{};  // x_EP_Value ... u_EP_Value
+    QPushButton* EP_To_ZERO_Button = nullptr;
+    QGroupBox* Frame5 = nullptr;
+    QCheckBox* chkGetVelocity = nullptr;
+    std::array<QLineEdit*, 4> Velocity_Value{};  // x_Velocity_Value ... u_Velocity_Value
+
+    QPushButton* cmdEmgStop = nullptr;
+
+    QTimer* Timer1 = nullptr;
+    QTimer* CurrentPositionTimer = nullptr;
+    QTimer* BackkColorTimer = nullptr;
+    QTimer* tmrUpdtFirmware1 = nullptr;
+    QTimer* tmrUpdtFirmware2 = nullptr;
+
+    // The console's TCP client socket.
+    QTcpSocket* Winsock1 = nullptr;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildClientArea();
+    void BuildCurrentReadings(QWidget* page);
+    void BuildFrameLogs();
+    // Keeps the toolbar along the top and the status bar along the bottom.
+    void AlignBars();
+
+    std::vector<QLabel*> statusPanels_;
+    bool loaded_ = false;
+    bool unloaded_ = false;
 };

@@ -1,0 +1,149 @@
+#include "aux_windows/nx_k4720b_set_form.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* Octet(QWidget* parent, const QString& name, const char* design) {
+    auto* box = new QLineEdit(QString::fromLatin1(design), parent);
+    box->setObjectName(name);
+    box->setMaxLength(3);
+    box->setFixedWidth(44);
+    return box;
+}
+
+// One row of four octet boxes with "." between them, after its label.
+void OctetRow(QGridLayout* grid, int row, const QString& label, QLineEdit* const (&boxes)[4]) {
+    QWidget* parent = grid->parentWidget();
+    grid->addWidget(new QLabel(label, parent), row, 0);
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) grid->addWidget(new QLabel(QStringLiteral("."), parent), row, 2 * i);
+        grid->addWidget(boxes[i], row, 2 * i + 1);
+    }
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+QGroupBox* Caution(QWidget* parent, const QString& text) {
+    auto* frame = new QGroupBox(QStringLiteral("Caution"), parent);
+    auto* label = new QLabel(text, frame);
+    label->setWordWrap(true);
+    (new QVBoxLayout(frame))->addWidget(label);
+    return frame;
+}
+
+}  // namespace
+
+NX_K4720B_SetForm::NX_K4720B_SetForm() {
+    setObjectName(QStringLiteral("NX_K4720B_SetForm"));
+    setWindowTitle(QStringLiteral("NX-K4720B Setting by Ethernet"));
+
+    SettingTabs = new QTabWidget(this);
+    SettingTabs->setObjectName(QStringLiteral("SettingTabs"));
+
+    // Network
+    auto* network = new QWidget;
+    auto* networkFrame = new QGroupBox(QStringLiteral("Network Setting"), network);
+    auto* grid = new QGridLayout(networkFrame);
+    txtSetIP1 = Octet(networkFrame, QStringLiteral("txtSetIP1"), "192");
+    txtSetIP2 = Octet(networkFrame, QStringLiteral("txtSetIP2"), "168");
+    txtSetIP3 = Octet(networkFrame, QStringLiteral("txtSetIP3"), "0");
+    txtSetIP4 = Octet(networkFrame, QStringLiteral("txtSetIP4"), "16");
+    txtSetMask1 = Octet(networkFrame, QStringLiteral("txtSetMask1"), "255");
+    txtSetMask2 = Octet(networkFrame, QStringLiteral("txtSetMask2"), "255");
+    txtSetMask3 = Octet(networkFrame, QStringLiteral("txtSetMask3"), "255");
+    txtSetMask4 = Octet(networkFrame, QStringLiteral("txtSetMask4"), "0");
+    txtSetGate1 = Octet(networkFrame, QStringLiteral("txtSetGate1"), "192");
+    txtSetGate2 = Octet(networkFrame, QStringLiteral("txtSetGate2"), "168");
+    txtSetGate3 = Octet(networkFrame, QStringLiteral("txtSetGate3"), "0");
+    txtSetGate4 = Octet(networkFrame, QStringLiteral("txtSetGate4"), "254");
+    OctetRow(grid, 0, QStringLiteral("IP:"), {txtSetIP1, txtSetIP2, txtSetIP3, txtSetIP4});
+    OctetRow(grid, 1, QStringLiteral("Mask:"),
+             {txtSetMask1, txtSetMask2, txtSetMask3, txtSetMask4});
+    OctetRow(grid, 2, QStringLiteral("Gateway:"),
+             {txtSetGate1, txtSetGate2, txtSetGate3, txtSetGate4});
+    txtSetIP1->installEventFilter(this);
+    cmdGetSetting = Button(network, "cmdGetSetting", "Get Setting");
+    cmdSetConnection = Button(network, "cmdSetConnection", "Set");
+    lblSetStatus = new QLabel(network);
+    lblSetStatus->setObjectName(QStringLiteral("lblSetStatus"));
+    auto* networkButtons = new QHBoxLayout;
+    networkButtons->addWidget(cmdGetSetting);
+    networkButtons->addWidget(cmdSetConnection);
+    networkButtons->addWidget(lblSetStatus, 1);
+    auto* networkLayout = new QVBoxLayout(network);
+    networkLayout->addWidget(networkFrame);
+    networkLayout->addLayout(networkButtons);
+    networkLayout->addWidget(
+        Caution(network, QStringLiteral("Set IP, Mask or Gateway carefully to avoid no access to "
+                                        "the remote NX-K4720B.")));
+    SettingTabs->addTab(network, QStringLiteral("Network"));
+
+    // IP Security
+    auto* security = new QWidget;
+    auto* rangeFrame = new QGroupBox(QStringLiteral("Allowable IP Range"), security);
+    auto* rangeGrid = new QGridLayout(rangeFrame);
+    txt_FrmIP1 = Octet(rangeFrame, QStringLiteral("txt_FrmIP1"), "192");
+    txt_FrmIP2 = Octet(rangeFrame, QStringLiteral("txt_FrmIP2"), "168");
+    txt_FrmIP3 = Octet(rangeFrame, QStringLiteral("txt_FrmIP3"), "0");
+    txt_FrmIP4 = Octet(rangeFrame, QStringLiteral("txt_FrmIP4"), "101");
+    txt_ToIP1 = Octet(rangeFrame, QStringLiteral("txt_ToIP1"), "192");
+    txt_ToIP2 = Octet(rangeFrame, QStringLiteral("txt_ToIP2"), "168");
+    txt_ToIP3 = Octet(rangeFrame, QStringLiteral("txt_ToIP3"), "0");
+    txt_ToIP4 = Octet(rangeFrame, QStringLiteral("txt_ToIP4"), "102");
+    OctetRow(rangeGrid, 0, QStringLiteral("IP 1:"),
+             {txt_FrmIP1, txt_FrmIP2, txt_FrmIP3, txt_FrmIP4});
+    OctetRow(rangeGrid, 1, QStringLiteral("IP 2 / Mask:"),
+             {txt_ToIP1, txt_ToIP2, txt_ToIP3, txt_ToIP4});
+    LockButton = Button(security, "LockButton", "Lock");
+    UnlockBtn = Button(security, "UnlockBtn", "Unlock");
+    lblStatus = new QLabel(QStringLiteral("Unlock"), security);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    auto* securityButtons = new QHBoxLayout;
+    securityButtons->addWidget(LockButton);
+    securityButtons->addWidget(UnlockBtn);
+    securityButtons->addWidget(new QLabel(QStringLiteral("IP Filter Status:"), security));
+    securityButtons->addWidget(lblStatus, 1);
+    auto* securityLayout = new QVBoxLayout(security);
+    securityLayout->addWidget(rangeFrame);
+    securityLayout->addLayout(securityButtons);
+    securityLayout->addWidget(
+        Caution(security, QStringLiteral("Set IP Range carefully on remote NX-K4720B  to avoid "
+                                         "blocking the Host with Drivix.")));
+    SettingTabs->addTab(security, QStringLiteral("IP Security"));
+
+    cmdExit = Button(this, "cmdExit", "Exit");
+    connect(cmdExit, &QPushButton::clicked, this, [this] { Forms::Unload(*this); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(SettingTabs);
+    auto* exitRow = new QHBoxLayout;
+    exitRow->addStretch(1);
+    exitRow->addWidget(cmdExit);
+    layout->addLayout(exitRow);
+}
+
+void NX_K4720B_SetForm::Form_Load() {
+    lblSetStatus->clear();
+}
+
+bool NX_K4720B_SetForm::eventFilter(QObject* watched, QEvent* event) {
+    // The first octet of the device address takes digits and Backspace only.
+    if (watched == txtSetIP1 && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty()) {
+            const QChar c = text.at(0);
+            const bool allowed =
+                (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c.unicode() == 8;
+            if (!allowed) return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}

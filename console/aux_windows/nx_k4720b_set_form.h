@@ -1,0 +1,58 @@
+// NX_K4720B_SetForm: the controller's network settings (tab "Network") and
+// IP filter (tab "IP Security") over Ethernet. The main window's reply
+// handlers write the octet boxes and the status labels; the window's buttons
+// ask for the settings frames.
+#pragma once
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <array>
+
+#include "platform/window_registry.h"
+
+class NX_K4720B_SetForm : public Form {
+    Q_OBJECT
+  public:
+    NX_K4720B_SetForm();
+
+    QTabWidget* SettingTabs = nullptr;
+
+    // "Network": device address, mask, gateway, one octet per box.
+    QLineEdit* txtSetIP1 = nullptr;
+    QLineEdit* txtSetIP2 = nullptr;
+    QLineEdit* txtSetIP3 = nullptr;
+    QLineEdit* txtSetIP4 = nullptr;
+    QLineEdit* txtSetMask1 = nullptr;
+    QLineEdit* txtSetMask2 = nullptr;
+    QLineEdit* txtSetMask3 = nullptr;
+    QLineEdit* txtSetMask4 = nullptr;
+    QLineEdit* txtSetGate1 = nullptr;
+    QLineEdit* txtSetGate2 = nullptr;
+    QLineEdit* txtSetGate3 = nullptr;
+    QLineEdit* txtSetGate4 = nullptr;
+    QPushButton* cmdGetSetting = nullptr;
+    QPushButton* cmdSetConnection = nullptr;
+    QLabel* lblSetStatus = nullptr;
+
+    // "IP Security": the allowed address range and the filter state.
+    QLineEdit* txt_FrmIP1 = nullptr;
+    QLineEdit* txt_FrmIP2 = nullptr;
+    QLineEdit* txt_FrmIP3 = nullptr;
+    QLineEdit* txt_FrmIP4 = nullptr;
+    QLineEdit* txt_ToIP1 = nullptr;
+    QLineEdit* txt_ToIP2 = nullptr;
+    QLineEdit* txt_ToIP3 = nullptr;
+    QLineEdit* txt_ToIP4 = nullptr;
+    QPushButton* LockButton = nullptr;
+    QPushButton* UnlockBtn = nullptr;
+    QLabel* lblStatus = nullptr;
+
+    QPushButton* cmdExit = nullptr;
+
+  protected:
+    void Form_Load() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

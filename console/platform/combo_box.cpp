@@ -1,0 +1,184 @@
+#include "platform/combo_box.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+int KeyCodeOf(int qtKey) {
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return qtKey;  // same codes
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 112 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+        case Qt::Key_Space:
+            return 32;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_Tab:
+            return 9;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Delete:
+            return 46;
+        case Qt::Key_Insert:
+            return 45;
+        case Qt::Key_Left:
+            return 37;
+        case Qt::Key_Up:
+            return 38;
+        case Qt::Key_Right:
+            return 39;
+        case Qt::Key_Down:
+            return 40;
+        case Qt::Key_Home:
+            return 36;
+        case Qt::Key_End:
+            return 35;
+        case Qt::Key_PageUp:
+            return 33;
+        case Qt::Key_PageDown:
+            return 34;
+        case Qt::Key_Shift:
+            return 16;
+        case Qt::Key_Control:
+            return 17;
+        case Qt::Key_Alt:
+            return 18;
+        case Qt::Key_Semicolon:
+            return 186;
+        case Qt::Key_Equal:
+            return 187;
+        case Qt::Key_Comma:
+            return 188;
+        case Qt::Key_Minus:
+            return 189;
+        case Qt::Key_Period:
+            return 190;
+        case Qt::Key_Slash:
+            return 191;
+        default:
+            return 0;
+    }
+}
+
+int ShiftStateOf(Qt::KeyboardModifiers modifiers) {
+    int shift = 0;
+    if (modifiers & Qt::ShiftModifier) shift |= 1;
+    if (modifiers & Qt::ControlModifier) shift |= 2;
+    if (modifiers & Qt::AltModifier) shift |= 4;
+    return shift;
+}
+
+ComboBox::ComboBox(QWidget* parent, Style style) : QComboBox(parent) {
+    setEditable(style == Style::DropDownCombo);
+    setInsertPolicy(QComboBox::NoInsert);
+    if (QLineEdit* edit = lineEdit()) {
+        setCompleter(nullptr);  // the console completes typed text itself
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textEdited, this, [this] { Raise(Change); });
+    } else {
+        installEventFilter(this);
+    }
+    connect(this, &QComboBox::activated, this, [this] { Raise(Click); });
+}
+
+QString ComboBox::text() const {
+    return currentText();
+}
+
+void ComboBox::setText(const QString& text) {
+    {
+        const QSignalBlocker block(this);
+        if (isEditable()) {
+            setCurrentIndex(findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+            setEditText(text);
+        } else {
+            setCurrentIndex(findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        }
+    }
+    Raise(Change);
+}
+
+void ComboBox::setListIndex(int index) {
+    {
+        const QSignalBlocker block(this);
+        setCurrentIndex(index);
+        if (index < 0 && isEditable()) setEditText(QString());
+    }
+    Raise(Click);
+}
+
+void ComboBox::setItem(int index, const QString& text) {
+    const QSignalBlocker block(this);
+    if (index >= count()) {
+        addItem(text);
+    } else {
+        const QString shown = isEditable() ? currentText() : QString();
+        setItemText(index, text);
+        if (isEditable()) setEditText(shown);  // replacing an item leaves the edit text alone
+    }
+}
+
+void ComboBox::clearList() {
+    const QSignalBlocker block(this);
+    clear();
+    if (isEditable()) setEditText(QString());
+}
+
+bool ComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        if (filterKey(watched, event)) return true;
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+bool ComboBox::filterKey(QObject* target, QEvent* event) {
+    if (reposting_) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    int code = KeyCodeOf(key->key());
+    const int shift = ShiftStateOf(key->modifiers());
+    if (event->type() == QEvent::KeyRelease) {
+        if (KeyUp && !key->isAutoRepeat()) KeyUp(code, shift);
+        return false;
+    }
+    if (KeyDown) KeyDown(code, shift);
+    const QString chars = key->text();
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (chars.isEmpty() && !enter) return false;  // a key without a character
+    int ascii = enter ? 13 : chars.at(0).unicode();
+    if (KeyPress) {
+        const int typed = ascii;
+        KeyPress(ascii);
+        if (ascii == 0) return true;
+        if (ascii != typed && !enter) {
+            // Deliver the replaced character instead of the typed one.
+            QKeyEvent replaced(QEvent::KeyPress, 0, key->modifiers(), QString(QChar(ascii)));
+            reposting_ = true;
+            QCoreApplication::sendEvent(target, &replaced);
+            reposting_ = false;
+            return true;
+        }
+    }
+    // Enter does not pick an item or insert the text; it only reaches the filters.
+    return enter;
+}
+
+void ComboBox::showPopup() {
+    if (DropDown) DropDown();
+    QComboBox::showPopup();
+}
+
+ImageComboBox::ImageComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(false);
+    connect(this, &QComboBox::activated, this, [this] {
+        if (Click) Click();
+    });
+}
+
+void ImageComboBox::setSelectedIndex(int index) {
+    const QSignalBlocker block(this);
+    setCurrentIndex(index);
+}

@@ -1,0 +1,87 @@
+// Combo boxes with the event rules the console's handlers are written for.
+// The wrappers are real QComboBox widgets; they keep Qt's own signals to
+// themselves and call the handlers below, each exactly once per event.
+#pragma once
+
+#include <QComboBox>
+#include <functional>
+
+// Key codes of the key filters: A-Z 65-90, 0-9 48-57, blank 32, Enter 13,
+// Backspace 8, Escape 27, Tab 9, Delete 46, arrows 37-40, Home 36, End 35,
+// Page Up 33, Page Down 34, Insert 45, F1-F12 112-123, Shift 16, Ctrl 17,
+// Alt 18, ";" 186, "=" 187, "," 188, "-" 189, "." 190, "/" 191; 0 for other
+// keys. Shift state: 1 Shift, 2 Ctrl, 4 Alt, added together.
+int KeyCodeOf(int qtKey);
+int ShiftStateOf(Qt::KeyboardModifiers modifiers);
+
+// A combo box with an editable text (or, as DropDownList, without one):
+//  - setListIndex from code raises Click at once, also while hidden;
+//  - setText from code raises Change;
+//  - filling or clearing the list (addItem, setItemText, clearList) raises
+//    nothing;
+//  - the operator's pick from the list raises Click;
+//  - typing raises KeyDown, then KeyPress for a key that gives a character
+//    (the handler may change the character or set it to 0 to swallow the
+//    key), then Change when the text has changed, and KeyUp when the key is
+//    released. Enter (13) reaches the key filters only;
+//  - opening the list raises DropDown.
+class ComboBox : public QComboBox {
+    Q_OBJECT
+  public:
+    enum class Style { DropDownCombo, DropDownList };
+
+    explicit ComboBox(QWidget* parent = nullptr, Style style = Style::DropDownCombo);
+
+    std::function<void()> Click;
+    std::function<void()> Change;
+    std::function<void(int& keyCode, int shift)> KeyDown;
+    std::function<void(int& keyAscii)> KeyPress;
+    std::function<void(int& keyCode, int shift)> KeyUp;
+    std::function<void()> DropDown;
+
+    // The displayed text: the edit text, or the chosen item of a list.
+    QString text() const;
+    // Sets the displayed text; the list index becomes that of the first item
+    // equal to the text, or -1. Raises Change.
+    void setText(const QString& text);
+
+    // The chosen item, -1 for none.
+    int listIndex() const { return currentIndex(); }
+    // Chooses an item (-1: none, and an empty text). Raises Click.
+    void setListIndex(int index);
+
+    // Writes an item at index; index equal to the item count appends.
+    // Raises nothing.
+    void setItem(int index, const QString& text);
+
+    // Empties the list and the text. Raises nothing.
+    void clearList();
+
+    void showPopup() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    static void Raise(const std::function<void()>& handler) {
+        if (handler) handler();
+    }
+    bool filterKey(QObject* target, QEvent* event);
+
+    bool reposting_ = false;
+};
+
+// The command-group combo: a list of entries with pictures, no editable
+// text. Only the operator's pick raises Click; choosing an entry from code
+// raises nothing.
+class ImageComboBox : public QComboBox {
+    Q_OBJECT
+  public:
+    explicit ImageComboBox(QWidget* parent = nullptr);
+
+    std::function<void()> Click;
+
+    QString text() const { return currentText(); }
+    int selectedIndex() const { return currentIndex(); }
+    void setSelectedIndex(int index);
+};

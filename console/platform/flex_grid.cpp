@@ -1,0 +1,247 @@
+#include "platform/flex_grid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPalette>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <algorithm>
+
+#include "platform/twips.h"
+
+namespace {
+
+constexpr int kDefaultColPixels = 64;
+constexpr int kDefaultRowPixels = 16;
+
+// Paints the fixed cells in the button face and gives every cell without an
+// alignment of its own the alignment of its column.
+class GridDelegate : public QStyledItemDelegate {
+  public:
+    GridDelegate(const FlexGrid* grid, QObject* parent)
+        : QStyledItemDelegate(parent), grid_(grid) {}
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!index.data(Qt::TextAlignmentRole).isValid())
+            option->displayAlignment = grid_->colAlignment(index.column());
+        if (!index.data(Qt::BackgroundRole).isValid()) {
+            option->backgroundBrush = grid_->cellBackColor(index.row(), index.column());
+        }
+    }
+
+  private:
+    const FlexGrid* grid_;
+};
+
+}  // namespace
+
+QColor FlexGrid::FixedColor() {
+    return QApplication::palette().color(QPalette::Button);
+}
+
+FlexGrid::FlexGrid(int rows, int cols, int fixedRows, int fixedCols, QWidget* parent)
+    : QTableWidget(parent),
+      fixedRows_(std::clamp(fixedRows, 0, 1)),
+      fixedCols_(std::clamp(fixedCols, 0, 1)) {
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setDefaultSectionSize(kDefaultColPixels);
+    verticalHeader()->setDefaultSectionSize(kDefaultRowPixels);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);  // a text too long for its cell is cut, not shortened
+    setItemDelegate(new GridDelegate(this, this));
+
+    if (fixedRows_ > 0) {
+        headerRow_ = new QTableView(this);
+        headerRow_->setModel(model());
+        headerRow_->setItemDelegate(new GridDelegate(this, headerRow_));
+        headerRow_->horizontalHeader()->hide();
+        headerRow_->verticalHeader()->hide();
+        headerRow_->horizontalHeader()->setMinimumSectionSize(0);
+        headerRow_->verticalHeader()->setMinimumSectionSize(0);
+        headerRow_->horizontalHeader()->setDefaultSectionSize(kDefaultColPixels);
+        headerRow_->verticalHeader()->setDefaultSectionSize(kDefaultRowPixels);
+        headerRow_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        headerRow_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        headerRow_->setFrameShape(QFrame::NoFrame);
+        headerRow_->setFocusPolicy(Qt::NoFocus);
+        headerRow_->setSelectionMode(QAbstractItemView::NoSelection);
+        headerRow_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        headerRow_->setWordWrap(false);
+        headerRow_->setTextElideMode(Qt::ElideNone);
+        connect(horizontalScrollBar(), &QScrollBar::valueChanged, headerRow_->horizontalScrollBar(),
+                &QScrollBar::setValue);
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+                [this](int col, int, int size) { headerRow_->setColumnWidth(col, size); });
+    }
+    setRows(rows);
+    setCols(cols);
+    if (fixedRows_ > 0) setRowHidden(0, true);  // shown by headerRow_
+    setRowCol(std::min(fixedRows_, rowCount() - 1), std::min(fixedCols_, columnCount() - 1));
+}
+
+void FlexGrid::setRows(int rows) {
+    setRowCount(std::max(rows, fixedRows_));
+    const int min = minRowPixels();
+    for (int r = 0; r < rowCount(); ++r) {
+        if (rowHeight(r) < min && !isRowHidden(r)) setRowHeight(r, min);
+    }
+}
+
+void FlexGrid::setCols(int cols) {
+    const int before = columnCount();
+    setColumnCount(std::max(cols, fixedCols_));
+    colAlignment_.resize(columnCount(), Qt::AlignLeft | Qt::AlignVCenter);
+    if (headerRow_) {
+        for (int c = before; c < columnCount(); ++c) headerRow_->setColumnWidth(c, columnWidth(c));
+    }
+}
+
+QString FlexGrid::textMatrix(int row, int col) const {
+    const QTableWidgetItem* cell = item(row, col);
+    return cell ? cell->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return;
+    if (QTableWidgetItem* cell = item(row, col)) {
+        cell->setText(text);
+    } else {
+        setItem(row, col, new QTableWidgetItem(text));
+    }
+}
+
+void FlexGrid::setRowCol(int row, int col) {
+    setCurrentCell(row, col);
+}
+
+QColor FlexGrid::cellBackColor(int row, int col) const {
+    if (const QTableWidgetItem* cell = item(row, col)) {
+        const QVariant own = cell->data(Qt::BackgroundRole);
+        if (own.isValid()) return own.value<QBrush>().color();
+    }
+    return (row < fixedRows_ || col < fixedCols_) ? FixedColor() : CellColor();
+}
+
+void FlexGrid::setCellBackColor(int row, int col, const QColor& color) {
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return;
+    QTableWidgetItem* cell = item(row, col);
+    if (!cell) {
+        cell = new QTableWidgetItem();
+        setItem(row, col, cell);
+    }
+    cell->setBackground(color);
+}
+
+void FlexGrid::clearCells() {
+    clearContents();
+}
+
+Qt::Alignment FlexGrid::colAlignment(int col) const {
+    if (col < 0 || col >= colAlignment_.size()) return Qt::AlignLeft | Qt::AlignVCenter;
+    return colAlignment_[col];
+}
+
+void FlexGrid::setColAlignment(int col, Qt::Alignment alignment) {
+    if (col < 0 || col >= colAlignment_.size()) return;
+    colAlignment_[col] = alignment;
+    viewport()->update();
+    if (headerRow_) headerRow_->viewport()->update();
+}
+
+void FlexGrid::setCellAlignment(int row, int col, Qt::Alignment alignment) {
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return;
+    QTableWidgetItem* cell = item(row, col);
+    if (!cell) {
+        cell = new QTableWidgetItem();
+        setItem(row, col, cell);
+    }
+    cell->setTextAlignment(alignment);
+}
+
+Qt::Alignment FlexGrid::cellAlignment(int row, int col) const {
+    if (const QTableWidgetItem* cell = item(row, col)) {
+        const QVariant own = cell->data(Qt::TextAlignmentRole);
+        if (own.isValid()) return Qt::Alignment(own.toInt());
+    }
+    return colAlignment(col);
+}
+
+int FlexGrid::colWidthTwips(int col) const {
+    return PixelsToTwips(columnWidth(col));
+}
+
+void FlexGrid::setColWidthTwips(int col, int twips) {
+    if (col < 0 || col >= columnCount()) return;
+    setColumnWidth(col, std::max(0, TwipsToPixels(twips)));
+}
+
+int FlexGrid::rowHeightTwips(int row) const {
+    if (row == 0 && headerRow_) return PixelsToTwips(headerRow_->rowHeight(0));
+    return PixelsToTwips(rowHeight(row));
+}
+
+void FlexGrid::setRowHeightTwips(int row, int twips) {
+    if (row < 0 || row >= rowCount()) return;
+    const int px = std::max(TwipsToPixels(twips), minRowPixels());
+    if (row == 0 && headerRow_) {
+        headerRow_->setRowHeight(0, px);
+        updateGeometries();
+    } else {
+        setRowHeight(row, px);
+    }
+}
+
+void FlexGrid::setRowHeightMinTwips(int twips) {
+    rowHeightMinTwips_ = std::max(0, twips);
+    const int min = minRowPixels();
+    verticalHeader()->setDefaultSectionSize(std::max(kDefaultRowPixels, min));
+    if (headerRow_ && headerRow_->rowHeight(0) < min) {
+        headerRow_->setRowHeight(0, min);
+        updateGeometries();
+    }
+    setRows(rowCount());
+}
+
+int FlexGrid::minRowPixels() const {
+    return TwipsToPixels(rowHeightMinTwips_);
+}
+
+int FlexGrid::topRow() const {
+    const int r = rowAt(0);
+    return r < 0 ? std::min(fixedRows_, rowCount() - 1) : r;
+}
+
+void FlexGrid::setTopRow(int row) {
+    if (row < fixedRows_ || row >= rowCount()) return;
+    const int h = horizontalScrollBar()->value();
+    scrollTo(model()->index(row, std::max(currentColumn(), 0)), QAbstractItemView::PositionAtTop);
+    horizontalScrollBar()->setValue(h);
+}
+
+bool FlexGrid::rowIsVisible(int row) const {
+    if (row < 0 || row >= rowCount()) return false;
+    if (row < fixedRows_) return true;
+    const int y = rowViewportPosition(row);
+    const int h = rowHeight(row);
+    return h > 0 && y < viewport()->height() && y + h > 0;
+}
+
+void FlexGrid::updateGeometries() {
+    const int h = headerRow_ ? headerRow_->rowHeight(0) : 0;
+    if (viewportMargins().top() != h) setViewportMargins(0, h, 0, 0);
+    QTableWidget::updateGeometries();
+    if (headerRow_) {
+        const QRect area = viewport()->geometry();
+        headerRow_->setGeometry(area.left(), area.top() - h, area.width(), h);
+    }
+}

@@ -1,0 +1,105 @@
+#include "platform/window_registry.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QPointer>
+#include <map>
+
+namespace {
+
+std::map<std::type_index, QPointer<Form>>& Loaded() {
+    static std::map<std::type_index, QPointer<Form>> loaded;
+    return loaded;
+}
+
+// Removes the form from the registry; true when it was there.
+bool Forget(Form* form) {
+    auto& loaded = Loaded();
+    for (auto it = loaded.begin(); it != loaded.end(); ++it) {
+        if (it->second == form) {
+            loaded.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Discard(Form* form) {
+    form->hide();
+    form->deleteLater();
+}
+
+}  // namespace
+
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {}
+
+void Form::Load() {
+    Form_Load();
+}
+
+void Form::Unload() {
+    Form_Unload();
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Forms::Unload(*this);
+}
+
+bool Form::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) Form_Activate();
+    return QWidget::event(event);
+}
+
+namespace Forms {
+
+namespace detail {
+
+Form* Find(std::type_index type) {
+    auto& loaded = Loaded();
+    const auto it = loaded.find(type);
+    if (it == loaded.end()) return nullptr;
+    if (it->second.isNull()) {  // deleted behind the registry's back
+        loaded.erase(it);
+        return nullptr;
+    }
+    return it->second.data();
+}
+
+void Add(std::type_index type, Form* form) {
+    Loaded()[type] = form;
+}
+
+}  // namespace detail
+
+void ShowModeless(Form& form) {
+    form.show();
+    form.raise();
+    form.activateWindow();
+}
+
+void Unload(Form& form) {
+    if (!Forget(&form)) {
+        form.hide();
+        return;
+    }
+    form.Unload();
+    Discard(&form);
+}
+
+Form* FindByName(const QString& name) {
+    for (const auto& [type, form] : Loaded()) {
+        if (form && form->objectName() == name) return form.data();
+    }
+    return nullptr;
+}
+
+void DiscardAll() {
+    auto loaded = std::move(Loaded());
+    Loaded().clear();
+    for (auto& [type, form] : loaded) {
+        if (form) Discard(form.data());
+    }
+}
+
+}  // namespace Forms

@@ -1,0 +1,90 @@
+// The console's windows other than the main window: one instance each,
+// created hidden on first use ("loaded"), shown modeless. Unloading a window
+// runs its unload handler and discards it, so that its next use starts again
+// from its design values. Any part of the console reaches a window through
+// Forms::Get<W>(); touching a window that is not loaded loads it unseen.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <typeindex>
+
+// Base of the registry's windows. A subclass builds its design controls in
+// its constructor and puts its load-time work into Form_Load.
+class Form : public QWidget {
+    Q_OBJECT
+  public:
+    explicit Form(QWidget* parent = nullptr);
+
+    // Run by the registry: Load right after creation, Unload before the
+    // window is discarded.
+    void Load();
+    void Unload();
+
+  protected:
+    virtual void Form_Load() {}
+    virtual void Form_Unload() {}
+    // Every time the window becomes the active window.
+    virtual void Form_Activate() {}
+
+    // The close box unloads the window.
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+};
+
+namespace Forms {
+
+namespace detail {
+Form* Find(std::type_index type);
+void Add(std::type_index type, Form* form);
+}  // namespace detail
+
+// The loaded instance of W, or nullptr.
+template <class W>
+W* IfLoaded() {
+    return static_cast<W*>(detail::Find(std::type_index(typeid(W))));
+}
+
+template <class W>
+bool IsLoaded() {
+    return IfLoaded<W>() != nullptr;
+}
+
+// The instance of W, loading it (hidden) when it is not loaded.
+template <class W>
+W& Get() {
+    if (W* loaded = IfLoaded<W>()) return *loaded;
+    auto* form = new W();
+    detail::Add(std::type_index(typeid(W)), form);
+    form->Load();
+    return *form;
+}
+
+// Shows a window modeless and brings it to the front.
+void ShowModeless(Form& form);
+
+// Loads W when needed and shows it modeless.
+template <class W>
+W& Show() {
+    W& form = Get<W>();
+    ShowModeless(form);
+    return form;
+}
+
+// Runs the window's unload handler and discards it. A window that is not in
+// the registry is only hidden.
+void Unload(Form& form);
+
+template <class W>
+void Unload() {
+    if (W* loaded = IfLoaded<W>()) Unload(*loaded);
+}
+
+// A loaded window by its object name, or nullptr.
+Form* FindByName(const QString& name);
+
+// Discards every loaded window without running its unload handler (the end of
+// the program).
+void DiscardAll();
+
+}  // namespace Forms

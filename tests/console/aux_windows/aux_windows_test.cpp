@@ -1,0 +1,165 @@
+// The auxiliary windows: reached through the registry and the main window's
+// menus, with their captions and the controls the main window uses.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include "aux_windows/graph_form.h"
+#include "aux_windows/nx_k4720b_set_form.h"
+#include "aux_windows/simple_forms.h"
+#include "main_window/global_variables.h"
+#include "main_window/motion_control_programm_test.h"
+#include "platform/program.h"
+#include "platform/visibility.h"
+#include "scripted_messages.h"
+
+namespace {
+
+class AuxWindows : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Globals() = GlobalVariables{};
+        window = std::make_unique<MotionControlProgrammTest>();
+        window->show();
+    }
+    void TearDown() override {
+        window.reset();
+        ClearProgramEnding();
+    }
+    ScriptedMessages messages;
+    std::unique_ptr<MotionControlProgrammTest> window;
+};
+
+}  // namespace
+
+TEST_F(AuxWindows, MenusShowTheWindowsWithTheirCaptions) {
+    struct Case {
+        QAction* entry;
+        const char* name;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {window->mnu_Graph, "GraphForm", "Graph"},
+        {window->mnu_ByEthernet, "NX_K4720B_SetForm", "NX-K4720B Setting by Ethernet"},
+        {window->mnu_ByComNetwork, "GetNetByComForm", "Network Setting By COM Port"},
+        {window->mnu_ByComFirmware, "UpdateFirmwareForm", "Update Firmware"},
+        {window->mnu_About, "AboutForm", "About Drivix"},
+        {window->mnu_FLineTable, "TableMpFuncLineForm", "Table of MP Function Lines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Forms::FindByName(c.name), nullptr);
+        c.entry->setEnabled(true);
+        c.entry->trigger();
+        Form* form = Forms::FindByName(c.name);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle(), c.caption);
+        EXPECT_TRUE(OwnVisible(form));
+        c.entry->trigger();  // shows the one instance again
+        EXPECT_EQ(Forms::FindByName(c.name), form);
+    }
+}
+
+TEST_F(AuxWindows, TheToolbarShowsTheFunctionLineTable) {
+    for (QAction* a : window->Toolbar1->actions())
+        if (a->text() == "FLine Table") {
+            EXPECT_EQ(a->toolTip(), "Table of MP Function Lines");
+            a->trigger();
+        }
+    ASSERT_TRUE(Forms::IsLoaded<TableMpFuncLineForm>());
+    EXPECT_TRUE(OwnVisible(&Forms::Get<TableMpFuncLineForm>()));
+}
+
+TEST_F(AuxWindows, ClosingButtonsUnload) {
+    Forms::Show<AboutForm>().Command1->click();
+    EXPECT_FALSE(Forms::IsLoaded<AboutForm>());
+    Forms::Show<TableMpFuncLineForm>().cmdOK->click();
+    EXPECT_FALSE(Forms::IsLoaded<TableMpFuncLineForm>());
+    Forms::Show<GetNetByComForm>().cmdExit->click();
+    EXPECT_FALSE(Forms::IsLoaded<GetNetByComForm>());
+    Forms::Show<UpdateFirmwareForm>().cmdExit->click();
+    EXPECT_FALSE(Forms::IsLoaded<UpdateFirmwareForm>());
+    Forms::Show<NX_K4720B_SetForm>().cmdExit->click();
+    EXPECT_FALSE(Forms::IsLoaded<NX_K4720B_SetForm>());
+}
+
+TEST_F(AuxWindows, NetworkSettingsWindowDesignAndItsStatusLabel) {
+    NX_K4720B_SetForm& form = Forms::Get<NX_K4720B_SetForm>();  // touching loads it unseen
+    EXPECT_FALSE(OwnVisible(&form));
+    EXPECT_EQ(form.SettingTabs->tabText(0), "Network");
+    EXPECT_EQ(form.SettingTabs->tabText(1), "IP Security");
+    const std::pair<QLineEdit*, const char*> design[] = {
+        {form.txtSetIP1, "192"}, {form.txtSetIP4, "16"},    {form.txtSetMask3, "255"},
+        {form.txtSetMask4, "0"}, {form.txtSetGate4, "254"}, {form.txt_FrmIP4, "101"},
+        {form.txt_ToIP4, "102"}, {form.txt_ToIP1, "192"}};
+    for (const auto& [box, text] : design) {
+        EXPECT_EQ(box->text(), text) << box->objectName().toStdString();
+        EXPECT_EQ(box->maxLength(), 3);
+    }
+    EXPECT_EQ(form.lblStatus->text(), "Unlock");
+
+    form.lblSetStatus->setText("Setup OK!");
+    window->mnu_ByEthernet->setEnabled(true);
+    window->mnu_ByEthernet->trigger();  // clears the label, then shows the window
+    EXPECT_EQ(form.lblSetStatus->text(), "");
+    EXPECT_TRUE(OwnVisible(&form));
+}
+
+TEST_F(AuxWindows, FirstAddressOctetTakesDigitsAndBackspaceOnly) {
+    NX_K4720B_SetForm& form = Forms::Show<NX_K4720B_SetForm>();
+    form.txtSetIP1->clear();
+    QTest::keyClicks(form.txtSetIP1, "1a2.");
+    EXPECT_EQ(form.txtSetIP1->text(), "12");
+    QTest::keyClick(form.txtSetIP1, Qt::Key_Backspace);
+    EXPECT_EQ(form.txtSetIP1->text(), "1");
+    form.txtSetIP2->clear();
+    QTest::keyClicks(form.txtSetIP2, "1a");
+    EXPECT_EQ(form.txtSetIP2->text(), "1a");
+}
+
+TEST_F(AuxWindows, GraphProjectsPointsAsTheViewDefines) {
+    GraphForm& graph = Forms::Get<GraphForm>();
+    EXPECT_TRUE(graph.optLogicPos->isChecked());
+    EXPECT_FALSE(graph.optEncoderPos->isChecked());
+    EXPECT_EQ(graph.Xmax_TextBox->text(), "3000");
+    EXPECT_EQ(graph.Zmax_TextBox->text(), "2000");
+
+    graph.Picture1->setFixedSize(1005, 600);
+    struct Case {
+        int32_t x, y, z;
+        QPoint at;
+    };
+    const Case cases[] = {{0, 0, 0, {30, 450}},
+                          {3000, 0, 0, {679, 578}},
+                          {0, 3000, 0, {480, 184}},
+                          {0, 0, 2000, {30, 74}}};
+    for (const Case& c : cases) EXPECT_EQ(graph.ProjectPoint(c.x, c.y, c.z), c.at);
+}
+
+TEST_F(AuxWindows, GraphDrawsFromThePreviousPoint) {
+    GraphForm& graph = Forms::Show<GraphForm>();
+    graph.Picture1->setFixedSize(1005, 600);
+    graph.Picture1->clear();
+    Globals().FirstPointPending = true;  // as every activation sets it
+
+    const int32_t zero = 0, x = 3000;
+    graph.DrawLine(zero, zero, zero);  // only sets the start
+    EXPECT_FALSE(Globals().FirstPointPending);
+    EXPECT_EQ(QPoint(graph.PrevX, graph.PrevY), QPoint(30, 450));
+    graph.DrawLine(x, zero, zero);
+    EXPECT_EQ(QPoint(graph.PrevX, graph.PrevY), QPoint(679, 578));
+
+    // A black trace, 7 pixels wide with the default ranges, from the origin on.
+    const QImage& image = graph.Picture1->image();
+    EXPECT_EQ(image.pixelColor(30, 450), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(354, 514), QColor(Qt::black));  // half way
+    EXPECT_EQ(image.pixelColor(354, 530), QColor(Qt::white));
+}
+
+TEST_F(AuxWindows, TheGraphOnlyHides) {
+    GraphForm& graph = Forms::Show<GraphForm>();
+    graph.HideWindowButton->click();
+    EXPECT_FALSE(OwnVisible(&graph));
+    EXPECT_TRUE(Forms::IsLoaded<GraphForm>());
+}

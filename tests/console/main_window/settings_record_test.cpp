@@ -1,0 +1,169 @@
+// The record of Param.log: pure byte codec and the file functions.
+#include "main_window/settings_record.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <limits>
+
+namespace {
+
+QByteArray Int32LE(int32_t v) {
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+    return b;
+}
+
+QByteArray Record(const QByteArray& address15, std::array<int32_t, 6> ranges) {
+    QByteArray bytes = address15;
+    for (int32_t v : ranges) bytes += Int32LE(v);
+    return bytes;
+}
+
+const QByteArray kDefaultRecord = Record("192.168.0.16   ", {0, 3000, 0, 3000, 0, 2000});
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+}  // namespace
+
+TEST(SettingsRecord, DefaultsMakeTheDefaultRecord) {
+    const QByteArray bytes = EncodeSettingsRecord(RecordFromSettings(DefaultSettings()));
+    EXPECT_EQ(bytes.size(), kSettingsRecordSize);
+    EXPECT_EQ(bytes, kDefaultRecord);
+}
+
+TEST(SettingsRecord, ReadsTheFirst39BytesOfAFile) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        ConsoleSettings expected;
+    };
+    const QByteArray blank15(15, ' ');
+    const Case cases[] = {
+        {"empty file: defaults", QByteArray(), DefaultSettings()},
+        {"first byte 0: defaults whatever follows",
+         Record(QByteArray(15, '\0'), {1, 2, 3, 4, 5, 6}), DefaultSettings()},
+        {"record",
+         Record("10.1.2.3       ", {-5, 10, -20, 40, 0, 100}),
+         {"10.1.2.3       ", {-5, 10, -20, 40, 0, 100}}},
+        {"fifteen characters",
+         Record("255.255.255.255", {0, 1, 0, 1, 0, 1}),
+         {"255.255.255.255", {0, 1, 0, 1, 0, 1}}},
+        {"blank address is an address",
+         Record(blank15, {0, 3000, 0, 3000, 0, 2000}),
+         {QString(15, ' '), {0, 3000, 0, 3000, 0, 2000}}},
+        {"short file: missing bytes read as 0",
+         QByteArray("10.0.0.7"),
+         {QStringLiteral("10.0.0.7") + QString(7, QChar(0)), {0, 0, 0, 0, 0, 0}}},
+        {"short inside the ranges",
+         Record("10.0.0.7       ", {0, 3000, 0, 0, 0, 0}).left(21),
+         {"10.0.0.7       ", {0, 3000, 0, 0, 0, 0}}},
+        {"longer file: only the record counts",
+         Record("10.0.0.9       ", {1, 2, 3, 4, 5, 6}) + "TRAILING BYTES",
+         {"10.0.0.9       ", {1, 2, 3, 4, 5, 6}}},
+        {"8-bit text",
+         Record("caf\xE9           ", {0, 1, 0, 1, 0, 1}),
+         {QStringLiteral("caf\u00E9           "), {0, 1, 0, 1, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SettingsFromRecord(DecodeSettingsRecord(c.file)), c.expected);
+    }
+}
+
+TEST(SettingsRecord, WritesAddressAndRanges) {
+    struct Case {
+        const char* name;
+        ConsoleSettings settings;
+        QByteArray expected;
+    };
+    const int32_t max = std::numeric_limits<int32_t>::max();
+    const int32_t min = std::numeric_limits<int32_t>::min();
+    const Case cases[] = {
+        {"short address filled with blanks",
+         {"10.0.0.1", {0, 1, 2, 3, 4, 5}},
+         Record("10.0.0.1       ", {0, 1, 2, 3, 4, 5})},
+        {"long address cut after 15",
+         {"192.168.100.200:502", {0, 1, 2, 3, 4, 5}},
+         Record("192.168.100.200", {0, 1, 2, 3, 4, 5})},
+        {"empty address is blanks",
+         {"", {0, 1, 2, 3, 4, 5}},
+         Record(QByteArray(15, ' '), {0, 1, 2, 3, 4, 5})},
+        {"halves to even",
+         {"1.1.1.1", {2.5f, 3.5f, -2.5f, -3.5f, 0.5f, 2.4f}},
+         Record("1.1.1.1        ", {2, 4, -2, -4, 0, 2})},
+        {"beyond 32 bits: nearest 32-bit value, not a number: 0",
+         {"1.1.1.1", {1e10f, -1e10f, std::numeric_limits<float>::quiet_NaN(), 7, 8, 9}},
+         Record("1.1.1.1        ", {max, min, 0, 7, 8, 9})},
+        {"outside Latin-1",
+         {QStringLiteral("10.0.0.\u20AC"), {0, 0, 0, 0, 0, 0}},
+         Record("10.0.0.?       ", {0, 0, 0, 0, 0, 0})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EncodeSettingsRecord(RecordFromSettings(c.settings)), c.expected);
+    }
+}
+
+TEST(SettingsRecord, PutKeepsTheBytesBehindTheRecord) {
+    const SettingsRecord record = RecordFromSettings(DefaultSettings());
+    EXPECT_EQ(PutSettingsRecord(QByteArray(), record), kDefaultRecord);
+    EXPECT_EQ(PutSettingsRecord(QByteArray("abc"), record), kDefaultRecord);
+    EXPECT_EQ(PutSettingsRecord(QByteArray(39, 'x') + "tail", record), kDefaultRecord + "tail");
+}
+
+TEST(SettingsRecord, FileFixtures) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = QDir(dir.path()).filePath("Param.log");
+    const SettingsRecord fresh = RecordFromSettings({"10.9.8.7", {1, 2, 3, 4, 5, 6}});
+    const QByteArray freshBytes = EncodeSettingsRecord(fresh);
+
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> before;  // nullopt: no file
+        QByteArray afterWrite;
+    };
+    const Case cases[] = {
+        {"absent file", std::nullopt, freshBytes},
+        {"empty file", QByteArray(), freshBytes},
+        {"short file", QByteArray("10.0.0.7"), freshBytes},
+        {"longer file keeps its tail", kDefaultRecord + "\x01\x02tail",
+         freshBytes + "\x01\x02tail"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        if (c.before) WriteAll(path, *c.before);
+        const std::optional<SettingsRecord> read = ReadSettingsFile(path);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, DecodeSettingsRecord(c.before.value_or(QByteArray())));
+        EXPECT_TRUE(WriteSettingsFile(path, fresh));
+        EXPECT_EQ(ReadAll(path), c.afterWrite);
+    }
+    // Nothing but Param.log is left in the folder (the temporary copy is gone).
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Param.log"});
+}
+
+TEST(SettingsRecord, AFileThatCannotBeReadIsLeftAlone) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = QDir(dir.path()).filePath("Param.log");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Param.log"));  // unreadable as a file, even for root
+    EXPECT_FALSE(ReadSettingsFile(path).has_value());
+    EXPECT_FALSE(WriteSettingsFile(path, RecordFromSettings(DefaultSettings())));
+    EXPECT_TRUE(QFileInfo(path).isDir());
+}

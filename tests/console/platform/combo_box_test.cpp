@@ -1,0 +1,174 @@
+// The combo boxes' event rules, on real widgets.
+#include "platform/combo_box.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+// Records the handlers a combo raises, in order.
+struct Recorder {
+    explicit Recorder(ComboBox& combo) {
+        combo.Click = [this] { events << "Click"; };
+        combo.Change = [this] { events << "Change"; };
+        combo.KeyDown = [this](int& code, int) {
+            events << QStringLiteral("KeyDown %1").arg(code);
+        };
+        combo.KeyPress = [this](int& ascii) {
+            events << QStringLiteral("KeyPress %1").arg(ascii);
+            if (onKeyPress) onKeyPress(ascii);
+        };
+        combo.KeyUp = [this](int& code, int) { events << QStringLiteral("KeyUp %1").arg(code); };
+        combo.DropDown = [this] { events << "DropDown"; };
+    }
+    QStringList events;
+    std::function<void(int&)> onKeyPress;
+};
+
+void Fill(ComboBox& combo) {
+    combo.setItem(0, QStringLiteral("X"));
+    combo.setItem(1, QStringLiteral("Y"));
+    combo.setItem(2, QStringLiteral("Z"));
+}
+
+}  // namespace
+
+TEST(ComboBox, ListIndexFromCodeRaisesClickAtOnceAlsoWhileHidden) {
+    QWidget window;  // never shown
+    ComboBox combo(&window);
+    Recorder rec(combo);
+    Fill(combo);
+    combo.hide();
+
+    combo.setListIndex(2);
+    EXPECT_EQ(rec.events, QStringList{"Click"});
+    EXPECT_EQ(combo.text(), "Z");
+    EXPECT_EQ(combo.listIndex(), 2);
+
+    combo.setListIndex(-1);
+    EXPECT_EQ(rec.events, (QStringList{"Click", "Click"}));
+    EXPECT_EQ(combo.text(), "");
+}
+
+TEST(ComboBox, TextFromCodeRaisesChangeOnly) {
+    ComboBox combo;
+    Recorder rec(combo);
+    Fill(combo);
+
+    combo.setText(QStringLiteral("Y"));
+    EXPECT_EQ(rec.events, QStringList{"Change"});
+    EXPECT_EQ(combo.listIndex(), 1);
+
+    combo.setText(QStringLiteral("VAR7"));
+    EXPECT_EQ(rec.events, (QStringList{"Change", "Change"}));
+    EXPECT_EQ(combo.text(), "VAR7");
+    EXPECT_EQ(combo.listIndex(), -1);
+}
+
+TEST(ComboBox, FillingReplacingAndClearingRaiseNothing) {
+    ComboBox combo;
+    Recorder rec(combo);
+    QSignalSpy qtIndex(&combo, &QComboBox::currentIndexChanged);
+    Fill(combo);
+    combo.setItem(1, QStringLiteral("YZ"));  // replaces
+    EXPECT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.itemText(1), "YZ");
+    combo.setItem(3, QStringLiteral("U"));  // appends
+    EXPECT_EQ(combo.count(), 4);
+    combo.clearList();
+    EXPECT_EQ(combo.count(), 0);
+    EXPECT_EQ(combo.text(), "");
+    EXPECT_TRUE(rec.events.isEmpty());
+    EXPECT_EQ(qtIndex.count(), 0);  // Qt's own signals stay inside
+}
+
+TEST(ComboBox, OperatorPickFromTheListRaisesClick) {
+    ComboBox combo;
+    Recorder rec(combo);
+    Fill(combo);
+    combo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+
+    combo.showPopup();
+    QAbstractItemView* list = combo.view();
+    const QRect item = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    EXPECT_EQ(rec.events, (QStringList{"DropDown", "Click"}));
+    EXPECT_EQ(combo.text(), "Y");
+}
+
+TEST(ComboBox, TypingRaisesKeyFiltersThenChange) {
+    ComboBox combo;
+    Recorder rec(combo);
+    combo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+
+    QTest::keyClick(combo.lineEdit(), Qt::Key_A);
+    EXPECT_EQ(rec.events, (QStringList{"KeyDown 65", "KeyPress 97", "Change", "KeyUp 65"}));
+    EXPECT_EQ(combo.text(), "a");
+
+    rec.events.clear();
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Period, Qt::NoModifier);
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Left);
+    EXPECT_EQ(rec.events,
+              (QStringList{"KeyDown 190", "KeyPress 46", "Change", "KeyUp 190", "KeyDown 8",
+                           "KeyPress 8", "Change", "KeyUp 8", "KeyDown 37", "KeyUp 37"}));
+    EXPECT_EQ(combo.text(), "a");
+}
+
+TEST(ComboBox, KeyPressCanReplaceOrSwallowTheKey) {
+    ComboBox combo;
+    Recorder rec(combo);
+    rec.onKeyPress = [](int& ascii) {
+        if (ascii == 'q') ascii = 0;                           // swallowed
+        if (ascii >= 'a' && ascii <= 'z') ascii -= 'a' - 'A';  // upper case
+    };
+    combo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+
+    QTest::keyClicks(combo.lineEdit(), QStringLiteral("xqy"));
+    EXPECT_EQ(combo.text(), "XY");
+    EXPECT_EQ(rec.events.count("Change"), 2);  // the swallowed key changed nothing
+}
+
+TEST(ComboBox, EnterReachesTheKeyFiltersOnly) {
+    ComboBox combo;
+    Recorder rec(combo);
+    Fill(combo);
+    combo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+    combo.lineEdit()->setText(QStringLiteral("Y"));  // an item's text, typed
+    rec.events.clear();
+
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(rec.events, (QStringList{"KeyDown 13", "KeyPress 13", "KeyUp 13"}));
+    EXPECT_EQ(combo.count(), 3);  // nothing inserted
+}
+
+TEST(ImageComboBox, ClickOnlyOnTheOperatorsPick) {
+    ImageComboBox combo;
+    int clicks = 0;
+    combo.Click = [&] { ++clicks; };
+    combo.addItem(QStringLiteral("Basic Setting Functions"));
+    combo.addItem(QStringLiteral("Status Functions"));
+    combo.addItem(QStringLiteral("Macro Program Functions"));
+
+    combo.setSelectedIndex(2);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(combo.text(), "Macro Program Functions");
+
+    combo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+    combo.showPopup();
+    QAbstractItemView* list = combo.view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(1, 0)).center());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(combo.text(), "Status Functions");
+}

@@ -1,0 +1,117 @@
+// The grid on a real QTableWidget.
+#include "platform/flex_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+TEST(FlexGrid, CountsTextsAndTheCurrentCell) {
+    FlexGrid grid(30, 3, 1, 1);
+    EXPECT_EQ(grid.rows(), 30);
+    EXPECT_EQ(grid.cols(), 3);
+    EXPECT_EQ(grid.row(), 1);  // the first cell below and right of the fixed ones
+    EXPECT_EQ(grid.col(), 1);
+
+    grid.setTextMatrix(0, 1, QStringLiteral("Function Name"));
+    grid.setTextMatrix(4, 2, QStringLiteral("1"));
+    EXPECT_EQ(grid.textMatrix(0, 1), "Function Name");
+    EXPECT_EQ(grid.textMatrix(4, 2), "1");
+    EXPECT_EQ(grid.textMatrix(5, 2), "");   // empty cell
+    EXPECT_EQ(grid.textMatrix(99, 9), "");  // outside the grid
+
+    grid.setCols(15);
+    grid.setRows(32);
+    EXPECT_EQ(grid.cols(), 15);
+    EXPECT_EQ(grid.rows(), 32);
+    EXPECT_EQ(grid.textMatrix(4, 2), "1");
+    grid.setRows(0);  // never fewer rows than fixed ones
+    EXPECT_EQ(grid.rows(), 1);
+
+    grid.setRows(10);
+    grid.setRowCol(2, 2);
+    EXPECT_EQ(grid.row(), 2);
+    EXPECT_EQ(grid.col(), 2);
+}
+
+TEST(FlexGrid, FixedCellsAndCellColours) {
+    FlexGrid grid(5, 4, 1, 1);
+    EXPECT_EQ(grid.cellBackColor(0, 2), FlexGrid::FixedColor());
+    EXPECT_EQ(grid.cellBackColor(3, 0), FlexGrid::FixedColor());
+    EXPECT_EQ(grid.cellBackColor(3, 2), QColor(255, 255, 255));
+
+    grid.setCellBackColor(3, 2, QColor(0, 255, 0));
+    EXPECT_EQ(grid.cellBackColor(3, 2), QColor(0, 255, 0));
+    EXPECT_EQ(grid.cellBackColor(3, 3), QColor(255, 255, 255));
+    grid.setTextMatrix(3, 2, QStringLiteral("text keeps the colour"));
+    EXPECT_EQ(grid.cellBackColor(3, 2), QColor(0, 255, 0));
+
+    grid.clearCells();
+    EXPECT_EQ(grid.textMatrix(3, 2), "");
+    EXPECT_EQ(grid.cellBackColor(3, 2), QColor(255, 255, 255));
+    EXPECT_EQ(grid.rows(), 5);
+
+    FlexGrid log(2, 8, 1, 0);  // a log: only its header row is fixed
+    EXPECT_EQ(log.cellBackColor(1, 0), QColor(255, 255, 255));
+    EXPECT_EQ(log.cellBackColor(0, 0), FlexGrid::FixedColor());
+}
+
+TEST(FlexGrid, WidthsAndHeightsInTwips) {
+    FlexGrid grid(5, 10, 1, 0);
+    struct Case {
+        int twips;
+        int pixels;
+        int readBack;
+    };
+    // 15 twips per pixel, to the nearest pixel.
+    const Case widths[] = {
+        {300, 20, 300}, {2000, 133, 1995}, {700, 47, 705}, {680, 45, 675}, {0, 0, 0}};
+    for (const Case& c : widths) {
+        SCOPED_TRACE(c.twips);
+        grid.setColWidthTwips(1, c.twips);
+        EXPECT_EQ(grid.columnWidth(1), c.pixels);
+        EXPECT_EQ(grid.colWidthTwips(1), c.readBack);
+    }
+
+    grid.setRowHeightTwips(0, 250);
+    grid.setRowHeightTwips(1, 200);
+    EXPECT_EQ(grid.rowHeightTwips(0), 255);  // 17 pixels
+    EXPECT_EQ(grid.rowHeightTwips(1), 195);  // 13 pixels
+
+    grid.setRowHeightMinTwips(330);  // no row lower than 22 pixels, new rows included
+    EXPECT_EQ(grid.rowHeight(1), 22);
+    EXPECT_EQ(grid.rowHeightTwips(0), 330);
+    grid.setRowHeightTwips(2, 200);
+    EXPECT_EQ(grid.rowHeight(2), 22);
+    grid.setRows(8);
+    EXPECT_EQ(grid.rowHeight(7), 22);
+}
+
+TEST(FlexGrid, Alignment) {
+    FlexGrid grid(3, 3, 1, 1);
+    grid.setColAlignment(2, Qt::AlignCenter);
+    EXPECT_EQ(grid.colAlignment(2), Qt::AlignCenter);
+    EXPECT_EQ(grid.cellAlignment(2, 2), Qt::AlignCenter);  // also for cells written later
+    grid.setCellAlignment(1, 0, Qt::AlignCenter);
+    EXPECT_EQ(grid.cellAlignment(1, 0), Qt::AlignCenter);
+    EXPECT_EQ(grid.cellAlignment(2, 0), grid.colAlignment(0));
+}
+
+TEST(FlexGrid, TopRowAndRowsInViewBelowTheFixedHeader) {
+    FlexGrid grid(100, 3, 1, 1);
+    grid.setRowHeightMinTwips(300);                     // 20-pixel rows
+    grid.resize(300, 20 * 11 + 2 * grid.frameWidth());  // the header row and ten rows
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    EXPECT_EQ(grid.topRow(), 1);
+    EXPECT_TRUE(grid.rowIsVisible(0));
+    EXPECT_TRUE(grid.rowIsVisible(10));
+    EXPECT_FALSE(grid.rowIsVisible(11));
+
+    grid.setTopRow(40);
+    EXPECT_EQ(grid.topRow(), 40);
+    EXPECT_TRUE(grid.rowIsVisible(40));
+    EXPECT_FALSE(grid.rowIsVisible(39));
+    EXPECT_TRUE(grid.rowIsVisible(0));  // the header row stays in place
+    EXPECT_FALSE(grid.rowIsVisible(55));
+}
