@@ -230,46 +230,99 @@ class WriteAccess : public ConnectedTest {
         ConnectedTest::TearDown();
     }
 
-    // The gated writes: each either goes out as one frame and returns 0, or
-    // sends nothing and returns -2.
-    struct GatedWrite {
+    // An export and the function code of the one frame it sends.
+    struct Call {
         const char* name;
         std::function<int32_t(int32_t sock)> call;
+        uint8_t functionCode;
     };
-    const std::vector<GatedWrite>& GatedWrites() {
+    // The gated writes, device commands and coil writes: each either goes
+    // out as one frame and returns 0, or sends nothing and returns -2.
+    static const std::vector<Call>& GatedWrites() {
         static const unsigned char offsets[] = {5, 0xFD};
-        static const std::vector<GatedWrite> writes = {
-            {"NXK_SET_V", [](int32_t s) { return NXK_SET_V(s, 1, 2, 1000); }},
-            {"NXK_RESET_CARD", [](int32_t s) { return NXK_RESET_CARD(s, 1); }},
-            {"NXK_WRITE_MD", [](int32_t s) { return NXK_WRITE_MD(s, 1, 1024, 0, 1.5f); }},
+        static const unsigned char bitmap[] = {0xA5, 0x01};
+        static const std::vector<Call> writes = {
+            {"NXK_SET_V", [](int32_t s) { return NXK_SET_V(s, 1, 2, 1000); }, 16},
+            {"NXK_RESET_CARD", [](int32_t s) { return NXK_RESET_CARD(s, 1); }, 16},
+            {"NXK_WRITE_MD", [](int32_t s) { return NXK_WRITE_MD(s, 1, 1024, 0, 1.5f); }, 16},
             {"NXK_LINE_SCAN_OFFSET2",
-             [](int32_t s) { return NXK_LINE_SCAN_OFFSET2(s, 1, 7, 2, offsets); }},
+             [](int32_t s) { return NXK_LINE_SCAN_OFFSET2(s, 1, 7, 2, offsets); }, 16},
+            {"NXK15_WRITE_TORVO_MultiDO",
+             [](int32_t s) { return NXK15_WRITE_TORVO_MultiDO(s, 1, 0, 10, bitmap); }, 15},
+            {"NXK05_WRITE_TORVO_SingleDO",
+             [](int32_t s) { return NXK05_WRITE_TORVO_SingleDO(s, 1, 3, 1); }, 5},
         };
         return writes;
     }
-    void ExpectWritesSent() {
-        for (const GatedWrite& w : GatedWrites()) {
-            SCOPED_TRACE(w.name);
+    // Reads and network-settings writes, never locked.
+    static const std::vector<Call>& UngatedCalls() {
+        static const std::vector<Call> calls = {
+            {"NXK_Connection_State",
+             [](int32_t s) { return NXK_Connection_State(s) == 1 ? 0 : -9; }, 4},
+            {"NXK04_GET_MODULE_ID",
+             [](int32_t s) {
+                 uint16_t id = 0;
+                 return NXK04_GET_MODULE_ID(s, 1, &id);
+             },
+             4},
+            {"NXK03_GET_LP",
+             [](int32_t s) {
+                 int32_t position = 0;
+                 return NXK03_GET_LP(s, 1, 1, &position);
+             },
+             3},
+            {"NXK01_READ_TORVO_MultiDO",
+             [](int32_t s) {
+                 unsigned char bits[2] = {};
+                 int32_t count = 0;
+                 return NXK01_READ_TORVO_MultiDO(s, 1, 0, 10, bits, &count);
+             },
+             1},
+            {"NXK02_READ_TORVO_SingleDI",
+             [](int32_t s) {
+                 unsigned char value = 0;
+                 return NXK02_READ_TORVO_SingleDI(s, 1, 2, &value);
+             },
+             2},
+            {"NXK03_GetNET",
+             [](int32_t s) {
+                 char ip[16], mask[16], gateway[16];
+                 return NXK03_GetNET(s, ip, mask, gateway);
+             },
+             3},
+            {"NXK_SetNET",
+             [](int32_t s) {
+                 return NXK_SetNET(s, "192.168.0.10", "255.255.255.0", "192.168.0.1");
+             },
+             16},
+            {"NXK_UnLock_IP", [](int32_t s) { return NXK_UnLock_IP(s); }, 16},
+            {"NXK_Lock_IP", [](int32_t s) { return NXK_Lock_IP(s, "10.0.0.1", "10.0.0.9"); }, 16},
+            {"NXK_SetMask", [](int32_t s) { return NXK_SetMask(uint32_t(s), "255.255.0.0"); }, 16},
+            {"NXK_SetGateway", [](int32_t s) { return NXK_SetGateway(uint32_t(s), "10.0.0.254"); },
+             16},
+        };
+        return calls;
+    }
+
+    void ExpectSent(const std::vector<Call>& calls) {
+        for (const Call& c : calls) {
+            SCOPED_TRACE(c.name);
             fc.ClearRequests();
-            EXPECT_EQ(w.call(sock), 0);
-            EXPECT_EQ(fc.Requests().size(), 1u);
+            EXPECT_EQ(c.call(sock), 0);
+            ASSERT_EQ(fc.Requests().size(), 1u);
+            EXPECT_EQ(fc.Requests()[0].functionCode(), c.functionCode);
         }
     }
+    void ExpectWritesSent() { ExpectSent(GatedWrites()); }
     void ExpectWritesLocked() {
-        for (const GatedWrite& w : GatedWrites()) {
+        for (const Call& w : GatedWrites()) {
             SCOPED_TRACE(w.name);
             fc.ClearRequests();
             EXPECT_EQ(w.call(sock), -2);
             EXPECT_TRUE(fc.Requests().empty());
         }
     }
-    // Reads are never locked.
-    void ExpectReadsSent() {
-        fc.ClearRequests();
-        EXPECT_EQ(NXK_Connection_State(sock), 1);
-        ASSERT_EQ(fc.Requests().size(), 1u);
-        EXPECT_EQ(fc.Requests()[0].functionCode(), 4);
-    }
+    void ExpectReadsSent() { ExpectSent(UngatedCalls()); }
 };
 
 TEST_F(WriteAccess, FreshStoreIsCreatedEmptyAndAllowsWrites) {
