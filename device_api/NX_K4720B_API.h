@@ -520,6 +520,22 @@ NXK_API unsigned char NXK_LoadInfo(int32_t* total, int32_t* current);
 
 /* ---- Utilities -------------------------------------------------------- */
 
+/* Runs one step of the host's message loop (NXKHost_SetMessageStep) and
+ * returns; without a host step it returns at once. Always 0. */
+NXK_API unsigned char NXK_DoEvents(void);
+
+/* Splits `text` into tokens at any of the characters of `delimiters` (empty
+ * tokens between adjacent delimiters are skipped) and writes one byte per
+ * token, in order, to `output`: the low byte of the token read as a decimal
+ * number (leading white space, an optional sign, the digits up to the first
+ * other character; 0 without digits; values beyond the 32-bit range stop at
+ * its ends). "192.168.0.1" with "." writes C0 A8 00 01; "300" writes 2C and
+ * "-1" FF. At most the first 50 tokens are written, so `output` needs one
+ * byte per token and never more than 50. A text without tokens (empty, or
+ * only delimiters) writes nothing. `text` is not changed. A null argument
+ * writes nothing. Always 0. */
+NXK_API unsigned char NXK_Strtok(const char* text, const char* delimiters, unsigned char* output);
+
 /* Version of the library: 0x0100. */
 NXK_API uint16_t NXK_GET_DLL_VERSION(void);
 
@@ -550,6 +566,54 @@ NXK_API void NXKHost_SetMessageStep(NXKHost_MessageStep step);
  * Result: 0, the exception code or -1. Never held back by write access. */
 NXK_API int32_t NXK_SetMask(uint32_t sock, const char* mask);
 NXK_API int32_t NXK_SetGateway(uint32_t sock, const char* gateway);
+
+/* Write-access password. While a password is set, the command and coil
+ * writes send nothing and return -2; reads and the network-settings writes
+ * are never locked. The password lives, only as a salted hash, in the file
+ * Passwd of the store folder /etc/nxk4720b (NXK_STORE_DIR names another
+ * folder); every export below reads it afresh, so a password changed by
+ * another process counts at once. Write access itself is per process.
+ *
+ * When the library is loaded: no Passwd yet creates the folder and an empty
+ * Passwd and allows writes; an empty Passwd allows writes; a stored password
+ * locks them. A Passwd that cannot be read or holds no valid hash is left
+ * untouched and locks writes; no password unlocks them then until an
+ * administrator repairs or removes the file.
+ *
+ * Passwords are zero-terminated texts of at most 99 bytes, compared exactly
+ * (letter case counts). A null pointer or a longer text is refused (1). */
+
+/* Sets `newPassword` (not empty) when `oldPassword` is the stored password
+ * (the empty text while none is set), then locks writes until NXK_LogIn.
+ * 0 done; 1 refused: empty new password, wrong old password, unusable store,
+ * or the store could not be written (nothing changed then). */
+NXK_API unsigned char NXK_Set_PWD(const char* oldPassword, const char* newPassword);
+
+/* Removes the password when `password` is the stored one and allows writes.
+ * 0 done; 1 refused: wrong password, unusable store, or the store could not
+ * be written (nothing changed then). */
+NXK_API unsigned char NXK_Reset_PWD(const char* password);
+
+/* Allows writes when `password` is the stored one (the empty text while none
+ * is set). 0 done; 1 refused, nothing changed. */
+NXK_API unsigned char NXK_LogIn(const char* password);
+
+/* Locks writes again while a password is set; otherwise changes nothing.
+ * Always 0. */
+NXK_API unsigned char NXK_LogOut();
+
+/* 1 while command and coil writes are sent, 0 while they are locked. */
+NXK_API unsigned char NXK_Access_State();
+
+/* A placeholder class without data or behaviour; no export uses it. The
+ * default constructor does nothing; the copy assignment returns *this. It
+ * cannot be derived from. */
+class NXK_API CNX_K4720B_API_2 final {
+  public:
+    CNX_K4720B_API_2();
+    CNX_K4720B_API_2(const CNX_K4720B_API_2&) = default;
+    CNX_K4720B_API_2& operator=(const CNX_K4720B_API_2&);
+};
 
 #endif
 
