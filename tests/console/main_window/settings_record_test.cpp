@@ -1,5 +1,6 @@
 // The record of Param.log: pure byte codec and the file functions.
 #include "main_window/settings_record.h"
+#include "param_log_records.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +11,6 @@
 #include <limits>
 
 namespace {
-
-QByteArray Int32LE(int32_t v) {
-    QByteArray b(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        b[i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
-    return b;
-}
-
-QByteArray Record(const QByteArray& address15, std::array<int32_t, 6> ranges) {
-    QByteArray bytes = address15;
-    for (int32_t v : ranges) bytes += Int32LE(v);
-    return bytes;
-}
-
-const QByteArray kDefaultRecord = Record("192.168.0.16   ", {0, 3000, 0, 3000, 0, 2000});
 
 QByteArray ReadAll(const QString& path) {
     QFile f(path);

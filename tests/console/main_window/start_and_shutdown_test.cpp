@@ -13,6 +13,7 @@
 #include "main_window/global_variables.h"
 #include "main_window/motion_control_programm_test.h"
 #include "main_window/settings_record.h"
+#include "param_log_records.h"
 #include "platform/program.h"
 #include "platform/twips.h"
 #include "platform/visibility.h"
@@ -20,21 +21,6 @@
 #include "scripted_messages.h"
 
 namespace {
-
-QByteArray Int32LE(int32_t v) {
-    QByteArray b(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        b[i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
-    return b;
-}
-
-QByteArray Record(const QByteArray& address15, std::array<int32_t, 6> ranges) {
-    QByteArray bytes = address15;
-    for (int32_t v : ranges) bytes += Int32LE(v);
-    return bytes;
-}
-
-const QByteArray kDefaultRecord = Record("192.168.0.16   ", {0, 3000, 0, 3000, 0, 2000});
 
 class StartAndShutdown : public ::testing::Test {
   protected:
