@@ -85,6 +85,9 @@ MotionControlProgrammTest::MotionControlProgrammTest(QWidget* parent) : QMainWin
 }
 
 MotionControlProgrammTest::~MotionControlProgrammTest() {
+    // The socket goes without raising its events.
+    Winsock1->disconnect(this);
+    Winsock1->abort();
     // The other windows do not outlive the main window.
     Forms::DiscardAll();
     if (g_instance == this) g_instance = nullptr;
