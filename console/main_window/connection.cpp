@@ -173,7 +173,8 @@ void MotionControlProgrammTest::Winsock1_Error() {
     // 6.
     ShowDisableCommandButton();
     EnableSendButton = false;
-    // 7.
+    // 7. Not while the program is ending.
+    if (ProgramEnding()) return;
     const MsgAnswer answer = MsgBox(
         QStringLiteral(" Error!\r\nNo connection! Do you want to reconnect?"), MsgButtons::YesNo);
     if (answer == MsgAnswer::Yes && !ProgramEnding()) Forms::Get<ConnectForm>().ConnectDisconnect();
