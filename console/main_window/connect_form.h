@@ -16,6 +16,16 @@ class ConnectForm : public Form {
   public:
     ConnectForm();
 
+    // Disconnects Winsock1 when it is connected; otherwise connects it to the
+    // address in ServeripText, waiting a fixed 1000 ms for the connection. A
+    // successful connect unloads the dialog; a failed one leaves it open
+    // with the disconnected state. Ignored while a connect is still pending.
+    void ConnectDisconnect();
+
+    void cmdConnectDisconnect_Click();
+    // Every typed key; Enter (13) connects or disconnects like the button.
+    void ServeripText_KeyPress(int KeyAscii);
+
     QGroupBox* Frame1 = nullptr;
     QLabel* ServerIPLabel = nullptr;
     QLineEdit* ServeripText = nullptr;
@@ -24,4 +34,5 @@ class ConnectForm : public Form {
   protected:
     void Form_Load() override;
     void Form_Unload() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -110,7 +110,7 @@ void MotionControlProgrammTest::InitialiseStatusBar() {
     QLabel* first = StatusPanel(1);
     first->setFixedWidth(30);
     first->setAlignment(Qt::AlignCenter);
-    first->setPixmap(ResourceBitmap(101));
+    SetStatusBitmap(101);
     QLabel* second = StatusPanel(2);
     second->setFixedWidth(200);
     second->setText(QStringLiteral("TCP/IP - Status: Disconnected"));

@@ -18,8 +18,10 @@
 #include "main_window/global_variables.h"
 #include "main_window/resource_images.h"
 #include "main_window/settings_record.h"
+#include "main_window/timeout_form.h"
 #include "platform/event_wait.h"
 #include "platform/local_host.h"
+#include "platform/number_text.h"
 #include "platform/program.h"
 #include "platform/window_registry.h"
 
@@ -44,6 +46,8 @@ struct ToolbarEntry {
 
 const std::vector<ToolbarEntry>& ToolbarActions() {
     static const std::vector<ToolbarEntry> actions = {
+        {"Connect", [](MotionControlProgrammTest& w) { w.Toolbar1_Connect(); }},
+        {"Disconnect", [](MotionControlProgrammTest& w) { w.Toolbar1_Disconnect(); }},
         {"Exit  ", [](MotionControlProgrammTest& w) { w.mnu_Exit_Click(); }},
         {"FLine Table", [](MotionControlProgrammTest&) { Forms::Show<TableMpFuncLineForm>(); }},
     };
@@ -75,11 +79,15 @@ MotionControlProgrammTest::MotionControlProgrammTest(QWidget* parent) : QMainWin
     BackkColorTimer = timer("BackkColorTimer", 1000);
     tmrUpdtFirmware1 = timer("tmrUpdtFirmware1", 50);
     tmrUpdtFirmware2 = timer("tmrUpdtFirmware2", 50);
+    WireEvents();
 
     resize(kDesignClientWidth, kDesignClientHeight + menuBar()->sizeHint().height());
 }
 
 MotionControlProgrammTest::~MotionControlProgrammTest() {
+    // The socket goes without raising its events.
+    Winsock1->disconnect(this);
+    Winsock1->abort();
     // The other windows do not outlive the main window.
     Forms::DiscardAll();
     if (g_instance == this) g_instance = nullptr;
@@ -170,6 +178,9 @@ void MotionControlProgrammTest::BuildMenus() {
     connect(mnu_Abort, &QAction::triggered, this, &MotionControlProgrammTest::mnu_Abort_Click);
     connect(mnu_Resume, &QAction::triggered, this, &MotionControlProgrammTest::mnu_Resume_Click);
     connect(menu_ConnectToNX_K4720B, &QAction::triggered, this, [] { Forms::Show<ConnectForm>(); });
+    connect(mnu_Disconnect, &QAction::triggered, this,
+            [] { Forms::Get<ConnectForm>().ConnectDisconnect(); });
+    connect(mnu_Timeout, &QAction::triggered, this, [] { Forms::Show<TimeoutForm>(); });
     connect(mnu_ByEthernet, &QAction::triggered, this, [] {
         Forms::Get<NX_K4720B_SetForm>().lblSetStatus->clear();
         Forms::Show<NX_K4720B_SetForm>();
@@ -660,7 +671,7 @@ void MotionControlProgrammTest::RowIndexNumberDisplay() {
 // ---- Handlers ----------------------------------------------------------------------
 
 void MotionControlProgrammTest::mnu_Exit_Click() {
-    Winsock1->abort();
+    CloseWinsock1();
     close();
 }
 
@@ -683,6 +694,31 @@ void MotionControlProgrammTest::Toolbar1_ButtonClick(QAction* Button) {
             entry.action(*this);
             return;
         }
+    }
+}
+
+void MotionControlProgrammTest::TimerSwitchButton_Click() {
+    const QString caption = TimerSwitchButton->text();
+    if (caption == QLatin1String("Enable")) {
+        // The poll timer takes 1 to 65535 ms; any other interval text leaves
+        // polling off.
+        const std::optional<double> number = WholeNumber(TextBox_TimeInterval->text());
+        const std::optional<int32_t> interval = number ? ToInt32(*number) : std::nullopt;
+        if (!interval || *interval < 1 || *interval > 65535) return;
+        CurrentValuesButton->setEnabled(false);
+        CurrentPositionTimer->setInterval(*interval);
+        PollingFlag = true;
+        CurrentPositionTimer->start();
+        TimerSwitchButton->setText(QStringLiteral("Disable"));
+        TextBox_TimeInterval->setEnabled(false);
+        chkGetVelocity->setEnabled(false);
+    } else if (caption == QLatin1String("Disable")) {
+        PollingFlag = false;
+        CurrentValuesButton->setEnabled(true);
+        CurrentPositionTimer->stop();
+        TimerSwitchButton->setText(QStringLiteral("Enable"));
+        TextBox_TimeInterval->setEnabled(true);
+        chkGetVelocity->setEnabled(true);
     }
 }
 

@@ -28,9 +28,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "command_table/command_table.h"
+#include "main_window/reply_framer.h"
 #include "panels/parameter_panel.h"
 #include "platform/combo_box.h"
 #include "platform/flex_grid.h"
@@ -93,6 +95,27 @@ class MotionControlProgrammTest : public QMainWindow {
     void ShowDisableCommandButton();
     void ShowEnableCommandButton();
 
+    // ---- Requests and replies -------------------------------------------------
+
+    // The senders. Each takes a finished request frame and sends it on
+    // Winsock1 while it is connected; otherwise it returns at once and
+    // changes nothing. FC16_Send and FC4_Send then wait for the reply that
+    // carries the transaction id written in the frame (or for the
+    // operator's abort) and call the reply handler of their function code;
+    // FC3_Send waits only while RunBatchInProc is set, and otherwise leaves
+    // the reply to the data-arrival handler. Function codes 16 and 3 are
+    // logged.
+    void FC16_Send(const QByteArray& bCmdSend);
+    void FC3_Send(const QByteArray& bFC3Send);
+    void FC4_Send(const QByteArray& bFC4Send);
+
+    // The reply handlers, one per function code, each on its reply buffer.
+    // Every one ends by advancing iTransactionID and releasing the command
+    // buttons.
+    void FC16_Response();
+    void FC3_Response();
+    void FC4_Response();
+
     // With false: detaches the panel viewport's scroll bar, if one is attached.
     void ScrollBarProperty(bool bDisplay);
 
@@ -108,6 +131,28 @@ class MotionControlProgrammTest : public QMainWindow {
 
     // State of Winsock1: 0 closed, 7 connected, other values in between.
     int Winsock1State() const;
+    // A connect has been started and has neither succeeded nor failed yet.
+    bool Winsock1ConnectPending() const;
+    // Starts connecting Winsock1 to the address a text names (blanks and NULs
+    // around it ignored), on the controller port. A text that names no IPv4
+    // address starts nothing: the socket simply stays closed.
+    void StartWinsock1Connect(const QString& address);
+    // Closes Winsock1 without raising its close event; whatever was
+    // collected of a reply is dropped.
+    void CloseWinsock1();
+
+    // The disconnected state's texts: status panel 2 "TCP/IP Status:
+    // Disconnected", panel 1 bitmap 101, the window caption.
+    void ShowDisconnectedStatus();
+    // Disables what only works while connected (the toolbar's "RunBatch",
+    // "Run &Batch", cmdEmgStop, "By Ethernert...", "Di&sconnect") and
+    // enables "By COM Port".
+    void DisableConnectedEntries();
+    // Status panel 1 shows bitmap 101 (disconnected) or 102 (connected).
+    void SetStatusBitmap(int id);
+    // The resource bitmap status panel 1 shows (0 before the status bar is
+    // built).
+    int StatusBitmap() const { return statusBitmap_; }
 
     // The toolbar button with a key ("ConnectDisconnect", "RunBatch").
     QAction* ToolbarButton(const QString& key) const;
@@ -122,6 +167,22 @@ class MotionControlProgrammTest : public QMainWindow {
     void mnu_Resume_Click();
     // The toolbar dispatches on the clicked button's caption.
     void Toolbar1_ButtonClick(QAction* Button);
+    // The toolbar's "Connect" (waits ConnectionTimeout for the connection)
+    // and "Disconnect".
+    void Toolbar1_Connect();
+    void Toolbar1_Disconnect();
+    // Switches position polling on ("Enable") or off ("Disable").
+    void TimerSwitchButton_Click();
+
+    // Winsock1's events. DataArrival receives one whole reply at a time.
+    void Winsock1_Connect();
+    void Winsock1_Close();
+    void Winsock1_Error();
+    void Winsock1_DataArrival(const QByteArray& reply);
+    void Winsock1_SendProgress();
+    void Winsock1_SendComplete();
+    // The response-time display while a request is outstanding.
+    void Timer1_Timer();
     void cboCmdStructure_Click();
     void Command_TreeView_MouseMove();
 
@@ -268,6 +329,39 @@ class MotionControlProgrammTest : public QMainWindow {
     void BuildFrameLogs();
     // Keeps the toolbar along the top and the status bar along the bottom.
     void AlignBars();
+
+    // Connects Winsock1's and Timer1's signals to their handlers.
+    void WireEvents();
+    // Feeds the arrived bytes to the framer and hands on every whole reply.
+    void OnWinsock1ReadyRead();
+    // Raises the error event once, after the socket's own signal has
+    // returned (its handler may wait and reconnect the same socket).
+    void ReportWinsock1Error();
+    // Puts a frame on the socket; false (after reporting a socket error)
+    // when it could not be sent.
+    bool SendOnWinsock1(const QByteArray& frame);
+
+    enum class WaitEnd { Answered, Aborted, ProgramEnding };
+    // Waits until replyBuffer holds the reply with the request's transaction
+    // id, AbortFlag is set, or the operator gives up after a time-out.
+    WaitEnd WaitForReply(const QByteArray& replyBuffer, const QByteArray& request);
+    // Waits for the reply and prepares the buffer for the reply handler: an
+    // aborted wait stops Timer1 and leaves 10 zero bytes. false when the
+    // program is ending.
+    bool AwaitReply(QByteArray& replyBuffer, const QByteArray& request);
+    // Status panel 6: prefix, the milliseconds since SendTick, " [ms]".
+    void ShowResponseTime(const QString& prefix);
+    // Writes the request row of a frame log (function code 16 or 3) for the
+    // frame just sent, in row r.
+    void LogRequestRow(uint8_t functionCode, int32_t r, const QByteArray& frame);
+
+    ReplyFramer framer_;
+    // Counts the socket's lives (each connect start and each close), so that
+    // an error reported for an earlier life is not raised again.
+    uint64_t winsockGeneration_ = 0;
+    bool closingWinsock1_ = false;
+    bool errorReported_ = false;
+    int statusBitmap_ = 0;
 
     std::vector<QLabel*> statusPanels_;
     bool loaded_ = false;

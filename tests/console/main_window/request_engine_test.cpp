@@ -1,0 +1,369 @@
+// The senders FC16_Send, FC3_Send and FC4_Send against the fake controller:
+// what goes out, which reply ends a wait, the response-time display, the
+// time-out question, the abort mode, the locking of the command buttons,
+// and replies that arrive in pieces, together or as garbage.
+#include <QRegularExpression>
+
+#include "engine_fixture.h"
+
+using namespace engine_test;
+
+namespace {
+
+enum class Sender { FC16, FC3, FC4 };
+
+void Send(MotionControlProgrammTest& w, Sender sender, const QByteArray& frame) {
+    switch (sender) {
+        case Sender::FC16:
+            w.FC16_Send(frame);
+            break;
+        case Sender::FC3:
+            w.FC3_Send(frame);
+            break;
+        case Sender::FC4:
+            w.FC4_Send(frame);
+            break;
+    }
+}
+
+const QByteArray kTenZeros(10, '\0');
+
+class RequestEngine : public EngineTest {};
+
+}  // namespace
+
+TEST_F(RequestEngine, WhileDisconnectedTheSendersSendNothingChangeNothingAndShowNothing) {
+    for (bool batch : {false, true}) {
+        w->RunBatchInProc = batch;
+        w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
+        w->FC3_Send(ReadRequest(1, 1, 3, 90, 16));
+        w->FC4_Send(ReadRequest(1, 1, 4, 0, 1));
+    }
+    PumpFor(100);
+    EXPECT_EQ(fake.AcceptedConnections(), 0);
+    EXPECT_TRUE(fake.Requests().empty());
+    EXPECT_EQ(w->iTransactionID, 1);
+    EXPECT_EQ(w->lCounterFC16, 0);
+    EXPECT_EQ(w->lCounterFC3, 0);
+    for (const QByteArray* reply : {&w->FC16ReplyBuffer, &w->FC3ReplyBuffer, &w->FC4ReplyBuffer})
+        EXPECT_EQ(*reply, QByteArray(2, '\0'));
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_EQ(Panel(4), "");
+    EXPECT_EQ(Panel(6), "");
+    EXPECT_EQ(CommandButtonsEnabled(), kAllDisabled);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(RequestEngine, EachSenderSendsItsFrameByteForByteAndEndsOnItsReply) {
+    fake.SetHolding(90, 0x1234);
+    fake.SetHolding(91, 0xABCD);
+    fake.SetInput(5, 0x0042);
+    struct Case {
+        Sender sender;
+        QByteArray frame;
+        QByteArray reply;
+        QString prefix;  // of panel 6 once the wait has ended
+    };
+    const Case cases[] = {
+        {Sender::FC16, Fc16Request(1, 2, 8000, {0x0A48, 0x0001, 0xFFFF, 0x8000}),
+         Fc16Reply(1, 2, 8000, 4), "(FC16) Response Time:  "},
+        {Sender::FC3, ReadRequest(2, 1, 3, 90, 2),
+         ToQ(fake::Frame(2, 1, {3, 4, 0x12, 0x34, 0xAB, 0xCD})), "(FC03) Response Time:  "},
+        {Sender::FC4, ReadRequest(3, 1, 4, 5, 1), ToQ(fake::Frame(3, 1, {4, 2, 0x00, 0x42})),
+         "Response Time:  "},
+    };
+    Connect();
+    w->RunBatchInProc = true;  // FC3_Send waits only in a batch run
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.prefix.toStdString());
+        fake.ClearRequests();
+        fake.Push(fake::Behaviour::Delay(150));
+        // While the reply is outstanding, panel 6 counts with the FC16 prefix.
+        QString during;
+        QTimer sample;
+        sample.setSingleShot(true);
+        QObject::connect(&sample, &QTimer::timeout, [&] { during = Panel(6); });
+        sample.start(80);
+
+        Send(*w, c.sender, c.frame);
+
+        ASSERT_EQ(fake.Requests().size(), 1u);
+        EXPECT_EQ(ToQ(fake.Requests()[0].bytes), c.frame);
+        const QByteArray& buffer = c.sender == Sender::FC16  ? w->FC16ReplyBuffer
+                                   : c.sender == Sender::FC3 ? w->FC3ReplyBuffer
+                                                             : w->FC4ReplyBuffer;
+        EXPECT_EQ(buffer, c.reply);
+        EXPECT_EQ(w->iTransactionID, static_cast<int16_t>(i + 2));
+        EXPECT_FALSE(w->Timer1->isActive());
+        EXPECT_TRUE(during.startsWith("(FC16) Response Time:  ")) << during.toStdString();
+        EXPECT_TRUE(
+            QRegularExpression("^" + QRegularExpression::escape(c.prefix) + "\\d+ \\[ms\\]$")
+                .match(Panel(6))
+                .hasMatch())
+            << Panel(6).toStdString();
+        EXPECT_EQ(Panel(4), "Send Status: Response Arrived");
+        EXPECT_EQ(CommandButtonsEnabled(), kAllEnabled);
+    }
+    // Function codes 16 and 3 are logged; 4 is not.
+    EXPECT_EQ(w->lCounterFC16, 1);
+    EXPECT_EQ(w->lCounterFC3, 1);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(RequestEngine, AReplyWithAnotherIdIsStoredButOnlyTheExpectedOneEndsTheWait) {
+    Connect();
+    const QByteArray stale = Fc16Reply(99, 1, 8000, 1);
+    const QByteArray expected = Fc16Reply(1, 1, 8000, 1);
+    fake::Behaviour twoReplies = fake::Behaviour::Raw(fake::Bytes(stale.begin(), stale.end()));
+    twoReplies.raw->insert(twoReplies.raw->end(), expected.begin(), expected.end());
+    twoReplies.splitAt = {static_cast<size_t>(stale.size())};
+    twoReplies.splitPauseMs = 300;
+    fake.Push(twoReplies);
+
+    bool returned = false;
+    bool staleSeenWhileWaiting = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (w->FC16ReplyBuffer == stale) staleSeenWhileWaiting = !returned;
+    });
+    watch.start(2);
+    w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
+    returned = true;
+
+    EXPECT_TRUE(staleSeenWhileWaiting);
+    EXPECT_EQ(w->FC16ReplyBuffer, expected);
+    EXPECT_EQ(w->iTransactionID, 2);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(RequestEngine, AnExceptionReplyWithTheExpectedIdEndsTheWait) {
+    Connect();
+    fake.Push(fake::Behaviour::Exception(6));
+    w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
+    EXPECT_EQ(w->FC16ReplyBuffer, ToQ(fake::Frame(1, 1, {0x90, 6})));
+    EXPECT_EQ(w->iTransactionID, 2);
+}
+
+TEST_F(RequestEngine, AnInteractiveReadReturnsBeforeItsReplyWhichTheDataArrivalHandles) {
+    Connect();
+    fake.Push(fake::Behaviour::Delay(300));
+    w->RunBatchInProc = false;
+    w->FC3_Send(ReadRequest(1, 1, 3, 90, 16));
+
+    EXPECT_EQ(w->lCounterFC3, 1);
+    EXPECT_EQ(w->iTransactionID, 1);
+    EXPECT_EQ(w->FC3ReplyBuffer, QByteArray(2, '\0'));
+    EXPECT_FALSE(w->Timer1->isActive());
+    ASSERT_TRUE(PumpUntil([&] { return Panel(4) == "Send Status: Send Complete"; }));
+    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID == 2; }));
+    EXPECT_EQ(w->FC3ReplyBuffer.size(), 9 + 32);
+    EXPECT_EQ(Panel(4), "Send Status: Response Arrived");
+    EXPECT_EQ(Panel(6), "");  // no response time for an interactive read
+}
+
+TEST_F(RequestEngine, TheTimeOutQuestionRepeatsAfterNoAndAbortsOnYes) {
+    Connect();
+    // The tick count wraps during the first time-out.
+    TestClock clock(0xFFFFF000u);
+    clock.Run(25);
+    fake.Push(fake::Behaviour::NoReply());
+    messages.answers = {MsgAnswer::No, MsgAnswer::Yes};
+    std::vector<uint32_t> askedAt;
+    messages.onShow = [&](const MessageRequest&) { askedAt.push_back(clock.now); };
+
+    const uint32_t sentAt = clock.now;
+    w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
+    const uint32_t doneAt = clock.now;
+    clock.Stop();
+
+    ASSERT_EQ(messages.shown.size(), 2u);
+    for (const MessageRequest& box : messages.shown) {
+        EXPECT_EQ(box.text,
+                  "The modbus response timeout setting of 5000 milisecond(s) has elapsed.\n"
+                  "Do you like to abort the response?");
+        EXPECT_EQ(box.title, "Modbus Response Timeout");
+        EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+        EXPECT_EQ(box.icon, MsgIcon::Critical);
+    }
+    // Not before the time-out, across the wrap; No waits a full time-out again.
+    EXPECT_GT(TicksBetween(sentAt, askedAt[0]), 5000u);
+    EXPECT_GT(TicksBetween(askedAt[0], askedAt[1]), 5000u);
+
+    // Yes: the handler finds 10 zero bytes; the id advances all the same.
+    EXPECT_EQ(w->FC16ReplyBuffer, kTenZeros);
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_EQ(w->iTransactionID, 2);
+    // The response time counts from the answer No.
+    const QRegularExpressionMatch shown =
+        QRegularExpression("^\\(FC16\\) Response Time:  (\\d+) \\[ms\\]$").match(Panel(6));
+    ASSERT_TRUE(shown.hasMatch()) << Panel(6).toStdString();
+    const uint32_t responseTime = shown.captured(1).toUInt();
+    EXPECT_GT(responseTime, 5000u);
+    EXPECT_LE(responseTime, TicksBetween(askedAt[0], doneAt));
+    EXPECT_LT(responseTime, TicksBetween(sentAt, askedAt[1]));
+}
+
+TEST_F(RequestEngine, YesTakesTheExpectedReplyThatArrivedWhileTheQuestionWasOpen) {
+    Connect();
+    w->MBResponseTimeout = 100;
+    fake.Push(fake::Behaviour::Delay(400));
+    const QByteArray expected = Fc16Reply(1, 1, 8000, 1);
+    messages.answers = {MsgAnswer::Yes};
+    messages.onShow = [&](const MessageRequest&) {
+        PumpUntil([&] { return w->FC16ReplyBuffer == expected; });
+    };
+    w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(w->FC16ReplyBuffer, expected);
+    EXPECT_EQ(w->iTransactionID, 2);
+}
+
+TEST_F(RequestEngine, InAbortModeRequestsAreSentWithoutWaitingAndReadRepliesAreNotStored) {
+    Connect();
+    w->mnu_Abort->trigger();
+    ASSERT_TRUE(w->AbortFlag);
+    fake.Push(fake::Behaviour::Delay(200));
+    fake.Push(fake::Behaviour::Delay(200));
+
+    w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
+    EXPECT_EQ(w->FC16ReplyBuffer, kTenZeros);
+    EXPECT_EQ(w->iTransactionID, 2);
+    EXPECT_EQ(w->lCounterFC16, 1);
+    EXPECT_FALSE(w->Timer1->isActive());
+
+    w->FC4_Send(ReadRequest(2, 1, 4, 0, 1));
+    EXPECT_EQ(w->FC4ReplyBuffer, kTenZeros);
+    EXPECT_EQ(w->iTransactionID, 3);
+    EXPECT_TRUE(fake.WaitForRequests(2));
+
+    // An interactive read: its reply is handled but not kept.
+    w->FC3_Send(ReadRequest(3, 1, 3, 90, 16));
+    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID == 4; }));
+    EXPECT_TRUE(w->FC3ReplyBuffer.isEmpty());
+    EXPECT_EQ(fake.Requests().size(), 3u);
+    EXPECT_TRUE(messages.shown.empty());
+
+    // Resume: waits again.
+    w->mnu_Resume->trigger();
+    w->FC16_Send(Fc16Request(4, 1, 8000, {0x0A0A}));
+    EXPECT_EQ(w->FC16ReplyBuffer, Fc16Reply(4, 1, 8000, 1));
+}
+
+TEST_F(RequestEngine, CommandButtonsLockAfter1000MsWithoutAReplyAndTheReplyReleasesThem) {
+    Connect();
+    ASSERT_EQ(CommandButtonsEnabled(), kAllEnabled);
+    TestClock clock(5000);
+    fake.Push(fake::Behaviour::Delay(450));
+    std::vector<bool> at1000;
+    std::vector<bool> after1000;
+    QTimer::singleShot(50, [&] { clock.now += 1000; });
+    QTimer::singleShot(120,
+                       [&] { at1000 = CommandButtonsEnabled(); });  // not more than 1000 ms yet
+    QTimer::singleShot(150, [&] { clock.now += 1; });
+    QTimer::singleShot(300, [&] { after1000 = CommandButtonsEnabled(); });
+
+    w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
+
+    EXPECT_EQ(at1000, kAllEnabled);
+    EXPECT_EQ(after1000, kAllDisabled);
+    EXPECT_EQ(CommandButtonsEnabled(), kAllEnabled);
+    EXPECT_TRUE(w->EnableSendButton);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(RequestEngine, AReplyInPiecesIsCollectedUntilWhole) {
+    Connect();
+    fake.Push(fake::Behaviour::Split({3, 5}));
+    w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A, 0, 0}));
+    EXPECT_EQ(w->FC16ReplyBuffer, Fc16Reply(1, 1, 8000, 3));
+    EXPECT_EQ(w->iTransactionID, 2);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(RequestEngine, TwoRepliesArrivingTogetherAreRoutedOneAfterTheOther) {
+    Connect();
+    fake.SetHolding(90, 7);
+    // A position poll and a write go out with the same id; both replies come
+    // in one piece, the poll's first. The poll reply advances iTransactionID,
+    // yet the write's wait still ends on the id its frame carries.
+    fake.Push(fake::Behaviour::JoinWithNext());
+    w->RunBatchInProc = false;
+    w->MBResponseTimeout = 2000;
+    w->FC3_Send(ReadRequest(1, 1, 3, 90, 1));
+    w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
+
+    EXPECT_EQ(w->FC3ReplyBuffer, ToQ(fake::Frame(1, 1, {3, 2, 0, 7})));
+    EXPECT_EQ(w->FC16ReplyBuffer, Fc16Reply(1, 1, 8000, 1));
+    EXPECT_EQ(w->iTransactionID, 3);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(RequestEngine, APollReplyHandledDuringASendsWaitDoesNotStrandTheSend) {
+    Connect();
+    w->RunBatchInProc = false;
+    fake.Push(fake::Behaviour{});            // the poll: answered at once
+    fake.Push(fake::Behaviour::Delay(150));  // the write: later
+    w->FC3_Send(ReadRequest(1, 1, 3, 90, 16));
+    w->MBResponseTimeout = 2000;
+    w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
+
+    EXPECT_TRUE(messages.shown.empty());  // no false time-out
+    EXPECT_EQ(w->FC16ReplyBuffer, Fc16Reply(1, 1, 8000, 1));
+    EXPECT_EQ(w->iTransactionID, 3);
+}
+
+TEST_F(RequestEngine, GarbageIsDroppedAndTheNextExchangeIsUnharmed) {
+    struct Case {
+        const char* name;
+        fake::Behaviour behaviour;
+    };
+    const Case cases[] = {
+        {"protocol id not 0", fake::Behaviour::Raw({0, 1, 0, 5, 0, 6, 1, 16, 0x1F, 0x40, 0, 1})},
+        {"length field 1", fake::Behaviour::OversizedLength(1)},
+        {"length field 300", fake::Behaviour::OversizedLength(300)},
+        {"not a frame at all", fake::Behaviour::Raw(fake::Bytes(20, 0xFF))},
+    };
+    Connect();
+    w->MBResponseTimeout = 150;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        messages.answers = {MsgAnswer::Yes};
+        fake.Push(c.behaviour);
+        const int16_t id = w->iTransactionID;
+        w->FC16_Send(Fc16Request(id, 1, 8000, {0x0A0A}));
+        EXPECT_EQ(messages.shown.size(), 1u);  // the time-out question
+        EXPECT_EQ(w->FC16ReplyBuffer, kTenZeros);
+
+        const int16_t next = w->iTransactionID;
+        ASSERT_EQ(next, id + 1);
+        w->FC16_Send(Fc16Request(next, 1, 8000, {0x0A0A}));
+        EXPECT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(w->FC16ReplyBuffer, Fc16Reply(next, 1, 8000, 1));
+    }
+}
+
+TEST_F(RequestEngine, AnIncompleteReplyOlderThanTheTimeOutIsDroppedBeforeTheNextReply) {
+    Connect();
+    w->MBResponseTimeout = 150;
+    messages.answers = {MsgAnswer::Yes};
+    fake.Push(fake::Behaviour::Short(9));  // three bytes never come
+    w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(w->FC16ReplyBuffer, kTenZeros);
+
+    ASSERT_TRUE(w->TimeDelay(200));
+    w->FC16_Send(Fc16Request(2, 1, 8000, {0x0A0A}));
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(w->FC16ReplyBuffer, Fc16Reply(2, 1, 8000, 1));
+}
+
+TEST_F(RequestEngine, TheProgramEndingDuringAWaitEndsItWithoutAHandlerOrABox) {
+    Connect();
+    fake.Push(fake::Behaviour::NoReply());
+    QTimer::singleShot(50, [] { EndProgram(); });
+    w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
+    EXPECT_EQ(w->iTransactionID, 1);
+    EXPECT_TRUE(messages.shown.empty());
+}
