@@ -8,44 +8,8 @@
 #include "main_window/motion_control_programm_test.h"
 #include "platform/number_text.h"
 
-namespace {
-
-bool IsSkipped(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
-}
-
-// The value of one hexadecimal digit, or 16 for any other character.
-int DigitValue(QChar c) {
-    const char16_t u = c.toUpper().unicode();
-    if (u >= u'0' && u <= u'9') return u - u'0';
-    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-    return 16;
-}
-
-// The digits of base radix at the start of text, as a number.
-double RadixNumber(QStringView text, int radix) {
-    double value = 0;
-    for (QChar c : text) {
-        const int digit = DigitValue(c);
-        if (digit >= radix) break;
-        value = value * radix + digit;
-    }
-    return value;
-}
-
-}  // namespace
-
 int32_t TimeoutFromText(QStringView text) {
-    QString compact;
-    for (QChar c : text)
-        if (!IsSkipped(c)) compact.append(c);
-    double value = 0;
-    if (compact.startsWith(QLatin1String("&H"), Qt::CaseInsensitive))
-        value = RadixNumber(QStringView(compact).mid(2), 16);
-    else if (compact.startsWith(QLatin1String("&O"), Qt::CaseInsensitive))
-        value = RadixNumber(QStringView(compact).mid(2), 8);
-    else
-        value = LeadingNumber(text);
+    const double value = LeadingNumberOrRadix(text);
     if (const std::optional<int32_t> whole = ToInt32(value)) return *whole;
     // Out of range: the nearest value that can be stored.
     return value < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();

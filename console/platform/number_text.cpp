@@ -1,5 +1,6 @@
 #include "platform/number_text.h"
 
+#include <QString>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -125,6 +126,26 @@ double LeadingNumber(QStringView text) {
     bool digits = false;
     Scan(text, true, number, digits);
     return digits ? Parse(number) : 0.0;
+}
+
+double LeadingNumberOrRadix(QStringView text) {
+    QString compact;
+    for (QChar c : text)
+        if (!IsSkipped(c)) compact.append(c);
+    int radix = 0;
+    if (compact.startsWith(u"&H", Qt::CaseInsensitive)) radix = 16;
+    if (compact.startsWith(u"&O", Qt::CaseInsensitive)) radix = 8;
+    if (radix == 0) return LeadingNumber(text);
+    double value = 0;
+    for (QChar c : QStringView(compact).mid(2)) {
+        const char16_t u = c.toUpper().unicode();
+        const int digit = u >= u'0' && u <= u'9'   ? u - u'0'
+                          : u >= u'A' && u <= u'F' ? u - u'A' + 10
+                                                   : 16;
+        if (digit >= radix) break;
+        value = value * radix + digit;
+    }
+    return value;
 }
 
 std::optional<double> WholeNumber(QStringView text) {

@@ -7,7 +7,8 @@
 //    1000); then an optional sign, digits, an optional point with a fraction
 //    and an optional exponent (E or D in either case, optional sign, digits).
 //    A carriage return or any other character ends the number; a text
-//    without a number reads as 0. No "&H" or other radix prefix is read.
+//    without a number reads as 0. No "&H" or other radix prefix is read
+//    (LeadingNumberOrRadix reads them).
 //  - WholeNumber: the whole text must be such a number; only blanks and tabs
 //    around it are allowed.
 // A number too large for a double reads as an infinity (which no integer
@@ -21,6 +22,11 @@
 #include <optional>
 
 double LeadingNumber(QStringView text);
+// As LeadingNumber, and a text that starts with an ampersand and H or O
+// (either case; blanks, tabs and line feeds skipped as above) reads the
+// hexadecimal or octal digits that follow as a non-negative integer ("&H1F"
+// is 31, "&O17" is 15, "&H" alone 0). Only where a reading says so.
+double LeadingNumberOrRadix(QStringView text);
 std::optional<double> WholeNumber(QStringView text);
 
 // Nearest whole number, an exact half to the even neighbour.

@@ -66,6 +66,18 @@ TEST(NumberText, LeadingNumber) {
     CheckLeadingTable();
 }
 
+TEST(NumberText, LeadingNumberOrRadix) {
+    const LeadingCase cases[] = {
+        {"&H1F", 31},  {"&h1f", 31}, {" & H 1 0", 16},  {"&O17", 15}, {"&o19", 1},
+        {"&H", 0},     {"&HG", 0},   {"&HFFFF", 65535}, {"&X5", 0},   {"&", 0},
+        {"12abc", 12}, {"2.5", 2.5}, {"1 500", 1500},   {"abc", 0},   {"-3", -3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(LeadingNumberOrRadix(QString::fromLatin1(c.text)), c.value);
+    }
+}
+
 TEST(NumberText, WholeNumber) {
     CheckWholeTable();
 }
