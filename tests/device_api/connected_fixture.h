@@ -15,6 +15,9 @@ class ConnectedTest : public ::testing::Test {
         fc.UseAsController();
         sock = NXK_Connect("127.0.0.1");
         ASSERT_GE(sock, 0);
+        // The controller's side of the connection exists before the test
+        // starts, so no descriptor appears behind the test's back.
+        ASSERT_TRUE(fc.WaitForAccepted(1));
     }
     void TearDown() override {
         NXK_Set_DebugMode(0);

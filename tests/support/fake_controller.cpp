@@ -34,7 +34,9 @@ struct FakeController::Connection {
 
 namespace {
 
-uint16_t Get16(const Bytes& b, size_t at) { return uint16_t(b[at] << 8 | b[at + 1]); }
+uint16_t Get16(const Bytes& b, size_t at) {
+    return uint16_t(b[at] << 8 | b[at + 1]);
+}
 void Put16(Bytes& b, uint16_t v) {
     b.push_back(uint8_t(v >> 8));
     b.push_back(uint8_t(v));
@@ -52,8 +54,7 @@ Bytes Frame(uint16_t transactionId, uint8_t unitId, const Bytes& pdu) {
     return f;
 }
 
-FakeController::FakeController()
-    : holding_(65536), input_(65536), coils_(65536), discrete_(65536) {
+FakeController::FakeController() : holding_(65536), input_(65536), coils_(65536), discrete_(65536) {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0) throw std::runtime_error("fake controller: socket");
     int one = 1;
@@ -69,7 +70,8 @@ FakeController::FakeController()
     ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
     int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("fake controller: pipe");
+    if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw std::runtime_error("fake controller: pipe");
     wakeRead_ = pipeFds[0];
     wakeWrite_ = pipeFds[1];
     thread_ = std::thread([this] { Serve(); });
@@ -143,6 +145,10 @@ void FakeController::ClearRequests() {
 bool FakeController::WaitForRequests(size_t n, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
     return requestArrived_.wait_for(lock, timeout, [&] { return requests_.size() >= n; });
+}
+bool FakeController::WaitForAccepted(int n, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return requestArrived_.wait_for(lock, timeout, [&] { return accepted_ >= n; });
 }
 int FakeController::AcceptedConnections() const {
     std::lock_guard lock(mutex_);
@@ -227,7 +233,8 @@ void FakeController::OnRequest(Connection& c, Bytes frame) {
     }
     requestArrived_.notify_all();
 
-    if (b.exceptionCode) reply = Frame(Get16(frame, 0), frame[6], {uint8_t(frame[7] | 0x80), *b.exceptionCode});
+    if (b.exceptionCode)
+        reply = Frame(Get16(frame, 0), frame[6], {uint8_t(frame[7] | 0x80), *b.exceptionCode});
     if (b.transactionId) {
         reply[0] = uint8_t(*b.transactionId >> 8);
         reply[1] = uint8_t(*b.transactionId);
@@ -287,7 +294,8 @@ void FakeController::Serve() {
         for (Connection* c : polled) {
             fds.push_back({c->fd, POLLIN, 0});
             if (!c->out.empty()) {
-                auto ms = std::chrono::ceil<std::chrono::milliseconds>(c->out.front().when - now).count();
+                auto ms =
+                    std::chrono::ceil<std::chrono::milliseconds>(c->out.front().when - now).count();
                 ms = std::max<long long>(ms, 0);
                 if (timeout < 0 || ms < timeout) timeout = int(ms);
             }
@@ -297,7 +305,8 @@ void FakeController::Serve() {
         if (fds[1].revents & POLLIN) {
             char cmd[16];
             const ssize_t n = ::read(wakeRead_, cmd, sizeof cmd);
-            if (std::find(cmd, cmd + std::max<ssize_t>(n, 0), 'q') != cmd + std::max<ssize_t>(n, 0)) return;
+            if (std::find(cmd, cmd + std::max<ssize_t>(n, 0), 'q') != cmd + std::max<ssize_t>(n, 0))
+                return;
             bool drop;
             {
                 std::lock_guard lock(mutex_);
@@ -316,9 +325,12 @@ void FakeController::Serve() {
                 ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
                 auto* c = new Connection;
                 c->fd = fd;
-                std::lock_guard lock(mutex_);
-                c->id = ++accepted_;
-                connections_.push_back(c);
+                {
+                    std::lock_guard lock(mutex_);
+                    c->id = ++accepted_;
+                    connections_.push_back(c);
+                }
+                requestArrived_.notify_all();
             }
         }
         for (size_t i = 0; i < polled.size(); ++i) {

@@ -25,35 +25,82 @@ namespace fake {
 using Bytes = std::vector<uint8_t>;
 
 struct Behaviour {
-    std::optional<uint8_t> exceptionCode;     // reply with function code + 0x80 and this code
-    std::optional<uint16_t> transactionId;    // reply carries this id instead of the request's
-    int delayMs = 0;                          // reply this much later
-    std::vector<size_t> splitAt;              // reply written in pieces of these sizes (rest last)
-    int splitPauseMs = 30;                    // pause between the pieces
-    bool joinWithNext = false;                // hold the reply; send it with the next one
-    std::optional<size_t> truncateTo;         // send only the first n bytes of the reply
-    std::optional<uint16_t> lengthField;      // overwrite the MBAP length field
-    size_t padTo = 0;                         // append zero bytes up to this total size
-    bool noReply = false;                     // send nothing
-    bool closeConnection = false;             // close the connection instead of replying
-    bool resetConnection = false;             // reset it (RST) instead of replying
-    std::optional<Bytes> raw;                 // send these bytes instead of the reply
+    std::optional<uint8_t> exceptionCode;   // reply with function code + 0x80 and this code
+    std::optional<uint16_t> transactionId;  // reply carries this id instead of the request's
+    int delayMs = 0;                        // reply this much later
+    std::vector<size_t> splitAt;            // reply written in pieces of these sizes (rest last)
+    int splitPauseMs = 30;                  // pause between the pieces
+    bool joinWithNext = false;              // hold the reply; send it with the next one
+    std::optional<size_t> truncateTo;       // send only the first n bytes of the reply
+    std::optional<uint16_t> lengthField;    // overwrite the MBAP length field
+    size_t padTo = 0;                       // append zero bytes up to this total size
+    bool noReply = false;                   // send nothing
+    bool closeConnection = false;           // close the connection instead of replying
+    bool resetConnection = false;           // reset it (RST) instead of replying
+    std::optional<Bytes> raw;               // send these bytes instead of the reply
 
-    static Behaviour Exception(uint8_t code) { Behaviour b; b.exceptionCode = code; return b; }
-    static Behaviour WrongTransactionId(uint16_t id) { Behaviour b; b.transactionId = id; return b; }
-    static Behaviour Delay(int ms) { Behaviour b; b.delayMs = ms; return b; }
-    static Behaviour Split(std::vector<size_t> sizes) { Behaviour b; b.splitAt = std::move(sizes); return b; }
-    static Behaviour JoinWithNext() { Behaviour b; b.joinWithNext = true; return b; }
-    static Behaviour Short(size_t n) { Behaviour b; b.truncateTo = n; return b; }
-    static Behaviour OversizedLength(uint16_t field) { Behaviour b; b.lengthField = field; return b; }
+    static Behaviour Exception(uint8_t code) {
+        Behaviour b;
+        b.exceptionCode = code;
+        return b;
+    }
+    static Behaviour WrongTransactionId(uint16_t id) {
+        Behaviour b;
+        b.transactionId = id;
+        return b;
+    }
+    static Behaviour Delay(int ms) {
+        Behaviour b;
+        b.delayMs = ms;
+        return b;
+    }
+    static Behaviour Split(std::vector<size_t> sizes) {
+        Behaviour b;
+        b.splitAt = std::move(sizes);
+        return b;
+    }
+    static Behaviour JoinWithNext() {
+        Behaviour b;
+        b.joinWithNext = true;
+        return b;
+    }
+    static Behaviour Short(size_t n) {
+        Behaviour b;
+        b.truncateTo = n;
+        return b;
+    }
+    static Behaviour OversizedLength(uint16_t field) {
+        Behaviour b;
+        b.lengthField = field;
+        return b;
+    }
     static Behaviour PadTo(size_t total) {
         // A well-formed frame of `total` bytes: the length field matches the padding.
-        Behaviour b; b.padTo = total; b.lengthField = uint16_t(total - 6); return b;
+        Behaviour b;
+        b.padTo = total;
+        b.lengthField = uint16_t(total - 6);
+        return b;
     }
-    static Behaviour NoReply() { Behaviour b; b.noReply = true; return b; }
-    static Behaviour Close() { Behaviour b; b.closeConnection = true; return b; }
-    static Behaviour Reset() { Behaviour b; b.closeConnection = b.resetConnection = true; return b; }
-    static Behaviour Raw(Bytes bytes) { Behaviour b; b.raw = std::move(bytes); return b; }
+    static Behaviour NoReply() {
+        Behaviour b;
+        b.noReply = true;
+        return b;
+    }
+    static Behaviour Close() {
+        Behaviour b;
+        b.closeConnection = true;
+        return b;
+    }
+    static Behaviour Reset() {
+        Behaviour b;
+        b.closeConnection = b.resetConnection = true;
+        return b;
+    }
+    static Behaviour Raw(Bytes bytes) {
+        Behaviour b;
+        b.raw = std::move(bytes);
+        return b;
+    }
 };
 
 struct Request {
@@ -64,7 +111,7 @@ struct Request {
 };
 
 class FakeController {
-public:
+  public:
     FakeController();  // listens and serves at once
     ~FakeController();
     FakeController(const FakeController&) = delete;
@@ -89,13 +136,16 @@ public:
     std::vector<Request> Requests() const;
     void ClearRequests();
     // Waits until at least n requests have been recorded; false on time-out.
-    bool WaitForRequests(size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    bool WaitForRequests(size_t n,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
     int AcceptedConnections() const;
+    // Waits until at least n connections have been accepted; false on time-out.
+    bool WaitForAccepted(int n, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
     int OpenConnections() const;
     // Closes every open connection from the controller's side.
     void DropConnections();
 
-private:
+  private:
     struct Pending;
     struct Connection;
     void Serve();
@@ -108,7 +158,7 @@ private:
     uint16_t port_ = 0;
     std::thread thread_;
     mutable std::mutex mutex_;
-    mutable std::condition_variable requestArrived_;
+    mutable std::condition_variable requestArrived_;  // also told of accepted connections
     std::vector<Behaviour> script_;
     size_t scriptUsed_ = 0;
     std::vector<Request> requests_;
