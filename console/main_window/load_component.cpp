@@ -1,5 +1,7 @@
 // The main window's load-time layout of its grids and its status bar.
 #include <QLabel>
+#include <span>
+#include <vector>
 
 #include "main_window/motion_control_programm_test.h"
 #include "main_window/resource_images.h"
@@ -13,7 +15,16 @@ struct LogColumn {
     int width;
 };
 
-void HeadLog(FlexGrid* grid, std::initializer_list<LogColumn> columns) {
+// The columns every frame log starts with: the row number and the fields
+// of the frame header up to the function code.
+constexpr LogColumn kFrameHeader[] = {{"No.", 500},    {"TxID", 600}, {"PID", 600},
+                                      {"Fld L.", 600}, {"UID", 350},  {"FC", 350}};
+
+// Heads a frame log with the common columns, then the log's own.
+void HeadLog(FlexGrid* grid, std::span<const LogColumn> common,
+             std::initializer_list<LogColumn> own) {
+    std::vector<LogColumn> columns(common.begin(), common.end());
+    columns.insert(columns.end(), own.begin(), own.end());
     grid->setRows(2);
     grid->setRowHeightTwips(0, 250);
     grid->setRowHeightTwips(1, 200);
@@ -62,40 +73,11 @@ void MotionControlProgrammTest::InitialiseGrids() {
     table->setRowCol(2, 2);
 
     // 5. The frame logs.
-    HeadLog(FC16_RequestFlexGrid, {{"No.", 500},
-                                   {"TxID", 600},
-                                   {"PID", 600},
-                                   {"Fld L.", 600},
-                                   {"UID", 350},
-                                   {"FC", 350},
-                                   {"St. Addr.", 680},
-                                   {"No.Reg.", 680},
-                                   {"BC", 350},
-                                   {"Reg. 1", 600}});
-    HeadLog(FC16_ResponseFlexGrid, {{"No.", 500},
-                                    {"TxID", 600},
-                                    {"PID", 600},
-                                    {"Fld L.", 600},
-                                    {"UID", 350},
-                                    {"FC", 350},
-                                    {"St. Addr.", 680},
-                                    {"No.Reg.", 680}});
-    HeadLog(FC3_RequestFlexGrid, {{"No.", 500},
-                                  {"TxID", 600},
-                                  {"PID", 600},
-                                  {"Fld L.", 600},
-                                  {"UID", 350},
-                                  {"FC", 350},
-                                  {"St. Addr.", 680},
-                                  {"No.Reg.", 680}});
-    HeadLog(FC3_ResponseFlexGrid, {{"No.", 500},
-                                   {"TxID", 600},
-                                   {"PID", 600},
-                                   {"Fld L.", 600},
-                                   {"UID", 350},
-                                   {"FC", 350},
-                                   {"BC", 350},
-                                   {"Reg. 1", 650}});
+    HeadLog(FC16_RequestFlexGrid, kFrameHeader,
+            {{"St. Addr.", 680}, {"No.Reg.", 680}, {"BC", 350}, {"Reg. 1", 600}});
+    HeadLog(FC16_ResponseFlexGrid, kFrameHeader, {{"St. Addr.", 680}, {"No.Reg.", 680}});
+    HeadLog(FC3_RequestFlexGrid, kFrameHeader, {{"St. Addr.", 680}, {"No.Reg.", 680}});
+    HeadLog(FC3_ResponseFlexGrid, kFrameHeader, {{"BC", 350}, {"Reg. 1", 650}});
 }
 
 void MotionControlProgrammTest::InitialiseStatusBar() {
