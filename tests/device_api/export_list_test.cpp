@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "library_path.h"
+
 namespace {
 
 const char* const kPlainNames[] = {
@@ -79,14 +81,6 @@ const char* const kCppNames[] = {"NXK_Set_PWD",
                                  "CNX_K4720B_API_2::CNX_K4720B_API_2",
                                  "CNX_K4720B_API_2::operator="};
 
-std::string LibraryPath() {
-    char exe[PATH_MAX] = {};
-    if (::readlink("/proc/self/exe", exe, sizeof exe - 1) <= 0) return {};
-    std::string folder(exe);
-    folder.resize(folder.rfind('/'));
-    return folder + "/libNX_K4720B_API.so";
-}
-
 struct Symbol {
     char type;
     std::string name;
@@ -125,8 +119,8 @@ TEST(ExportList, ExactlyTheLibrarysExports) {
     EXPECT_EQ(std::size(kPlainNames), 159u);
     EXPECT_EQ(std::size(kCppNames), 9u);
 
-    const std::vector<Symbol> symbols = DefinedDynamicSymbols(LibraryPath());
-    ASSERT_FALSE(symbols.empty()) << "nm found no symbols in " << LibraryPath();
+    const std::vector<Symbol> symbols = DefinedDynamicSymbols(SharedLibraryPath());
+    ASSERT_FALSE(symbols.empty()) << "nm found no symbols in " << SharedLibraryPath();
 
     std::multiset<std::string> plain, cpp;
     for (const Symbol& s : symbols) {

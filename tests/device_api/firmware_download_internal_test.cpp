@@ -1,8 +1,6 @@
 // Firmware download over a serial port: the block format, the block
 // exchange and the transfer of one file against a scripted controller on a
 // pseudo-terminal pair, and the whole NXK_LoadFile sequence.
-#include "firmware_download.h"
-
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -25,6 +23,8 @@
 #include <vector>
 
 #include "NX_K4720B_API.h"
+#include "firmware_download.h"
+#include "library_path.h"
 #include "pty_pair.h"
 #include "serial_port.h"
 
@@ -548,11 +548,9 @@ TEST_F(FirmwareDownload, FullDownloadSendsCommandsAndBothFilesInOrder) {
 // ---- The shared library ------------------------------------------------------------
 
 TEST(FirmwareDownloadExports, AreFoundByPlainNameInTheSharedLibrary) {
-    char exe[PATH_MAX] = {};
-    ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
-    std::string folder(exe);
-    folder.resize(folder.rfind('/'));
-    void* lib = ::dlopen((folder + "/libNX_K4720B_API.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string path = SharedLibraryPath();
+    ASSERT_FALSE(path.empty());
+    void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << ::dlerror();
     auto load = reinterpret_cast<unsigned char (*)(unsigned char, const char*, const char*)>(
         ::dlsym(lib, "NXK_LoadFile"));

@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <string>
 
+#include "library_path.h"
+
 TEST(LibraryLoad, VersionExportIsFoundFromTheProgramFolder) {
-    char exe[PATH_MAX] = {};
-    ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
-    std::string folder(exe);
-    folder.resize(folder.rfind('/'));
-    void* lib = ::dlopen((folder + "/libNX_K4720B_API.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string path = SharedLibraryPath();
+    ASSERT_FALSE(path.empty());
+    void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << ::dlerror();
     auto version = reinterpret_cast<uint16_t (*)()>(::dlsym(lib, "NXK_GET_DLL_VERSION"));
     ASSERT_NE(version, nullptr);
