@@ -28,19 +28,6 @@ void RecordBox(const char* title, const char* text) {
     g_boxes.emplace_back(title, text);
 }
 
-// A loopback port on which nothing listens.
-uint16_t ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
 bool WaitFor(const std::function<bool()>& condition) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!condition()) {
@@ -115,7 +102,7 @@ TEST(Connect, RefusedConnectionFailsAtOnceAndLeavesTheLibraryNotConnected) {
     const int32_t sock = NXK_Connect("127.0.0.1");
     ASSERT_GE(sock, 0);
 
-    ::setenv("NXK_MODBUS_PORT", std::to_string(ClosedPort()).c_str(), 1);
+    ::setenv("NXK_MODBUS_PORT", std::to_string(fake::ClosedPort()).c_str(), 1);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(NXK_Connect("127.0.0.1"), -1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));

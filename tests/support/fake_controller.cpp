@@ -44,6 +44,18 @@ void Put16(Bytes& b, uint16_t v) {
 
 }  // namespace
 
+uint16_t ClosedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
 Bytes Frame(uint16_t transactionId, uint8_t unitId, const Bytes& pdu) {
     Bytes f;
     Put16(f, transactionId);

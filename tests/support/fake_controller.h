@@ -169,6 +169,9 @@ class FakeController {
     bool dropRequested_ = false;
 };
 
+// A loopback port on which nothing listens (for refused connections).
+uint16_t ClosedPort();
+
 // Builds a Modbus/TCP frame: MBAP header (length computed) + pdu.
 Bytes Frame(uint16_t transactionId, uint8_t unitId, const Bytes& pdu);
 

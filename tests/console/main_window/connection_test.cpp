@@ -132,7 +132,7 @@ TEST_F(Connection, ASocketErrorWhilePollingShowsTheDisconnectedStateAndYesReconn
 }
 
 TEST_F(Connection, ARefusedConnectFromTheDialogLeavesItOpenAfterTheReconnectQuestion) {
-    ::setenv("NXK_MODBUS_PORT", std::to_string(ClosedPort()).c_str(), 1);
+    ::setenv("NXK_MODBUS_PORT", std::to_string(fake::ClosedPort()).c_str(), 1);
     ConnectForm& dialog = Forms::Show<ConnectForm>();
     messages.answers = {MsgAnswer::No};
     dialog.cmdConnectDisconnect->click();

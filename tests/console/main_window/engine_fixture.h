@@ -76,19 +76,6 @@ inline QByteArray Fc16Reply(uint16_t tid, uint8_t unit, uint16_t start, uint16_t
         tid, unit, {16, uint8_t(start >> 8), uint8_t(start), uint8_t(count >> 8), uint8_t(count)}));
 }
 
-// A loopback port on which nothing listens.
-inline uint16_t ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
 // Delivers events until the condition holds; false after limitMs.
 inline bool PumpUntil(const std::function<bool()>& condition, int limitMs = 5000) {
     QElapsedTimer wall;
