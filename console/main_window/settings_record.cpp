@@ -27,12 +27,6 @@ void WriteInt32LE(QByteArray& bytes, int offset, int32_t value) {
     }
 }
 
-int32_t RangeToInt32(float value) {
-    if (std::isnan(value)) return 0;
-    if (const std::optional<int32_t> whole = ToInt32(value)) return *whole;
-    return value > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
-}
-
 }  // namespace
 
 ConsoleSettings DefaultSettings() {
@@ -74,7 +68,7 @@ SettingsRecord RecordFromSettings(const ConsoleSettings& settings) {
     SettingsRecord record;
     const QByteArray text = settings.serverIP.left(kAddressFieldSize).toLatin1();
     for (int i = 0; i < kAddressFieldSize; ++i) record.address[i] = i < text.size() ? text[i] : ' ';
-    for (int k = 0; k < 6; ++k) record.ranges[k] = RangeToInt32(settings.graphRanges[k]);
+    for (int k = 0; k < 6; ++k) record.ranges[k] = NearestInt32(settings.graphRanges[k]);
     return record;
 }
 

@@ -9,10 +9,8 @@
 #include "platform/number_text.h"
 
 int32_t TimeoutFromText(QStringView text) {
-    const double value = LeadingNumberOrRadix(text);
-    if (const std::optional<int32_t> whole = ToInt32(value)) return *whole;
     // Out of range: the nearest value that can be stored.
-    return value < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+    return NearestInt32(LeadingNumberOrRadix(text));
 }
 
 TimeoutForm::TimeoutForm() {

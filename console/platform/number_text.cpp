@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -178,4 +179,10 @@ std::optional<int16_t> ToInt16(double value) {
     const double r = RoundHalfEven(value);
     if (!(r >= -32768.0 && r <= 32767.0)) return std::nullopt;
     return static_cast<int16_t>(r);
+}
+
+int32_t NearestInt32(double value) {
+    if (std::isnan(value)) return 0;
+    if (const std::optional<int32_t> whole = ToInt32(value)) return *whole;
+    return value > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
 }

@@ -36,3 +36,7 @@ double RoundHalfEven(double value);
 // (or not a number at all).
 std::optional<int32_t> ToInt32(double value);
 std::optional<int16_t> ToInt16(double value);
+
+// The nearest value a 32-bit integer can store: value rounded as above and
+// limited to the type's range; not a number gives 0.
+int32_t NearestInt32(double value);

@@ -121,6 +121,14 @@ TEST(NumberText, IntegerRanges) {
     EXPECT_TRUE(std::isinf(LeadingNumber(u"1e999")));
 }
 
+TEST(NumberText, NearestInt32LimitsToTheRange) {
+    EXPECT_EQ(NearestInt32(2.5), 2);
+    EXPECT_EQ(NearestInt32(-3.5), -4);
+    EXPECT_EQ(NearestInt32(99999999999.0), INT32_MAX);
+    EXPECT_EQ(NearestInt32(-HUGE_VAL), INT32_MIN);
+    EXPECT_EQ(NearestInt32(NAN), 0);
+}
+
 TEST(NumberText, LocaleDoesNotChangeResults) {
     // Comma-decimal and other locales, for Qt and for the C library alike
     // (a C library locale that is not installed is simply skipped).
