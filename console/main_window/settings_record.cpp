@@ -2,8 +2,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <cmath>
-#include <limits>
 
 #include "platform/number_text.h"
 

@@ -2,8 +2,6 @@
 
 #include <QGridLayout>
 #include <QVBoxLayout>
-#include <cmath>
-#include <limits>
 
 #include "main_window/motion_control_programm_test.h"
 #include "platform/number_text.h"
