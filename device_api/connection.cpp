@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "NX_K4720B_API.h"
+#include "device_register_map.h"
 #include "transport.h"
 
 namespace nxk {
@@ -20,7 +21,6 @@ namespace {
 
 constexpr uint16_t kModbusPort = 502;
 constexpr int kConnectTimeoutMs = 5000;
-constexpr int kInputFirmwareVersion = 69;
 
 // Port 502, or the port NXK_MODBUS_PORT names (a whole number 1 to 65535).
 uint16_t ControllerPort() {
@@ -109,7 +109,7 @@ extern "C" int32_t NXK_DisConnect(int32_t sock) {
 
 extern "C" int32_t NXK_Connection_State(int32_t sock) {
     ResetFrame(sock);
-    SetRequestHeader(1, kInputFirmwareVersion, 1);
+    SetRequestHeader(1, DeviceRegisterMap::kFirmwareVersion, 1);
     SendReadInput();
     return Connected() ? 1 : 0;
 }

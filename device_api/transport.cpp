@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "device_register_map.h"
 #include "host.h"
 
 namespace nxk {
@@ -198,7 +199,7 @@ void SetRequestHeader(uint8_t unit, uint16_t start, uint16_t quantity) {
 }
 
 int32_t SendCommand() {
-    PutRequest16(kReqStartAddress, kCommandRegister);
+    PutRequest16(kReqStartAddress, DeviceRegisterMap::kCommandRegister);
     return Send(16, true);
 }
 int32_t SendReadHolding() {

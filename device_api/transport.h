@@ -47,8 +47,6 @@ inline constexpr std::size_t kRepExceptionCode = 8;
 inline constexpr std::size_t kRepByteCount = 8;  // read replies
 inline constexpr std::size_t kRepData = 9;       // read replies: the values
 
-inline constexpr uint16_t kCommandRegister = 8000;
-
 // ---- Process-global state -------------------------------------------------
 
 // Write access: 1 lets the gated senders (SendCommand, SendWriteCoils,
