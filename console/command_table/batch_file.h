@@ -134,6 +134,8 @@ FileReading ReadWholeFile(const QString& path, qsizetype maxBytes);
 
 // Writes bytes to a temporary file in the target's folder and renames it
 // over the target, so that the target is either the old file or the new one.
+// A replaced file keeps its permissions; a target that is a symbolic link
+// stays one, and the file it names is replaced.
 // Returns the empty text on success, otherwise the system's description of
 // the failure; the old file is then left as it was.
 QString WriteFileAtomically(const QString& path, QByteArrayView bytes);
