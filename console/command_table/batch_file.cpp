@@ -1,0 +1,334 @@
+#include "command_table/batch_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+namespace {
+
+constexpr char kRowsLabel[] = "Total Rows:";
+constexpr char kColumnsLabel[] = "Total Columns:";
+// The two counted labels and the two counts in front of the cells.
+constexpr qsizetype kHeaderBytes = 4 + 11 + 4 + 4 + 14 + 4;
+
+void AppendInt32LE(QByteArray& out, int32_t value) {
+    auto u = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) {
+        out.append(static_cast<char>(u & 0xFF));
+        u >>= 8;
+    }
+}
+
+void AppendText(QByteArray& out, QByteArrayView text) {
+    AppendInt32LE(out, static_cast<int32_t>(text.size()));
+    out.append(text.data(), text.size());
+}
+
+// Walks the bytes of a ".dat" file front to back.
+class Reader {
+  public:
+    explicit Reader(QByteArrayView bytes) : bytes_(bytes) {}
+
+    qsizetype left() const { return bytes_.size() - at_; }
+
+    // Reads one integer; false when fewer than four bytes are left.
+    bool Int32(int32_t& value) {
+        if (left() < 4) return false;
+        uint32_t u = 0;
+        for (int i = 3; i >= 0; --i) u = (u << 8) | static_cast<uint8_t>(bytes_[at_ + i]);
+        at_ += 4;
+        value = static_cast<int32_t>(u);
+        return true;
+    }
+
+    // Reads one counted text (its bytes into text when given).
+    BatchFileFault Text(QByteArray* text) {
+        int32_t length = 0;
+        if (!Int32(length)) return BatchFileFault::MissingBytes;
+        if (length < 0 || length > left()) return BatchFileFault::BadLength;
+        if (text) *text = bytes_.sliced(at_, length).toByteArray();
+        at_ += length;
+        return BatchFileFault::None;
+    }
+
+  private:
+    QByteArrayView bytes_;
+    qsizetype at_ = 0;
+};
+
+// Reads the two header pairs; the counts go to rows and columns.
+BatchFileFault ReadHeader(Reader& in, int& rows, int& columns) {
+    int32_t count = 0;
+    if (const auto fault = in.Text(nullptr); fault != BatchFileFault::None) return fault;
+    if (!in.Int32(count)) return BatchFileFault::MissingBytes;
+    if (count < kBatchMinRows || count > kBatchMaxRows) return BatchFileFault::RowCount;
+    rows = count;
+    if (const auto fault = in.Text(nullptr); fault != BatchFileFault::None) return fault;
+    if (!in.Int32(count)) return BatchFileFault::MissingBytes;
+    if (count < kBatchMinColumns || count > kBatchMaxColumns) return BatchFileFault::ColumnCount;
+    columns = count;
+    return BatchFileFault::None;
+}
+
+QString ErrorText(int error) {
+    return qt_error_string(error);
+}
+
+}  // namespace
+
+BatchTable BatchTable::Blank(int rows, int columns) {
+    BatchTable table;
+    table.rows = rows;
+    table.columns = columns;
+    table.cells.resize(static_cast<std::size_t>(rows) * columns);
+    return table;
+}
+
+bool IsStorableBatchTable(const BatchTable& table) {
+    if (table.rows < kBatchMinRows || table.rows > kBatchMaxRows) return false;
+    if (table.columns < kBatchMinColumns || table.columns > kBatchMaxColumns) return false;
+    if (table.cells.size() != static_cast<std::size_t>(table.rows) * table.columns) return false;
+    qsizetype size = kHeaderBytes + 4 * static_cast<qsizetype>(table.cells.size());
+    for (const QByteArray& cell : table.cells) {
+        size += cell.size();
+        if (size > kBatchFileMaxBytes) return false;
+    }
+    return size <= kBatchFileMaxBytes;
+}
+
+std::optional<QByteArray> EncodeBatchFile(const BatchTable& table) {
+    if (!IsStorableBatchTable(table)) return std::nullopt;
+    QByteArray out;
+    AppendText(out, kRowsLabel);
+    AppendInt32LE(out, table.rows);
+    AppendText(out, kColumnsLabel);
+    AppendInt32LE(out, table.columns);
+    for (const QByteArray& cell : table.cells) AppendText(out, cell);
+    return out;
+}
+
+QByteArray EncodeBatchTextCopy(const BatchTable& table) {
+    QByteArray out;
+    for (int r = 0; r < table.rows; ++r) {
+        for (int c = 0; c < table.columns; ++c) {
+            out.append(table.cell(r, c));
+            out.append('\t');
+        }
+        out.append("\r\n");
+    }
+    return out;
+}
+
+BatchFileDecoding DecodeBatchFile(QByteArrayView bytes) {
+    BatchFileDecoding result;
+    int rows = 0;
+    int columns = 0;
+    {
+        // First walk: every count and length must be usable before anything
+        // is built.
+        Reader in(bytes);
+        result.fault = ReadHeader(in, rows, columns);
+        if (result.fault != BatchFileFault::None) return result;
+        const qsizetype cellCount = static_cast<qsizetype>(rows) * columns;
+        if (in.left() / 4 < cellCount) {
+            result.fault = BatchFileFault::MissingBytes;
+            return result;
+        }
+        for (qsizetype i = 0; i < cellCount; ++i) {
+            result.fault = in.Text(nullptr);
+            if (result.fault != BatchFileFault::None) return result;
+        }
+    }
+    Reader in(bytes);
+    ReadHeader(in, rows, columns);
+    result.table = BatchTable::Blank(rows, columns);
+    for (QByteArray& cell : result.table.cells) in.Text(&cell);
+    return result;
+}
+
+std::optional<BatchFileNames> BatchFileNamesFor(const QString& chosen) {
+    if (chosen.isEmpty()) return std::nullopt;
+    // Only a '.' in the file name itself counts: a folder such as
+    // "/home/op/my.programs" does not give the name an extension.
+    const qsizetype slash = chosen.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = chosen.lastIndexOf(QLatin1Char('.'));
+    if (dot > slash) {
+        if (!chosen.endsWith(QLatin1String(".dat"), Qt::CaseSensitive)) return std::nullopt;
+        const QString base = chosen.chopped(4);
+        return BatchFileNames{chosen, base + QLatin1String(".xls")};
+    }
+    return BatchFileNames{chosen + QLatin1String(".dat"), chosen + QLatin1String(".xls")};
+}
+
+MessageRequest InvalidExtensionMessage() {
+    return {QStringLiteral("Invalid file extension!\r\nOnly '.dat'- extension is allowed.\r\n"
+                           "File has not been saved!"),
+            QStringLiteral("Invalid Extension Name"), MsgButtons::Ok, MsgIcon::Critical};
+}
+
+MessageRequest InvalidBatchFileMessage() {
+    return {QStringLiteral("The file is not a valid batch file!"), QString(), MsgButtons::Ok,
+            MsgIcon::Critical};
+}
+
+FileReading ReadWholeFile(const QString& path, qsizetype maxBytes) {
+    FileReading result;
+    const QByteArray native = QFile::encodeName(path);
+    // Look before opening: opening a device can have effects of its own.
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0) {
+        result.fault = FileReadFault::CannotOpen;
+        result.description = ErrorText(errno);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.fault = FileReadFault::NotRegularFile;
+        return result;
+    }
+    if (info.st_size > maxBytes) {
+        result.fault = FileReadFault::TooLarge;
+        return result;
+    }
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        result.fault = FileReadFault::CannotOpen;
+        result.description = ErrorText(errno);
+        return result;
+    }
+    // The name may have been replaced between the look and the open.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        result.fault = FileReadFault::NotRegularFile;
+        return result;
+    }
+    // Read up to one byte past the bound, so that a file that grew is noticed.
+    QByteArray bytes;
+    bytes.resize(std::min<qsizetype>(std::max<qsizetype>(info.st_size, 0), maxBytes) + 1);
+    qsizetype size = 0;
+    for (;;) {
+        if (size == bytes.size()) {
+            if (size > maxBytes) break;
+            bytes.resize(std::min<qsizetype>(size * 2, maxBytes + 1));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            result.fault = FileReadFault::ReadFailed;
+            result.description = ErrorText(errno);
+            ::close(fd);
+            return result;
+        }
+        if (got == 0) break;
+        size += got;
+    }
+    ::close(fd);
+    if (size > maxBytes) {
+        result.fault = FileReadFault::TooLarge;
+        return result;
+    }
+    bytes.truncate(size);
+    result.bytes = bytes;
+    return result;
+}
+
+QString WriteFileAtomically(const QString& path, QByteArrayView bytes) {
+    // A name that is a symbolic link keeps the link: its target is replaced.
+    QString target = path;
+    if (const QFileInfo info(path); info.isSymLink()) target = info.symLinkTarget();
+    const QFileInfo targetInfo(target);
+    const QByteArray folder = QFile::encodeName(targetInfo.absolutePath());
+    const QByteArray nativeTarget = QFile::encodeName(targetInfo.absoluteFilePath());
+
+    // The temporary file beside the target; the mode the process gives new
+    // files, or the old file's.
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temporary = folder + "/." + QFile::encodeName(targetInfo.fileName()) + '.' +
+                    QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        fd =
+            ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt == 100)) return ErrorText(errno);
+    }
+    const auto fail = [&](int error) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temporary.constData());
+        return ErrorText(error);
+    };
+    struct stat old {};
+    if (::stat(nativeTarget.constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777);
+
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno);
+        }
+        done += put;
+    }
+    if (::fsync(fd) != 0) return fail(errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return fail(errno);
+    if (::rename(temporary.constData(), nativeTarget.constData()) != 0) return fail(errno);
+    // Make the new name itself durable; a failure here loses nothing.
+    if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return QString();
+}
+
+BatchFileOpening ReadBatchFile(const QString& path) {
+    BatchFileOpening result;
+    FileReading file = ReadWholeFile(path, kBatchFileMaxBytes);
+    switch (file.fault) {
+        case FileReadFault::None:
+            break;
+        case FileReadFault::CannotOpen:
+            result.fault = BatchOpenFault::CannotOpen;
+            result.description = file.description;
+            return result;
+        case FileReadFault::NotRegularFile:
+        case FileReadFault::TooLarge:
+        case FileReadFault::ReadFailed:
+            result.fault = BatchOpenFault::NotBatchFile;
+            result.description = file.description;
+            return result;
+    }
+    BatchFileDecoding decoded = DecodeBatchFile(file.bytes);
+    if (!decoded.ok()) {
+        result.fault = BatchOpenFault::NotBatchFile;
+        return result;
+    }
+    result.table = std::move(decoded.table);
+    return result;
+}
+
+std::optional<BatchSaveFailure> WriteBatchFiles(const BatchFileNames& names,
+                                                const BatchTable& table) {
+    const std::optional<QByteArray> bytes = EncodeBatchFile(table);
+    if (!bytes)
+        return BatchSaveFailure{names.table,
+                                QStringLiteral("The table is too large for a batch file.")};
+    if (QString error = WriteFileAtomically(names.table, *bytes); !error.isEmpty())
+        return BatchSaveFailure{names.table, error};
+    if (QString error = WriteFileAtomically(names.textCopy, EncodeBatchTextCopy(table));
+        !error.isEmpty())
+        return BatchSaveFailure{names.textCopy, error};
+    return std::nullopt;
+}
+
+MessageRequest SaveFailedMessage(const BatchSaveFailure& failure) {
+    return {QStringLiteral("Could not write ") + failure.path + QStringLiteral("!\r\n") +
+                failure.description,
+            QString(), MsgButtons::Ok, MsgIcon::Critical};
+}
