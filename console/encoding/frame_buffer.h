@@ -31,8 +31,6 @@ inline constexpr uint8_t kWriteMultipleRegisters = 0x10;
 inline constexpr int kWriteHeaderBytes = 13;
 inline constexpr int kMaxFrameRegisters = 27;
 inline constexpr int kMaxFrameBytes = kWriteHeaderBytes + 2 * kMaxFrameRegisters;
-// A read request is its header alone.
-inline constexpr int kReadRequestBytes = 12;
 
 // Why a builder made no frame.
 enum class FrameRefusal {
