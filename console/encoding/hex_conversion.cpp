@@ -44,18 +44,17 @@ QString Hex(uint32_t value) {
     return QString::number(value, 16).toUpper();
 }
 
-// Shows the message and gives the zero text.
-QString Refuse(const QString& message, uint8_t width) {
-    MsgBox(message);
-    return ZeroText(width);
+// The zero text together with its message.
+ParameterHex Refuse(const QString& message, uint8_t width) {
+    return {ZeroText(width), message};
 }
 
 // The leading number of text, rounded half to even, as the hex digits of its
 // 32-bit two's complement (every negative number has eight digits).
-QString NumberToHex(QStringView text, uint8_t width) {
+ParameterHex NumberToHex(QStringView text, uint8_t width) {
     const std::optional<int32_t> value = ToInt32(LeadingNumber(text));
     if (!value) return Refuse(kMsgWrongParameter, width);
-    return FitHexWidth(Hex(static_cast<uint32_t>(*value)), width);
+    return {FitHexWidth(Hex(static_cast<uint32_t>(*value)), width), {}};
 }
 
 }  // namespace
@@ -67,15 +66,21 @@ QString FitHexWidth(QStringView hexText, uint8_t width) {
 }
 
 QString ParameterToHex(QStringView text, uint8_t width) {
+    ParameterHex encoded = EncodeParameter(text, width);
+    if (!encoded.message.isEmpty()) MsgBox(encoded.message);
+    return encoded.hex;
+}
+
+ParameterHex EncodeParameter(QStringView text, uint8_t width) {
     if (text.isEmpty()) text = u"0";
 
     for (const auto& [axes, mask] : kAxisSets)
-        if (text == QStringView(axes)) return FitHexWidth(QStringView(mask), width);
+        if (text == QStringView(axes)) return {FitHexWidth(QStringView(mask), width), {}};
 
-    if (text.startsWith(u"bVAR")) return FitHexWidth(BVarCode(text), width);
-    if (text.startsWith(u"VAR")) return FitHexWidth(VarCode(text), width);
-    if (text.startsWith(u"ISR")) return FitHexWidth(IsrCode(text), width);
-    if (text.startsWith(u"MP")) return FitHexWidth(MpCode(text), width);
+    if (text.startsWith(u"bVAR")) return {FitHexWidth(BVarCode(text), width), {}};
+    if (text.startsWith(u"VAR")) return {FitHexWidth(VarCode(text), width), {}};
+    if (text.startsWith(u"ISR")) return {FitHexWidth(IsrCode(text), width), {}};
+    if (text.startsWith(u"MP")) return {FitHexWidth(MpCode(text), width), {}};
 
     const QChar first = text[0];
     const bool alone = text.size() == 1;
@@ -83,29 +88,27 @@ QString ParameterToHex(QStringView text, uint8_t width) {
 
     if (IsDigit(first)) return NumberToHex(text, width);
     if (IsLetter(first) || first == u'*' || first == u'+' || first == u'/')
-        return FitHexWidth(Hex(first.unicode()), width);
+        return {FitHexWidth(Hex(first.unicode()), width), {}};
 
     switch (first.unicode()) {
         case u'-':
-            if (alone) return FitHexWidth(Hex(first.unicode()), width);
+            if (alone) return {FitHexWidth(Hex(first.unicode()), width), {}};
             if (IsDigit(second)) return NumberToHex(text, width);
             return Refuse(kMsgMinusNeedsNumber, width);
         case u'<':
-            if (alone) return QStringLiteral("003c");
-            if (second == u'=') return QStringLiteral("3c3d");
+            if (alone) return {QStringLiteral("003c"), {}};
+            if (second == u'=') return {QStringLiteral("3c3d"), {}};
             return Refuse(kMsgWrongLess, width);
         case u'=':
-            if (second == u'=') return QStringLiteral("3d3d");
-            MsgBox(kMsgWrongEqual);
-            return alone ? QString() : ZeroText(width);
+            if (second == u'=') return {QStringLiteral("3d3d"), {}};
+            return {alone ? QString() : ZeroText(width), kMsgWrongEqual};
         case u'>':
-            if (alone) return QStringLiteral("003e");
-            if (second == u'=') return QStringLiteral("3e3d");
+            if (alone) return {QStringLiteral("003e"), {}};
+            if (second == u'=') return {QStringLiteral("3e3d"), {}};
             return Refuse(kMsgWrongGreater, width);
         case u'!':
-            if (second == u'=') return QStringLiteral("213d");
-            MsgBox(kMsgWrongNotEqual);
-            return alone ? QString() : ZeroText(width);
+            if (second == u'=') return {QStringLiteral("213d"), {}};
+            return {alone ? QString() : ZeroText(width), kMsgWrongNotEqual};
         default:
             return Refuse(kMsgWrongParameter, width);
     }

@@ -44,6 +44,16 @@ inline const QString kMsgWrongParameter = QStringLiteral("A wrong parameter has 
 // so a refused parameter goes out as 0.
 QString ParameterToHex(QStringView text, uint8_t width);
 
+// The same encoding without showing anything: the hex text ParameterToHex
+// returns, and the message it would show (empty when none). The frame
+// builders use it so that they stay free of message boxes and hand the
+// messages to their callers.
+struct ParameterHex {
+    QString hex;
+    QString message;
+};
+ParameterHex EncodeParameter(QStringView text, uint8_t width);
+
 // hexText fitted to exactly width characters: a longer text keeps its
 // right-most width characters, a shorter one is padded on the left with "0".
 QString FitHexWidth(QStringView hexText, uint8_t width);

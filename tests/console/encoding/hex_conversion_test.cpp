@@ -134,6 +134,19 @@ TEST(ParameterToHex, EveryCase) {
     }
 }
 
+TEST(EncodeParameter, GivesTheMessageInsteadOfShowingIt) {
+    for (const Case& c : kCases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(testing::Message()
+                     << '"' << text.toStdString() << "\" at width " << int(c.width));
+        ScriptedMessages messages;
+        const ParameterHex encoded = EncodeParameter(text, c.width);
+        EXPECT_EQ(encoded.hex, QString::fromLatin1(c.result));
+        EXPECT_EQ(encoded.message, c.message ? *c.message : QString());
+        EXPECT_TRUE(messages.shown.empty());
+    }
+}
+
 TEST(FitHexWidth, KeepsRightDigitsOrPadsLeft) {
     EXPECT_EQ(FitHexWidth(u"7FFF01FF", 4), u"01FF");
     EXPECT_EQ(FitHexWidth(u"85", 8), u"00000085");
