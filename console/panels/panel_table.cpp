@@ -143,7 +143,8 @@ bool Equals(QStringView key, std::string_view name) {
 // The families in the order of the command-tree groups.
 std::vector<const PanelSpec*> CollectPanels() {
     std::vector<const PanelSpec*> all;
-    for (auto family : {BasicSettingPanels, StatusPanels, MotionPanels, InterpolationPanels, ContinuousPanels, InterruptPanels, VariablePanels}) {
+    for (auto family : {BasicSettingPanels, StatusPanels, MotionPanels, InterpolationPanels,
+                        ContinuousPanels, InterruptPanels, VariablePanels, MacroPanels}) {
         for (const PanelSpec& row : family()) all.push_back(&row);
     }
     return all;
