@@ -418,6 +418,7 @@ constexpr bool PanelIsValid(const PanelSpec& p) {
         return p.title.empty() && p.rows.empty() && p.subFrames.empty() && p.sections.empty();
     }
     if (p.lineCost < 0 || p.lineCost > 4) return false;
+    if (p.isrMark && p.lineCost == 0) return false;  // the ISR mark goes with a line cost
     if (p.rows.size() > std::size_t(kSlotCount)) return false;
     int units = 0;
     for (std::size_t i = 0; i < p.rows.size(); ++i) {
