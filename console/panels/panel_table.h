@@ -311,8 +311,11 @@ struct PanelSpec {
     // False for a key whose builder does nothing: the previous panel stays,
     // scroll bar included.
     bool builds = true;
-    std::string_view title{};          // the caption of Frame_Input, blanks kept
-    int lineCost = 0;                  // "MP_FL x N" for N = 1 to 4; 0: no mark
+    std::string_view title{};  // the caption of Frame_Input, blanks kept
+    // The "MP_FL x N" mark, N = 1 to 4; 0: no mark. It shows the command's
+    // routine line cost, except that the routine brackets MP_CREATE,
+    // ISR_CREATE and ISR_CLOSE show none.
+    int lineCost = 0;
     bool isrMark = false;              // lbl_ISR shown
     int frameHeight = kStandard;       // a tall panel's Frame_Input height
     std::span<const SlotSpec> rows{};  // the parameter slots, 1, 2, 3 ... in order
