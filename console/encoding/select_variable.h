@@ -8,7 +8,28 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+#include <string_view>
+
+// One name table: the names are prefix followed by first, first + 1, ...,
+// last in decimal. The panels' and the cells' name lists are generated from
+// these, so a list offers exactly the names that encode.
+struct VariableNameRange {
+    std::string_view prefix;
+    int first;
+    int last;
+
+    constexpr int count() const { return last - first + 1; }
+};
+
+inline constexpr VariableNameRange kBVarNames{"bVAR", 0, 127};
+inline constexpr VariableNameRange kVarNames{"VAR", 0, 511};
+inline constexpr VariableNameRange kIsrNames{"ISR", 1, 20};
+inline constexpr VariableNameRange kMpNames{"MP", 1, 157};
+
+// The names of a table in ascending order ("bVAR0", "bVAR1", ... "bVAR127").
+QStringList VariableNameList(const VariableNameRange& names);
 
 // "bVAR0" to "bVAR127": 0x80 + n as two upper-case digits ("80" to "FF"), which
 // is also the holding register of that 8-bit variable.

@@ -54,3 +54,29 @@ TEST(SelectVariable, OnlyExactNamesAreFound) {
     EXPECT_EQ(MpCode(u"MP1a"), QString());
     EXPECT_EQ(MpCode(u"mp1"), QString());
 }
+
+// The name lists hold exactly the names that encode, in ascending order.
+TEST(SelectVariable, NameListsHoldEveryNameOnce) {
+    struct Case {
+        VariableNameRange names;
+        int size;
+        const char* first;
+        const char* last;
+        std::function<QString(QStringView)> code;
+    };
+    const Case cases[] = {
+        {kBVarNames, 128, "bVAR0", "bVAR127", BVarCode},
+        {kVarNames, 512, "VAR0", "VAR511", VarCode},
+        {kIsrNames, 20, "ISR1", "ISR20", IsrCode},
+        {kMpNames, 157, "MP1", "MP157", MpCode},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        const QStringList list = VariableNameList(c.names);
+        ASSERT_EQ(list.size(), c.size);
+        EXPECT_EQ(list.first(), QString::fromLatin1(c.first));
+        EXPECT_EQ(list.last(), QString::fromLatin1(c.last));
+        for (const QString& name : list) EXPECT_FALSE(c.code(name).isEmpty()) << name.toStdString();
+    }
+    EXPECT_EQ(VariableNameList(kBVarNames).at(7), u"bVAR7");
+}
