@@ -2,7 +2,7 @@
 #include <QTreeWidgetItem>
 
 #include "main_window/command_groups.h"
-#include "main_window/motion_control_programm_test.h"
+#include "main_window/main_window.h"
 #include "main_window/resource_images.h"
 #include "platform/message_service.h"
 

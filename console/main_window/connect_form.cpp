@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "main_window/global_variables.h"
-#include "main_window/motion_control_programm_test.h"
+#include "main_window/main_window.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "aux_windows/nx_k4720b_set_form.h"
 #include "main_window/connect_form.h"
-#include "main_window/motion_control_programm_test.h"
+#include "main_window/main_window.h"
 #include "main_window/resource_images.h"
 #include "platform/controller_address.h"
 #include "platform/local_host.h"

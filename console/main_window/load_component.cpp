@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "main_window/motion_control_programm_test.h"
+#include "main_window/main_window.h"
 #include "main_window/resource_images.h"
 #include "platform/twips.h"
 

@@ -5,8 +5,8 @@
 // the read-back of values go into these handlers; the request row of a
 // frame log goes into LogRequestRow, which the senders already call after
 // advancing their row counter.
+#include "main_window/main_window.h"
 #include "main_window/modbus_frame.h"
-#include "main_window/motion_control_programm_test.h"
 
 void MotionControlProgrammTest::FC16_Response() {
     iTransactionID = modbus::NextTransactionId(iTransactionID);

@@ -3,8 +3,8 @@
 // the reply buffer of its function code, and the response-time display.
 #include <QLabel>
 
+#include "main_window/main_window.h"
 #include "main_window/modbus_frame.h"
-#include "main_window/motion_control_programm_test.h"
 #include "platform/event_wait.h"
 #include "platform/message_service.h"
 #include "platform/program.h"

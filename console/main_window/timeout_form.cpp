@@ -3,7 +3,7 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
-#include "main_window/motion_control_programm_test.h"
+#include "main_window/main_window.h"
 #include "platform/number_text.h"
 
 int32_t TimeoutFromText(QStringView text) {

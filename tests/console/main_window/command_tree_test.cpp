@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "main_window/command_groups.h"
-#include "main_window/motion_control_programm_test.h"
+#include "main_window/main_window.h"
 #include "platform/program.h"
 #include "scripted_messages.h"
 

@@ -21,7 +21,7 @@
 #include "fake_controller.h"
 #include "main_window/connect_form.h"
 #include "main_window/global_variables.h"
-#include "main_window/motion_control_programm_test.h"
+#include "main_window/main_window.h"
 #include "main_window/resource_images.h"
 #include "platform/event_wait.h"
 #include "platform/program.h"

@@ -11,7 +11,7 @@
 
 #include "main_window/connect_form.h"
 #include "main_window/global_variables.h"
-#include "main_window/motion_control_programm_test.h"
+#include "main_window/main_window.h"
 #include "main_window/settings_record.h"
 #include "param_log_records.h"
 #include "platform/program.h"

@@ -1,4 +1,4 @@
-#include "main_window/motion_control_programm_test.h"
+#include "main_window/main_window.h"
 
 #include <QCloseEvent>
 #include <QDir>
