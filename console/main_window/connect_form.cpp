@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "main_window/global_variables.h"
 #include "main_window/main_window.h"
+#include "state/global_variables.h"
 
 namespace {
 

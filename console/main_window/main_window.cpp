@@ -15,15 +15,15 @@
 #include "aux_windows/nx_k4720b_set_form.h"
 #include "aux_windows/simple_forms.h"
 #include "main_window/connect_form.h"
-#include "main_window/global_variables.h"
 #include "main_window/resource_images.h"
-#include "main_window/settings_record.h"
 #include "main_window/timeout_form.h"
 #include "platform/event_wait.h"
 #include "platform/local_host.h"
 #include "platform/number_text.h"
 #include "platform/program.h"
 #include "platform/window_registry.h"
+#include "state/global_variables.h"
+#include "state/settings_record.h"
 
 namespace {
 

@@ -20,7 +20,6 @@
 
 #include "fake_controller.h"
 #include "main_window/connect_form.h"
-#include "main_window/global_variables.h"
 #include "main_window/main_window.h"
 #include "main_window/resource_images.h"
 #include "platform/event_wait.h"
@@ -28,6 +27,7 @@
 #include "platform/tick_count.h"
 #include "platform/window_registry.h"
 #include "scripted_messages.h"
+#include "state/global_variables.h"
 
 namespace engine_test {
 

@@ -10,15 +10,15 @@
 #include <QTimer>
 
 #include "main_window/connect_form.h"
-#include "main_window/global_variables.h"
 #include "main_window/main_window.h"
-#include "main_window/settings_record.h"
 #include "param_log_records.h"
 #include "platform/program.h"
 #include "platform/twips.h"
 #include "platform/visibility.h"
 #include "platform/window_registry.h"
 #include "scripted_messages.h"
+#include "state/global_variables.h"
+#include "state/settings_record.h"
 
 namespace {
 
