@@ -2,28 +2,31 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLayout>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QVBoxLayout>
-#include <functional>
+#include <cmath>
+#include <optional>
 
 #include "aux_windows/graph_form.h"
 #include "aux_windows/nx_k4720b_set_form.h"
 #include "aux_windows/simple_forms.h"
+#include "main_window/command_tree.h"
 #include "main_window/connect_form.h"
-#include "main_window/resource_images.h"
+#include "main_window/connection_state.h"
+#include "main_window/frame_logs.h"
+#include "main_window/menus_toolbar.h"
+#include "main_window/modbus_engine.h"
+#include "main_window/modbus_frame.h"
+#include "main_window/position_poller.h"
+#include "main_window/reply_handlers.h"
 #include "main_window/timeout_form.h"
 #include "platform/event_wait.h"
-#include "platform/local_host.h"
-#include "platform/number_text.h"
 #include "platform/program.h"
 #include "platform/window_registry.h"
 #include "state/global_variables.h"
 #include "state/settings_record.h"
+
+static_assert(MotionControlProgrammTest::kSocketConnected == ModbusEngine::kSocketConnected);
 
 namespace {
 
@@ -31,27 +34,6 @@ MotionControlProgrammTest* g_instance = nullptr;
 
 QString SettingsPath() {
     return QDir(ProgramFolder()).filePath(QStringLiteral("Param.log"));
-}
-
-// What a toolbar button does, by its caption. The captions are compared in
-// the order "Open Batch", "Save Batch", "Connect", "Disconnect", "Create MP",
-// "Run Batch", "Call MP", "Exit  ", "FLine Table"; the first equal caption
-// wins, and a button whose caption is not listed does nothing. The entries
-// of the batch files, the connection and the panels join this table with
-// those features.
-struct ToolbarEntry {
-    const char* caption;
-    std::function<void(MotionControlProgrammTest&)> action;
-};
-
-const std::vector<ToolbarEntry>& ToolbarActions() {
-    static const std::vector<ToolbarEntry> actions = {
-        {"Connect", [](MotionControlProgrammTest& w) { w.Toolbar1_Connect(); }},
-        {"Disconnect", [](MotionControlProgrammTest& w) { w.Toolbar1_Disconnect(); }},
-        {"Exit  ", [](MotionControlProgrammTest& w) { w.mnu_Exit_Click(); }},
-        {"FLine Table", [](MotionControlProgrammTest&) { Forms::Show<TableMpFuncLineForm>(); }},
-    };
-    return actions;
 }
 
 }  // namespace
@@ -64,21 +46,8 @@ MotionControlProgrammTest::MotionControlProgrammTest(QWidget* parent) : QMainWin
 
     BuildMenus();
     BuildClientArea();
-
-    Winsock1 = new QTcpSocket(this);
-    Winsock1->setObjectName(QStringLiteral("Winsock1"));
-
-    const auto timer = [this](const char* name, int interval) {
-        auto* t = new QTimer(this);
-        t->setObjectName(QString::fromLatin1(name));
-        t->setInterval(interval);
-        return t;
-    };
-    Timer1 = timer("Timer1", 10);
-    CurrentPositionTimer = timer("CurrentPositionTimer", 1000);
-    BackkColorTimer = timer("BackkColorTimer", 1000);
-    tmrUpdtFirmware1 = timer("tmrUpdtFirmware1", 50);
-    tmrUpdtFirmware2 = timer("tmrUpdtFirmware2", 50);
+    BuildTimersAndSocket();
+    CreateModules();
     WireEvents();
 
     resize(kDesignClientWidth, kDesignClientHeight + menuBar()->sizeHint().height());
@@ -86,10 +55,11 @@ MotionControlProgrammTest::MotionControlProgrammTest(QWidget* parent) : QMainWin
 
 MotionControlProgrammTest::~MotionControlProgrammTest() {
     // The socket goes without raising its events.
-    Winsock1->disconnect(this);
-    Winsock1->abort();
+    engine_->Close();
     // The other windows do not outlive the main window.
     Forms::DiscardAll();
+    Forms::SetMaker<ConnectForm>({});
+    Forms::SetMaker<TimeoutForm>({});
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -97,322 +67,86 @@ MotionControlProgrammTest* MotionControlProgrammTest::Instance() {
     return g_instance;
 }
 
-// ---- Design ------------------------------------------------------------------
+// ---- Modules and wiring ---------------------------------------------------------------
 
-void MotionControlProgrammTest::BuildMenus() {
-    QMenuBar* bar = menuBar();
-    const auto menu = [](auto* parent, const char* name, const char* caption) {
-        QMenu* m = parent->addMenu(QString::fromLatin1(caption));
-        m->setObjectName(QString::fromLatin1(name));
-        m->menuAction()->setObjectName(QString::fromLatin1(name));
-        return m;
-    };
-    const auto entry = [](QMenu* m, const char* name, const char* caption) {
-        QAction* a = m->addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    const auto separator = [](QMenu* m, const char* name) {
-        QAction* a = m->addSeparator();
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
+void MotionControlProgrammTest::CreateModules() {
+    commandButtons_ = std::make_unique<CommandButtonLock>(
+        *Panel->Send_Button, *mnu_SendCommand, *LP_To_ZERO_Button, *EP_To_ZERO_Button,
+        *CurrentValuesButton, *TimerSwitchButton, EnableSendButton);
+    toolbar_ = std::make_unique<ToolbarDispatch>();
+    poller_ = std::make_unique<PositionPoller>(*TimerSwitchButton, *TextBox_TimeInterval,
+                                               *CurrentValuesButton, *chkGetVelocity,
+                                               *CurrentPositionTimer, PollingFlag);
+    frameLogs_ = std::make_unique<FrameLogs>(*FC16_RequestFlexGrid, *FC16_ResponseFlexGrid,
+                                             *FC3_RequestFlexGrid, *FC3_ResponseFlexGrid);
+    replies_ = std::make_unique<ReplyHandlers>(iTransactionID, *commandButtons_);
 
-    mnu_File = menu(bar, "mnu_File", "&File");
-    mnu_OpenBatch = entry(mnu_File, "mnu_OpenBatch", "&Open Batch...");
-    mnu_SaveBatch = entry(mnu_File, "mnu_SaveBatch", "&Save Batch...");
-    mnu_Line1 = separator(mnu_File, "mnu_Line1");
-    mnu_Exit = entry(mnu_File, "mnu_Exit", "E&xit");
+    engine_ = std::make_unique<ModbusEngine>(
+        *Winsock1, *Timer1, *status_,
+        ModbusEngine::Variables{MBResponseTimeout, AbortFlag, RunBatchInProc, SendTick,
+                                lCounterFC16, lCounterFC3, FC16ReplyBuffer, FC3ReplyBuffer,
+                                FC4ReplyBuffer},
+        ModbusEngine::Handlers{
+            [this] { Winsock1_Connect(); },
+            [this] { Winsock1_Close(); },
+            [this] { Winsock1_Error(); },
+            [this] { FC16_Response(); },
+            [this] { FC3_Response(); },
+            [this] { FC4_Response(); },
+            [this](uint8_t functionCode, int32_t r, const QByteArray& frame) {
+                frameLogs_->LogRequestRow(functionCode, r, frame);
+            },
+            [this] { ShowDisableCommandButton(); },
+        });
 
-    mnu_Edit = menu(bar, "mnu_Edit", "&Edit");
-    mnu_ClearContents = entry(mnu_Edit, "mnu_ClearContents", "&Clear Row Contents");
-    menu_DeleteRow = entry(mnu_Edit, "menu_DeleteRow", "De&lete Row");
-    mnu_InsertNewRow = entry(mnu_Edit, "mnu_InsertNewRow", "In&sert New Row");
-    mnu_DeleteTableContent = entry(mnu_Edit, "mnu_DeleteTableContent", "Delete &Table Content");
-    mnu_Line2 = separator(mnu_Edit, "mnu_Line2");
-    mnu_Line2->setVisible(false);
-    mnu_CheckMP = entry(mnu_Edit, "mnu_CheckMP", "Ch&eck MP");
-    mnu_CheckMP->setVisible(false);
+    connection_ = std::make_unique<ConnectionState>(
+        ConnectionState::Controls{
+            *this, *status_, *ToolbarButton(QStringLiteral("ConnectDisconnect")),
+            *ToolbarButton(QStringLiteral("RunBatch")), *mnu_RunBatch, *mnu_ByEthernet,
+            *mnu_Disconnect, *mnu_ByCOMport->menuAction(), *cmdEmgStop, *Timer1},
+        ConnectionState::Peers{
+            *engine_,
+            *poller_,
+            *commandButtons_,
+            EnableSendButton,
+            ConnectionTimeout,
+            [](bool loadIfNeeded) -> ConnectForm* {
+                return loadIfNeeded ? &Forms::Get<ConnectForm>() : Forms::IfLoaded<ConnectForm>();
+            },
+            [](const QString& text) { Forms::Get<NX_K4720B_SetForm>().SetSetupStatus(text); },
+        });
 
-    mnu_Connect = menu(bar, "mnu_Connect", "&Connect");
-    menu_ConnectToNX_K4720B =
-        entry(mnu_Connect, "menu_ConnectToNX_K4720B", "Co&nnect To NX-K4720B...");
-    mnu_Disconnect = entry(mnu_Connect, "mnu_Disconnect", "Di&sconnect");
+    Forms::SetMaker<ConnectForm>([this] { return new ConnectForm(*connection_); });
+    Forms::SetMaker<TimeoutForm>(
+        [this] { return new TimeoutForm(ConnectionTimeout, MBResponseTimeout); });
+}
 
-    mnu_Run = menu(bar, "mnu_Run", "&Run");
-    mnu_RunBatch = entry(mnu_Run, "mnu_RunBatch", "Run &Batch");
-    mnu_SendCommand = entry(mnu_Run, "mnu_SendCommand", "&Send");
+void MotionControlProgrammTest::WireEvents() {
+    using W = MotionControlProgrammTest;
+    connect(Toolbar1, &QToolBar::actionTriggered, this, &W::Toolbar1_ButtonClick);
+    toolbar_->On(ToolbarCommand::Connect, [this] { Toolbar1_Connect(); });
+    toolbar_->On(ToolbarCommand::Disconnect, [this] { Toolbar1_Disconnect(); });
+    toolbar_->On(ToolbarCommand::Exit, [this] { mnu_Exit_Click(); });
+    toolbar_->On(ToolbarCommand::FLineTable, [] { Forms::Show<TableMpFuncLineForm>(); });
 
-    mnu_Setting = menu(bar, "mnu_Setting", "&Setting");
-    mnu_Timeout = entry(mnu_Setting, "mnu_Timeout", "&Timeout...");
-    mnu_ModbusResponse = menu(mnu_Setting, "mnu_ModbusResponse", "MODBUS &Response");
-    mnu_Abort = entry(mnu_ModbusResponse, "mnu_Abort", "Abort");
-    mnu_Abort->setCheckable(true);
-    mnu_Resume = entry(mnu_ModbusResponse, "mnu_Resume", "Resume");
-    mnu_Resume->setCheckable(true);
-    mnu_Line3 = separator(mnu_Setting, "mnu_Line3");
-    mnu_NX_K4720B_Setting = menu(mnu_Setting, "mnu_NX_K4720B_Setting", "NX-&K4720B Setting");
-    mnu_ByEthernet = entry(mnu_NX_K4720B_Setting, "mnu_ByEthernet", "By Ethernert...");
-    mnu_ByCOMport = menu(mnu_NX_K4720B_Setting, "mnu_ByCOMport", "By COM Port");
-    mnu_ByComNetwork = entry(mnu_ByCOMport, "mnu_ByComNetwork", "Network...");
-    mnu_ByComFirmware = entry(mnu_ByCOMport, "mnu_ByComFirmware", "Update Firmware...");
-
-    mnu_Graph = bar->addAction(QStringLiteral("&Graph"));
-    mnu_Graph->setObjectName(QStringLiteral("mnu_Graph"));
-
-    mnu_Help = menu(bar, "mnu_Help", "&Help");
-    mnu_FLineTable = entry(mnu_Help, "mnu_FLineTable", "&FLine Table");
-    mnu_About = entry(mnu_Help, "mnu_About", "&About");
-
-    PopupFlexGrid = new QMenu(QStringLiteral("Popup"), this);
-    PopupFlexGrid->setObjectName(QStringLiteral("PopupFlexGrid"));
-    ClearContents = entry(PopupFlexGrid, "ClearContents", "Clear Contents");
-    DeleteRow = entry(PopupFlexGrid, "DeleteRow", "Delete Row");
-    InsertRow = entry(PopupFlexGrid, "InsertRow", "Insert New Row");
-    popup_Line1 = separator(PopupFlexGrid, "popup_Line1");
-    popup_Line1->setVisible(false);
-    popup_CheckMP = entry(PopupFlexGrid, "popup_CheckMP", "Check MP");
-    popup_CheckMP->setVisible(false);
-
-    connect(mnu_Exit, &QAction::triggered, this, &MotionControlProgrammTest::mnu_Exit_Click);
-    connect(mnu_Abort, &QAction::triggered, this, &MotionControlProgrammTest::mnu_Abort_Click);
-    connect(mnu_Resume, &QAction::triggered, this, &MotionControlProgrammTest::mnu_Resume_Click);
+    connect(mnu_Exit, &QAction::triggered, this, &W::mnu_Exit_Click);
+    connect(mnu_Abort, &QAction::triggered, this, &W::mnu_Abort_Click);
+    connect(mnu_Resume, &QAction::triggered, this, &W::mnu_Resume_Click);
     connect(menu_ConnectToNX_K4720B, &QAction::triggered, this, [] { Forms::Show<ConnectForm>(); });
     connect(mnu_Disconnect, &QAction::triggered, this,
             [] { Forms::Get<ConnectForm>().ConnectDisconnect(); });
     connect(mnu_Timeout, &QAction::triggered, this, [] { Forms::Show<TimeoutForm>(); });
-    connect(mnu_ByEthernet, &QAction::triggered, this, [] {
-        Forms::Get<NX_K4720B_SetForm>().lblSetStatus->clear();
-        Forms::Show<NX_K4720B_SetForm>();
-    });
+    connect(mnu_ByEthernet, &QAction::triggered, this, &ShowNetworkSettingsByEthernet);
     connect(mnu_ByComNetwork, &QAction::triggered, this, [] { Forms::Show<GetNetByComForm>(); });
     connect(mnu_ByComFirmware, &QAction::triggered, this,
             [] { Forms::Show<UpdateFirmwareForm>(); });
     connect(mnu_Graph, &QAction::triggered, this, [] { Forms::Show<GraphForm>(); });
     connect(mnu_FLineTable, &QAction::triggered, this, [] { Forms::Show<TableMpFuncLineForm>(); });
     connect(mnu_About, &QAction::triggered, this, [] { Forms::Show<AboutForm>(); });
-}
 
-void MotionControlProgrammTest::BuildToolbar() {
-    Toolbar1 = new QToolBar(ClientArea);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    Toolbar1->setIconSize(QSize(24, 24));
-    Toolbar1->setMovable(false);
-    struct Button {
-        const char* caption;
-        const char* key;
-        const char* toolTip;
-    };
-    const Button buttons[] = {
-        {"Connect", "ConnectDisconnect", nullptr},
-        {"Open Batch", nullptr, nullptr},
-        {"Save Batch", nullptr, nullptr},
-        {"Run Batch", "RunBatch", nullptr},
-        {"Create MP", nullptr, nullptr},
-        {"Call MP", nullptr, nullptr},
-        {"FLine Table", nullptr, "Table of MP Function Lines"},
-        {"Exit  ", nullptr, nullptr},
-    };
-    for (const Button& b : buttons) {
-        const QString caption = QString::fromLatin1(b.caption);
-        QAction* action = Toolbar1->addAction(ToolbarIcon(caption), caption);
-        if (b.key) action->setObjectName(QString::fromLatin1(b.key));
-        action->setToolTip(b.toolTip ? QString::fromLatin1(b.toolTip) : QString());
-    }
-    connect(Toolbar1, &QToolBar::actionTriggered, this,
-            &MotionControlProgrammTest::Toolbar1_ButtonClick);
-}
-
-void MotionControlProgrammTest::BuildClientArea() {
-    ClientArea = new QWidget(this);
-    ClientArea->setObjectName(QStringLiteral("ClientArea"));
-    setCentralWidget(ClientArea);
-    ClientArea->installEventFilter(this);
-
-    BuildToolbar();
-
-    // The status bar carries one panel from its design; InitialiseStatusBar
-    // adds the others.
-    StatusBar1 = new QStatusBar(ClientArea);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->setFixedHeight(24);
-    auto* first = new QLabel(StatusBar1);
-    first->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    StatusBar1->addWidget(first);
-    statusPanels_.push_back(first);
-
-    cmdEmgStop = new QPushButton(QStringLiteral("EMG Stop"), ClientArea);
-    cmdEmgStop->setObjectName(QStringLiteral("cmdEmgStop"));
-    QFont emgFont(QStringLiteral("Arial"));
-    emgFont.setPointSizeF(8.25);
-    emgFont.setBold(true);
-    cmdEmgStop->setFont(emgFont);
-    cmdEmgStop->setIcon(QIcon(ResourceBitmap(QStringLiteral("EMG_STOP"))));
-    cmdEmgStop->setIconSize(QSize(32, 32));
-    cmdEmgStop->setGeometry(kDesignClientWidth - 130, 6, 120, 50);
-
-    cboCmdStructure = new ImageComboBox(ClientArea);
-    cboCmdStructure->setObjectName(QStringLiteral("cboCmdStructure"));
-    cboCmdStructure->setIconSize(QSize(32, 32));
     cboCmdStructure->Click = [this] { cboCmdStructure_Click(); };
-
-    Command_TreeView = new QTreeWidget(ClientArea);
-    Command_TreeView->setObjectName(QStringLiteral("Command_TreeView"));
-    Command_TreeView->setHeaderHidden(true);
-    Command_TreeView->setIconSize(QSize(32, 32));
-    Command_TreeView->setMouseTracking(true);
     Command_TreeView->viewport()->installEventFilter(this);
-
-    BasePicture = new PictureBox(ClientArea);
-    BasePicture->setObjectName(QStringLiteral("BasePicture"));
-    BasePicture->setGeometry(238, 65, 300, kBasePictureDesignHeight);
-    InnerPicture = new PictureBox(BasePicture);
-    InnerPicture->setObjectName(QStringLiteral("InnerPicture"));
-    InnerPicture->setFrameStyle(QFrame::NoFrame);
-    VScroll1 = new QScrollBar(Qt::Vertical, ClientArea);
-    VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    VScroll1->setGeometry(538, 65, 17, kBasePictureDesignHeight);
-    Panel = std::make_unique<ParameterPanel>(InnerPicture);
-
-    SSTab1 = new TabContainer(ClientArea);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    BuildFrameLogs();
-
-    SSTab2 = new TabContainer(ClientArea);
-    SSTab2->setObjectName(QStringLiteral("SSTab2"));
-    auto* readings = new QWidget;
-    readings->setObjectName(QStringLiteral("CurrentReadingsPage"));
-    BuildCurrentReadings(readings);
-    SSTab2->addTab(readings, QStringLiteral("Current Readings"));
-    auto* batch = new QWidget;
-    batch->setObjectName(QStringLiteral("BatchMacroPage"));
-    Table = std::make_unique<CommandTable>(batch);
-    SSTab2->addTab(batch, QStringLiteral("Batch / Macro"));
-
-    cmdEmgStop->raise();
-}
-
-void MotionControlProgrammTest::BuildFrameLogs() {
-    const auto grid = [](const char* name, int cols) {
-        auto* g = new FlexGrid(2, cols, 1, 0);
-        g->setObjectName(QString::fromLatin1(name));
-        QFont font = g->font();
-        font.setPixelSize(10);
-        g->setFont(font);
-        return g;
-    };
-    FC3_RequestFlexGrid = grid("FC3_RequestFlexGrid", 8);
-    FC3_ResponseFlexGrid = grid("FC3_ResponseFlexGrid", 8);
-    FC16_RequestFlexGrid = grid("FC16_RequestFlexGrid", 10);
-    FC16_ResponseFlexGrid = grid("FC16_ResponseFlexGrid", 8);
-
-    const auto page = [this](const QString& caption, FlexGrid* request, FlexGrid* response) {
-        auto* p = new QWidget;
-        auto* layout = new QHBoxLayout(p);
-        layout->setContentsMargins(5, 5, 5, 5);
-        layout->addWidget(request, 1);
-        layout->addWidget(response, 1);
-        SSTab1->addTab(p, caption);
-    };
-    page(QStringLiteral("Read Holding Register"), FC3_RequestFlexGrid, FC3_ResponseFlexGrid);
-    page(QStringLiteral("Write Multiple Register"), FC16_RequestFlexGrid, FC16_ResponseFlexGrid);
-}
-
-void MotionControlProgrammTest::BuildCurrentReadings(QWidget* page) {
-    const auto named = [](QWidget* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-
-    Frame4 = new QGroupBox(QStringLiteral("Enable / Disable Current State Timer"), page);
-    named(Frame4, "Frame4");
-    cmbCardNo = new ComboBox(Frame4);
-    named(cmbCardNo, "cmbCardNo");
-    cmbCardNo->setItem(0, QStringLiteral("1"));
-    cmbCardNo->setItem(1, QStringLiteral("2"));
-    cmbCardNo->setCurrentIndex(0);
-    TextBox_TimeInterval = new QLineEdit(QStringLiteral("1000"), Frame4);
-    named(TextBox_TimeInterval, "TextBox_TimeInterval");
-    TextBox_TimeInterval->setFixedWidth(70);
-    TimerSwitchButton = new QPushButton(QStringLiteral("Enable"), Frame4);
-    named(TimerSwitchButton, "TimerSwitchButton");
-    auto* timerRow = new QHBoxLayout(Frame4);
-    timerRow->addWidget(new QLabel(QStringLiteral("Card No.:"), Frame4));
-    timerRow->addWidget(cmbCardNo);
-    timerRow->addSpacing(20);
-    timerRow->addWidget(new QLabel(QStringLiteral("Time Interval:"), Frame4));
-    timerRow->addWidget(TextBox_TimeInterval);
-    timerRow->addWidget(new QLabel(QStringLiteral("[ms]"), Frame4));
-    timerRow->addSpacing(20);
-    timerRow->addWidget(TimerSwitchButton);
-    timerRow->addStretch(1);
-
-    Frame_CurrentPosition = new QGroupBox(QStringLiteral("Get Current State Values"), page);
-    named(Frame_CurrentPosition, "Frame_CurrentPosition");
-    CurrentValuesButton = new QPushButton(QStringLiteral("Current Values"), Frame_CurrentPosition);
-    named(CurrentValuesButton, "CurrentValuesButton");
-
-    const char* axes[4] = {"x", "y", "z", "u"};
-    const auto valueFrame = [&](const char* name, const char* caption, const char* suffix,
-                                std::array<QLineEdit*, 4>& boxes, const QColor& background) {
-        auto* frame = new QGroupBox(QString::fromLatin1(caption), Frame_CurrentPosition);
-        named(frame, name);
-        auto* column = new QVBoxLayout(frame);
-        for (int i = 0; i < 4; ++i) {
-            auto* box = new QLineEdit(frame);
-            box->setObjectName(
-                QStringLiteral("%1_%2").arg(QLatin1String(axes[i]), QLatin1String(suffix)));
-            QPalette palette = box->palette();
-            palette.setColor(QPalette::Base, background);
-            box->setPalette(palette);
-            boxes[i] = box;
-            column->addWidget(box);
-        }
-        return std::pair{frame, column};
-    };
-    const QColor white(255, 255, 255);
-    const QColor grey(128, 128, 128);
-    auto [lp, lpColumn] =
-        valueFrame("CurrentPos", " Logical Position", "LP_Value", LP_Value, white);
-    CurrentPos = lp;
-    LP_To_ZERO_Button = new QPushButton(QStringLiteral("Zero LP"), CurrentPos);
-    named(LP_To_ZERO_Button, "LP_To_ZERO_Button");
-    lpColumn->addWidget(LP_To_ZERO_Button);
-    auto [ep, epColumn] = valueFrame("Frame6", "Encoder Position", "EP_Value", EP_Value, white);
-    Frame6 = ep;
-    EP_To_ZERO_Button = new QPushButton(QStringLiteral("Zero EP"), Frame6);
-    named(EP_To_ZERO_Button, "EP_To_ZERO_Button");
-    epColumn->addWidget(EP_To_ZERO_Button);
-    auto [vel, velColumn] =
-        valueFrame("Frame5", "Velocity", "Velocity_Value", Velocity_Value, grey);
-    Frame5 = vel;
-    chkGetVelocity = new QCheckBox(QStringLiteral("Get Velocity"), Frame5);
-    named(chkGetVelocity, "chkGetVelocity");
-    velColumn->insertWidget(0, chkGetVelocity);
-
-    auto* labels = new QVBoxLayout;
-    labels->addSpacing(chkGetVelocity->sizeHint().height() + 14);
-    for (const char* caption : {"x -axis:", "y -axis:", "z -axis:", "u -axis:"})
-        labels->addWidget(new QLabel(QString::fromLatin1(caption), Frame_CurrentPosition));
-    labels->addStretch(1);
-    auto* values = new QHBoxLayout;
-    values->addLayout(labels);
-    values->addWidget(CurrentPos, 1);
-    values->addWidget(Frame6, 1);
-    values->addWidget(Frame5, 1);
-    auto* positions = new QVBoxLayout(Frame_CurrentPosition);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(CurrentValuesButton);
-    buttonRow->addStretch(1);
-    positions->addLayout(buttonRow);
-    positions->addLayout(values);
-
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(5, 5, 5, 5);
-    layout->addWidget(Frame4);
-    layout->addWidget(Frame_CurrentPosition, 1);
+    connect(TimerSwitchButton, &QPushButton::clicked, this, &W::TimerSwitchButton_Click);
 }
 
 // ---- Start-up and shutdown ---------------------------------------------------
@@ -449,97 +183,81 @@ void MotionControlProgrammTest::Load() {
 }
 
 void MotionControlProgrammTest::Form_Load() {
-    // 1. Position polling off.
+    // Position polling off, its interval shown.
     Timer1->stop();
     CurrentPositionTimer->stop();
     TimerSwitchButton->setText(QStringLiteral("Enable"));
     TextBox_TimeInterval->setText(QString::number(CurrentPositionTimer->interval()));
     TextBox_TimeInterval->setEnabled(true);
 
-    // 2.
+    // No command panel bound to a table row; the command buttons locked.
     PollingFlag = false;
     Panel->PanelBoundToRow = false;
     ShowDisableCommandButton();
 
-    // 3.
+    // Frame-log counters, reply waits not aborted.
     lCounterFC16 = 0;
     lCounterFC3 = 0;
     AbortFlag = false;
     mnu_Abort->setChecked(false);
     mnu_Resume->setChecked(true);
 
-    // 4.
+    // Time-outs.
     ConnectionTimeout = 1000;
     MBResponseTimeout = 5000;
 
-    // 5. No reply yet: transaction id 0, which no request uses.
+    // No reply yet: transaction id 0, which no request uses.
     FC16ReplyBuffer = QByteArray(2, '\0');
     FC3ReplyBuffer = QByteArray(2, '\0');
     FC4ReplyBuffer = QByteArray(2, '\0');
 
-    // 6.
     iTransactionID = 1;
     ShowInput = true;
     BatchErrorFlag = false;
 
-    // 7.
+    // The group combo and the tree of "Macro Program Functions".
     LoadCommandGroups();
     LoadMacroProgramTree();
 
-    // 8. The panel viewport, level with the group combo, right of the tree.
+    // The panel viewport, level with the group combo, right of the tree.
     const int comboHeight = cboCmdStructure->height();
     BasePicture->setGeometry(Command_TreeView->x() + Command_TreeView->width() + 5,
                              Command_TreeView->y() - (comboHeight + 1), 300,
                              comboHeight + 1 + Command_TreeView->height());
     BasePicture->setScale(4000, 4990);
 
-    // 9. The scrolled sheet fills the viewport's inner area.
+    // The scrolled sheet fills the viewport's inner area.
     BasePicture->placeChild(InnerPicture, 0, 0, BasePicture->scaleWidth(),
                             BasePicture->scaleHeight());
     InnerPicture->hide();
     VScroll1->hide();
 
-    // 10.
     LayoutTabContainers();
     InitialiseGrids();
 
-    // 11.
     PanelReadyFlag = true;
     InitialiseStatusBar();
     ScrollBarActive = false;
 
-    // 12. In the viewport's scale.
+    // The sheet's place, in the viewport's scale.
     const QPoint origin = BasePicture->contentsRect().topLeft();
     PicturBoxTop = static_cast<int32_t>(
         std::lround(BasePicture->pixelsToUnitsY(InnerPicture->y() - origin.y())));
     PicturBoxLeft = static_cast<int32_t>(
         std::lround(BasePicture->pixelsToUnitsX(InnerPicture->x() - origin.x())));
 
-    // 13.
-    setWindowTitle(DisconnectedCaption());
+    // The disconnected state: caption, status bar, the connect dialog
+    // (loaded unseen), the entries that need a connection.
+    connection_->ApplyDisconnected(DisconnectReason::AtLoad);
 
-    // 14. Touching the connect dialog loads it, unseen.
-    ConnectForm& connectForm = Forms::Get<ConnectForm>();
-    connectForm.cmdConnectDisconnect->setEnabled(true);
-    connectForm.cmdConnectDisconnect->setText(QStringLiteral("Connect"));
-
-    // 15.
-    mnu_RunBatch->setEnabled(false);
-    ToolbarButton(QStringLiteral("RunBatch"))->setEnabled(false);
-    cmdEmgStop->setEnabled(false);
-
-    // 16.
+    // Emergency-stop blink and batch run off.
     BackColorFlag = false;
     BackkColorTimer->stop();
     ClickFlexFlag = false;
     RunBatchInProc = false;
     BatchEndPending = false;
 
-    // 17.
-    mnu_ByEthernet->setEnabled(false);
-    mnu_Disconnect->setEnabled(false);
-
-    // 18.
+    // Firmware download, batch check and device-library socket cleared.
     GlobalVariables& g = Globals();
     g.DownloadBusy = false;
     g.DownloadComIndex = 0;
@@ -565,8 +283,6 @@ void MotionControlProgrammTest::Form_Unload() {
     EndProgram();
 }
 
-// ---- Layout --------------------------------------------------------------------
-
 bool MotionControlProgrammTest::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ClientArea && event->type() == QEvent::Resize && StatusBar1) AlignBars();
     if (Command_TreeView && watched == Command_TreeView->viewport() &&
@@ -575,12 +291,10 @@ bool MotionControlProgrammTest::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MotionControlProgrammTest::AlignBars() {
-    const int width = ClientArea->width();
-    const int toolbarHeight = Toolbar1->sizeHint().height();
-    Toolbar1->setGeometry(0, 0, width, toolbarHeight);
-    const int statusHeight = StatusBar1->height();
-    StatusBar1->setGeometry(0, ClientArea->height() - statusHeight, width, statusHeight);
+// ---- Layout at load and shared helpers ----------------------------------------------
+
+QString MotionControlProgrammTest::ByteToHex(uint8_t bDecValue) {
+    return modbus::ByteToHex(bDecValue);
 }
 
 void MotionControlProgrammTest::LayoutTabContainers() {
@@ -593,36 +307,163 @@ void MotionControlProgrammTest::LayoutTabContainers() {
     SSTab2->setGeometry(left2, BasePicture->y(), clientWidth - left2, BasePicture->height());
 }
 
-// ---- Public methods --------------------------------------------------------------
-
-QString MotionControlProgrammTest::ByteToHex(uint8_t bDecValue) {
-    return QStringLiteral("%1").arg(bDecValue, 2, 16, QLatin1Char('0')).toUpper();
+void MotionControlProgrammTest::InitialiseGrids() {
+    RowPosition = 1;
+    ColumnPosition = 1;
+    UpdateFlexGrid = true;
+    Table->LayOut(SSTab2->pageSize(), Panel->CardNo_ComboBox->height());
+    frameLogs_->HeadColumns();
 }
 
-QString MotionControlProgrammTest::DisconnectedCaption() {
-    return QStringLiteral("Drivix - Client host name: ") + LocalHostName() +
-           QStringLiteral(";   IP: ") + LocalIP() +
-           QStringLiteral(";        Remote Host IP:  DISCONNECTED");
+void MotionControlProgrammTest::InitialiseStatusBar() {
+    status_->Initialise();
+}
+
+void MotionControlProgrammTest::RowIndexNumberDisplay() {
+    Table->RowIndexNumberDisplay();
+}
+
+void MotionControlProgrammTest::ScrollBarProperty(bool bDisplay) {
+    if (!bDisplay) ScrollBarActive = false;
+}
+
+bool MotionControlProgrammTest::TimeDelay(int32_t TT) {
+    return WaitMilliseconds(TT);
+}
+
+// ---- command_tree -----------------------------------------------------------------------
+
+void MotionControlProgrammTest::LoadCommandGroups() {
+    ::LoadCommandGroups(*cboCmdStructure);
+}
+
+void MotionControlProgrammTest::LoadMacroProgramTree() {
+    ::LoadMacroProgramTree(*Command_TreeView, *cboCmdStructure, BasePicture->height());
+}
+
+void MotionControlProgrammTest::LoadCommandTree(const QString& groupCaption) {
+    ::LoadCommandTree(*Command_TreeView, groupCaption);
+}
+
+void MotionControlProgrammTest::cboCmdStructure_Click() {
+    LoadCommandTree(cboCmdStructure->text());
+}
+
+void MotionControlProgrammTest::Command_TreeView_MouseMove() {
+    Table->HideCellEditors();
+}
+
+// ---- modbus_engine ----------------------------------------------------------------------
+
+void MotionControlProgrammTest::FC16_Send(const QByteArray& bCmdSend) {
+    engine_->FC16_Send(bCmdSend);
+}
+
+void MotionControlProgrammTest::FC3_Send(const QByteArray& bFC3Send) {
+    engine_->FC3_Send(bFC3Send);
+}
+
+void MotionControlProgrammTest::FC4_Send(const QByteArray& bFC4Send) {
+    engine_->FC4_Send(bFC4Send);
+}
+
+void MotionControlProgrammTest::Winsock1_DataArrival(const QByteArray& reply) {
+    engine_->DataArrival(reply);
+}
+
+void MotionControlProgrammTest::Winsock1_SendProgress() {
+    engine_->SendProgress();
+}
+
+void MotionControlProgrammTest::Winsock1_SendComplete() {
+    engine_->SendComplete();
+}
+
+void MotionControlProgrammTest::Timer1_Timer() {
+    engine_->Timer1Tick();
 }
 
 int MotionControlProgrammTest::Winsock1State() const {
-    switch (Winsock1->state()) {
-        case QAbstractSocket::UnconnectedState:
-            return 0;
-        case QAbstractSocket::BoundState:
-            return 1;
-        case QAbstractSocket::ListeningState:
-            return 2;
-        case QAbstractSocket::HostLookupState:
-            return 4;
-        case QAbstractSocket::ConnectingState:
-            return 6;
-        case QAbstractSocket::ConnectedState:
-            return kSocketConnected;
-        case QAbstractSocket::ClosingState:
-            return 8;
-    }
-    return 0;
+    return engine_->State();
+}
+
+bool MotionControlProgrammTest::Winsock1ConnectPending() const {
+    return engine_->ConnectPending();
+}
+
+void MotionControlProgrammTest::StartWinsock1Connect(const QString& address) {
+    engine_->StartConnect(address);
+}
+
+// ---- reply_handlers ---------------------------------------------------------------------
+
+void MotionControlProgrammTest::FC16_Response() {
+    replies_->FC16_Response();
+}
+
+void MotionControlProgrammTest::FC3_Response() {
+    replies_->FC3_Response();
+}
+
+void MotionControlProgrammTest::FC4_Response() {
+    replies_->FC4_Response();
+}
+
+// ---- connection_state -------------------------------------------------------------------
+
+void MotionControlProgrammTest::Winsock1_Connect() {
+    connection_->ApplyConnected();
+}
+
+void MotionControlProgrammTest::Winsock1_Close() {
+    connection_->ControllerClosed();
+}
+
+void MotionControlProgrammTest::Winsock1_Error() {
+    connection_->SocketError();
+}
+
+void MotionControlProgrammTest::Toolbar1_Connect() {
+    connection_->ToolbarConnect();
+}
+
+void MotionControlProgrammTest::Toolbar1_Disconnect() {
+    connection_->ToolbarDisconnect();
+}
+
+// ---- menus_toolbar ----------------------------------------------------------------------
+
+void MotionControlProgrammTest::ShowDisableCommandButton() {
+    commandButtons_->Lock();
+}
+
+void MotionControlProgrammTest::ShowEnableCommandButton() {
+    commandButtons_->Release();
+}
+
+void MotionControlProgrammTest::Toolbar1_ButtonClick(QAction* Button) {
+    toolbar_->ButtonClick(Button->text());
+}
+
+void MotionControlProgrammTest::mnu_Exit_Click() {
+    engine_->Close();
+    close();
+}
+
+void MotionControlProgrammTest::mnu_Abort_Click() {
+    SetAbortMode(true, AbortFlag, *mnu_Abort, *mnu_Resume);
+}
+
+void MotionControlProgrammTest::mnu_Resume_Click() {
+    SetAbortMode(false, AbortFlag, *mnu_Abort, *mnu_Resume);
+}
+
+QLabel* MotionControlProgrammTest::StatusPanel(int index) const {
+    return status_->Panel(index);
+}
+
+int MotionControlProgrammTest::StatusBitmap() const {
+    return status_->Bitmap();
 }
 
 QAction* MotionControlProgrammTest::ToolbarButton(const QString& key) const {
@@ -632,102 +473,8 @@ QAction* MotionControlProgrammTest::ToolbarButton(const QString& key) const {
     return nullptr;
 }
 
-void MotionControlProgrammTest::ShowDisableCommandButton() {
-    if (Panel->Send_Button->isEnabled()) {
-        Panel->Send_Button->setEnabled(false);
-        mnu_SendCommand->setEnabled(false);
-    }
-    for (QPushButton* b :
-         {LP_To_ZERO_Button, EP_To_ZERO_Button, CurrentValuesButton, TimerSwitchButton})
-        if (b->isEnabled()) b->setEnabled(false);
-}
-
-void MotionControlProgrammTest::ShowEnableCommandButton() {
-    Panel->Send_Button->setEnabled(true);
-    mnu_SendCommand->setEnabled(true);
-    LP_To_ZERO_Button->setEnabled(true);
-    EP_To_ZERO_Button->setEnabled(true);
-    TimerSwitchButton->setEnabled(true);
-    if (TimerSwitchButton->text() == QLatin1String("Enable")) CurrentValuesButton->setEnabled(true);
-    EnableSendButton = true;
-}
-
-void MotionControlProgrammTest::ScrollBarProperty(bool bDisplay) {
-    if (!bDisplay) {
-        // No scroll-bar object is attached while ScrollBarActive is clear;
-        // the panel scrolling attaches and releases one together with it.
-        ScrollBarActive = false;
-    }
-}
-
-bool MotionControlProgrammTest::TimeDelay(int32_t TT) {
-    return WaitMilliseconds(TT);
-}
-
-void MotionControlProgrammTest::RowIndexNumberDisplay() {
-    Table->RowIndexNumberDisplay();
-}
-
-// ---- Handlers ----------------------------------------------------------------------
-
-void MotionControlProgrammTest::mnu_Exit_Click() {
-    CloseWinsock1();
-    close();
-}
-
-void MotionControlProgrammTest::mnu_Abort_Click() {
-    AbortFlag = true;
-    mnu_Abort->setChecked(true);
-    mnu_Resume->setChecked(false);
-}
-
-void MotionControlProgrammTest::mnu_Resume_Click() {
-    AbortFlag = false;
-    mnu_Resume->setChecked(true);
-    mnu_Abort->setChecked(false);
-}
-
-void MotionControlProgrammTest::Toolbar1_ButtonClick(QAction* Button) {
-    const QString caption = Button->text();
-    for (const ToolbarEntry& entry : ToolbarActions()) {
-        if (caption == QLatin1String(entry.caption)) {
-            entry.action(*this);
-            return;
-        }
-    }
-}
+// ---- position_poller --------------------------------------------------------------------
 
 void MotionControlProgrammTest::TimerSwitchButton_Click() {
-    const QString caption = TimerSwitchButton->text();
-    if (caption == QLatin1String("Enable")) {
-        // The poll timer takes 1 to 65535 ms; any other interval text leaves
-        // polling off.
-        const std::optional<double> number = WholeNumber(TextBox_TimeInterval->text());
-        const std::optional<int32_t> interval = number ? ToInt32(*number) : std::nullopt;
-        if (!interval || *interval < 1 || *interval > 65535) return;
-        CurrentValuesButton->setEnabled(false);
-        CurrentPositionTimer->setInterval(*interval);
-        PollingFlag = true;
-        CurrentPositionTimer->start();
-        TimerSwitchButton->setText(QStringLiteral("Disable"));
-        TextBox_TimeInterval->setEnabled(false);
-        chkGetVelocity->setEnabled(false);
-    } else if (caption == QLatin1String("Disable")) {
-        PollingFlag = false;
-        CurrentValuesButton->setEnabled(true);
-        CurrentPositionTimer->stop();
-        TimerSwitchButton->setText(QStringLiteral("Enable"));
-        TextBox_TimeInterval->setEnabled(true);
-        chkGetVelocity->setEnabled(true);
-    }
-}
-
-void MotionControlProgrammTest::cboCmdStructure_Click() {
-    LoadCommandTree(cboCmdStructure->text());
-}
-
-void MotionControlProgrammTest::Command_TreeView_MouseMove() {
-    Table->Column1_FlexGrid->hide();
-    Table->rComboBox_FlexGrid->hide();
-    Table->writeComboBox_FlexGrid->hide();
+    poller_->SwitchButtonClick();
 }

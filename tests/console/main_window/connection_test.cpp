@@ -19,7 +19,8 @@ class Connection : public EngineTest {
     void ExpectDisconnectedState() {
         EXPECT_EQ(Panel(2), "TCP/IP Status: Disconnected");
         EXPECT_EQ(w->StatusBitmap(), 101);
-        EXPECT_EQ(w->windowTitle(), MotionControlProgrammTest::DisconnectedCaption());
+        EXPECT_EQ(w->windowTitle(), "Drivix - Client host name: " + LocalHostName() + ";   IP: " +
+                                        LocalIP() + ";        Remote Host IP:  DISCONNECTED");
         EXPECT_EQ(w->ToolbarButton("ConnectDisconnect")->text(), "Connect");
         EXPECT_EQ(ConnectionEntries(), kDisconnectedEntries);
         EXPECT_EQ(CommandButtonsEnabled(), kAllDisabled);
