@@ -144,7 +144,7 @@ class EngineTest : public ::testing::Test {
     void Connect() {
         w->ConnectionTimeout = 200;
         w->Toolbar1_ButtonClick(w->ToolbarButton(QStringLiteral("ConnectDisconnect")));
-        ASSERT_EQ(w->Winsock1State(), MotionControlProgrammTest::kSocketConnected);
+        ASSERT_EQ(w->Winsock1State(), 7);
     }
 
     ConnectForm& Dialog() { return Forms::Get<ConnectForm>(); }

@@ -28,7 +28,7 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 
 TEST(SettingsRecord, DefaultsMakeTheDefaultRecord) {
     const QByteArray bytes = EncodeSettingsRecord(RecordFromSettings(DefaultSettings()));
-    EXPECT_EQ(bytes.size(), kSettingsRecordSize);
+    EXPECT_EQ(bytes.size(), 39);
     EXPECT_EQ(bytes, kDefaultRecord);
 }
 
