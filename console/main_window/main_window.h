@@ -75,8 +75,8 @@ class MotionControlProgrammTest : public QMainWindow {
     explicit MotionControlProgrammTest(QWidget* parent = nullptr);
     ~MotionControlProgrammTest() override;
 
-    // The main window of the program, or nullptr. For the program's entry
-    // only: modules and dialogs get narrow references instead.
+    // The main window of the program, or nullptr. Nothing outside the shell
+    // calls it: modules and dialogs get narrow references instead.
     static MotionControlProgrammTest* Instance();
 
     // ==== Lifecycle ==========================================================

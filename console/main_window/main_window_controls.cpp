@@ -4,7 +4,6 @@
 // Only creation, names, captions and design geometry; what the controls do
 // is wired in main_window.cpp.
 #include <QHBoxLayout>
-#include <QLayout>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
