@@ -1,7 +1,7 @@
 // drivix_utility: the operator console of the NX-K4720B.
 #include <QApplication>
 
-#include "main_window/motion_control_programm_test.h"
+#include "main_window/main_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "main_window/global_variables.h"
 #include "platform/number_text.h"
+#include "state/global_variables.h"
 
 namespace {
 

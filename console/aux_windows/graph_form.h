@@ -1,7 +1,7 @@
-// GraphForm: the position graph. The main window hands it one X/Y/Z point
-// per position reply while it is shown (DrawLine), plotting the logical or
-// the encoder positions as its option buttons say. "Hide Window" hides it;
-// it stays loaded with its picture.
+// GraphForm: the position graph. DrawLine plots one X/Y/Z point, the
+// logical or the encoder positions as its option buttons say; the position
+// display is to hand it one point per position reply while it is shown.
+// "Hide Window" hides it; it stays loaded with its picture.
 #pragma once
 
 #include <QGroupBox>

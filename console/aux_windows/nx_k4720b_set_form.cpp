@@ -134,6 +134,14 @@ void NX_K4720B_SetForm::Form_Load() {
     lblSetStatus->clear();
 }
 
+void NX_K4720B_SetForm::SetSetupStatus(const QString& text) {
+    lblSetStatus->setText(text);
+}
+
+void NX_K4720B_SetForm::ClearSetupStatus() {
+    lblSetStatus->clear();
+}
+
 bool NX_K4720B_SetForm::eventFilter(QObject* watched, QEvent* event) {
     // The first octet of the device address takes digits and Backspace only.
     if (watched == txtSetIP1 && event->type() == QEvent::KeyPress) {

@@ -1,7 +1,7 @@
 // NX_K4720B_SetForm: the controller's network settings (tab "Network") and
-// IP filter (tab "IP Security") over Ethernet. The main window's reply
-// handlers write the octet boxes and the status labels; the window's buttons
-// ask for the settings frames.
+// IP filter (tab "IP Security") over Ethernet. The main window writes the
+// window only through its methods; the settings requests of its buttons and
+// the replies that fill its boxes join with the settings frames.
 #pragma once
 
 #include <QGroupBox>
@@ -17,6 +17,11 @@ class NX_K4720B_SetForm : public Form {
     Q_OBJECT
   public:
     NX_K4720B_SetForm();
+
+    // The status label of the "Network" tab: "Setup OK!" after every
+    // connect; emptied before the window is shown from the menu.
+    void SetSetupStatus(const QString& text);
+    void ClearSetupStatus();
 
     QTabWidget* SettingTabs = nullptr;
 

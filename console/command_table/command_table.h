@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPushButton>
+#include <QSize>
 #include <cstdint>
 
 #include "platform/combo_box.h"
@@ -40,4 +41,14 @@ class CommandTable {
 
     // Writes each row's number, centred, into column 0 of rows 1 to the last.
     void RowIndexNumberDisplay();
+
+    // Hides the three combos laid over a cell.
+    void HideCellEditors();
+
+    // The layout at load: the grid on its page, 5 pixels in from the page's
+    // edges and 16 rows of rowHeight pixels high, rows at least that high;
+    // the overlay combos and the row button hidden; the row numbers; the
+    // header row ("Function Name", "Card No") with its column widths;
+    // (2, 2) the current cell. Row 1 counts as highlighted.
+    void LayOut(QSize pageSize, int rowHeight);
 };

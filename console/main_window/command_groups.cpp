@@ -2,6 +2,10 @@
 
 #include <QHash>
 #include <QSet>
+#include <array>
+#include <string_view>
+
+#include "encoding/command_catalogue.h"
 
 namespace {
 
@@ -65,74 +69,61 @@ const std::vector<FolderRow>& Folders() {
     return folders;
 }
 
-struct GroupRow {
-    const char* caption;
-    const char* imageKey;
-    std::vector<const char*> nodes;  // command names and folder keys
-};
+// The image of each group's combo entry, in combo order.
+constexpr std::array<const char*, kCommandGroupCount> kGroupImages = {"BS_COMBOBOX_bmp",
+                                                                      "STATUS_COMBOBOX_bmp",
+                                                                      "TORVO_bmp",
+                                                                      "HOME_COMBOBOX_bmp",
+                                                                      "SAM_COMBOBOX_bmp",
+                                                                      "IP_COMBOBOX_bmp",
+                                                                      "CIP_COMBOBOX_bmp",
+                                                                      "SYNC_COMBOBOX_bmp",
+                                                                      "IRC_COMBOBOX_bmp",
+                                                                      "OF_COMBOBOX_bmp",
+                                                                      "MP_bmp"};
 
-const std::vector<GroupRow>& GroupRows() {
-    static const std::vector<GroupRow> groups = {
-        {"Basic Setting Functions",
-         "BS_COMBOBOX_bmp",
-         {"RESET_CARD",
-          "CLEAR_CARD_BUFFER",
-          "SET_PULSE_MODE",
-          "SET_MAX_V",
-          "SET_HLMT",
-          "LIMITSTOP_MODE",
-          "SET_NHOME",
-          "SET_HOME_EDGE",
-          "D1",
-          "SET_ENCODER",
-          "D2",
-          "SET_ALARM",
-          "SET_INPOS",
-          "SET_FILTER",
-          "D3",
-          "D4",
-          "C95",
-          "C96",
-          "READ_MD",
-          "WRITE_MD",
-          "LOAD_INITIAL"}},
-        {"Status Functions",
-         "STATUS_COMBOBOX_bmp",
-         {"SET_LP", "GET_LP", "SET_EP", "GET_EP", "GET_DI", "GET_DI_ALL", "GET_ERROR",
-          "GET_ERROR_CODE"}},
-        {"Torvo DIO Functions", "TORVO_bmp", {"TORVO_IN", "TORVO_OUT"}},
-        {"Automatic Homing Functions",
-         "HOME_COMBOBOX_bmp",
-         {"SET_HV", "HOME_LIMIT", "SET_HOME_MODE", "HOME_START"}},
-        {"Single Axis Motion Functions",
-         "SAM_COMBOBOX_bmp",
-         {"NORMAL_SPEED", "SET_SV", "SET_V", "SET_A", "SET_D", "SET_K", "SET_L", "SET_AO",
-          "FIXED_MOVE", "SET_PULSE", "CONTINUE_MOVE"}},
-        {"Interpolation Functions",
-         "IP_COMBOBOX_bmp",
-         {"AXIS_ASSIGN", "VECTOR_SPEED", "SET_VSV", "SET_VV", "SET_VA", "SET_VD", "SET_VK",
-          "SET_VL", "SET_VAO", "LINE_2D", "LINE_3D", "ARC_CW", "ARC_CCW", "CIRCLE_CW",
-          "CIRCLE_CCW"}},
-        {"Continuous Interpolation",
-         "CIP_COMBOBOX_bmp",
-         {"RECTANGLE", "D71", "D72", "D73", "HELIX_3D", "D74", "D75"}},
-        {"Synchronous Action",
-         "SYNC_COMBOBOX_bmp",
-         {"SYNC_ACTION", "SET_COMPARE", "GET_LATCH", "SET_PRESET", "SET_OUT"}},
-        {"Interrupt Control Functions",
-         "IRC_COMBOBOX_bmp",
-         {"ENABLE_INT", "DISABLE_INT", "INTFACTOR_ENABLE", "INTFACTOR_DISABLE", "ENABLE_RINT",
-          "DISABLE_RINT", "GET_RINT_STATE"}},
-        {"Other Functions",
-         "OF_COMBOBOX_bmp",
-         {"DRV_HOLD", "DRV_START", "STOP_WAIT", "STOP_SLOWLY", "STOP_SUDDENLY", "VSTOP_SLOWLY",
-          "VSTOP_SUDDENLY", "CLEAR_STOP", "INTP_END"}},
-        {"Macro Program Functions",
-         "MP_bmp",
-         {"MP_CALL", "C93", "C94", "MP_SET_VAR", "MP_SET_RVAR", "MP_VAR_CALCULATE", "C91", "C92",
-          "MP_TIMER", "MP_STOP_WAIT", "MP_SET_RINT"}},
-    };
-    return groups;
+// The top-level nodes of the whole tree in the order they are added:
+// command names and folder keys. The groups follow one another here, but
+// the group of each node comes from the catalogue.
+constexpr std::string_view kTreeOrder[] = {
+    // Basic setting
+    "RESET_CARD", "CLEAR_CARD_BUFFER", "SET_PULSE_MODE", "SET_MAX_V", "SET_HLMT", "LIMITSTOP_MODE",
+    "SET_NHOME", "SET_HOME_EDGE", "D1", "SET_ENCODER", "D2", "SET_ALARM", "SET_INPOS", "SET_FILTER",
+    "D3", "D4", "C95", "C96", "READ_MD", "WRITE_MD", "LOAD_INITIAL",
+    // Status
+    "SET_LP", "GET_LP", "SET_EP", "GET_EP", "GET_DI", "GET_DI_ALL", "GET_ERROR", "GET_ERROR_CODE",
+    // Torvo I/O
+    "TORVO_IN", "TORVO_OUT",
+    // Homing
+    "SET_HV", "HOME_LIMIT", "SET_HOME_MODE", "HOME_START",
+    // Single-axis motion
+    "NORMAL_SPEED", "SET_SV", "SET_V", "SET_A", "SET_D", "SET_K", "SET_L", "SET_AO", "FIXED_MOVE",
+    "SET_PULSE", "CONTINUE_MOVE",
+    // Interpolation
+    "AXIS_ASSIGN", "VECTOR_SPEED", "SET_VSV", "SET_VV", "SET_VA", "SET_VD", "SET_VK", "SET_VL",
+    "SET_VAO", "LINE_2D", "LINE_3D", "ARC_CW", "ARC_CCW", "CIRCLE_CW", "CIRCLE_CCW",
+    // Continuous interpolation
+    "RECTANGLE", "D71", "D72", "D73", "HELIX_3D", "D74", "D75",
+    // Synchronous action
+    "SYNC_ACTION", "SET_COMPARE", "GET_LATCH", "SET_PRESET", "SET_OUT",
+    // Interrupts
+    "ENABLE_INT", "DISABLE_INT", "INTFACTOR_ENABLE", "INTFACTOR_DISABLE", "ENABLE_RINT",
+    "DISABLE_RINT", "GET_RINT_STATE",
+    // Other
+    "DRV_HOLD", "DRV_START", "STOP_WAIT", "STOP_SLOWLY", "STOP_SUDDENLY", "VSTOP_SLOWLY",
+    "VSTOP_SUDDENLY", "CLEAR_STOP", "INTP_END",
+    // Macro programs
+    "MP_CALL", "C93", "C94", "MP_SET_VAR", "MP_SET_RVAR", "MP_VAR_CALCULATE", "C91", "C92",
+    "MP_TIMER", "MP_STOP_WAIT", "MP_SET_RINT"};
+
+QString Text(std::string_view s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+const FolderRow* FindFolder(const QString& key) {
+    for (const FolderRow& folder : Folders())
+        if (key == QLatin1String(folder.key)) return &folder;
+    return nullptr;
 }
 
 CommandTreeNode CommandNode(const QString& name) {
@@ -143,34 +134,46 @@ CommandTreeNode CommandNode(const QString& name) {
     return node;
 }
 
-CommandTreeNode NodeOf(const char* key) {
-    for (const FolderRow& folder : Folders()) {
-        if (QLatin1String(folder.key) != QLatin1String(key)) continue;
-        CommandTreeNode node;
-        node.key = QString::fromLatin1(folder.key);
-        node.text = QString::fromLatin1(folder.text);
-        node.imageKey = QString::fromLatin1(folder.imageKey);
-        node.expanded = folder.expanded;
-        for (const char* child : folder.children)
-            node.children.push_back(CommandNode(QString::fromLatin1(child)));
-        return node;
+// The folder with those of its children that are in group g; no children
+// when none is.
+CommandTreeNode FolderNode(const FolderRow& folder, int g, const CommandGroupOf& groupOf) {
+    CommandTreeNode node;
+    node.key = QString::fromLatin1(folder.key);
+    node.text = QString::fromLatin1(folder.text);
+    node.imageKey = QString::fromLatin1(folder.imageKey);
+    node.expanded = folder.expanded;
+    for (const char* child : folder.children) {
+        const QString name = QString::fromLatin1(child);
+        if (groupOf(name) == g) node.children.push_back(CommandNode(name));
     }
-    return CommandNode(QString::fromLatin1(key));
+    return node;
 }
 
 }  // namespace
 
-const std::vector<CommandGroup>& CommandGroups() {
-    static const std::vector<CommandGroup> groups = [] {
-        std::vector<CommandGroup> built;
-        for (const GroupRow& row : GroupRows()) {
-            CommandGroup group{
-                QString::fromLatin1(row.caption), QString::fromLatin1(row.imageKey), {}};
-            for (const char* key : row.nodes) group.nodes.push_back(NodeOf(key));
-            built.push_back(std::move(group));
+std::vector<CommandGroup> BuildCommandGroups(const CommandGroupOf& groupOf) {
+    std::vector<CommandGroup> groups;
+    for (int g = 1; g <= kCommandGroupCount; ++g) {
+        CommandGroup group{CommandGroupCaption(g), QString::fromLatin1(kGroupImages[g - 1]), {}};
+        for (std::string_view entry : kTreeOrder) {
+            const QString key = Text(entry);
+            if (const FolderRow* folder = FindFolder(key)) {
+                CommandTreeNode node = FolderNode(*folder, g, groupOf);
+                if (!node.children.empty()) group.nodes.push_back(std::move(node));
+            } else if (groupOf(key) == g) {
+                group.nodes.push_back(CommandNode(key));
+            }
         }
-        return built;
-    }();
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+const std::vector<CommandGroup>& CommandGroups() {
+    static const std::vector<CommandGroup> groups = BuildCommandGroups([](QStringView name) {
+        const CommandEntry* command = FindCommand(name);
+        return command ? command->group : 0;
+    });
     return groups;
 }
 
@@ -179,4 +182,17 @@ const CommandGroup* FindCommandGroup(const QString& caption) {
         if (group.caption == caption) return &group;
     }
     return nullptr;
+}
+
+std::vector<QString> TreeCommandNames() {
+    std::vector<QString> names;
+    for (std::string_view entry : kTreeOrder) {
+        const QString key = Text(entry);
+        if (const FolderRow* folder = FindFolder(key)) {
+            for (const char* child : folder->children) names.push_back(QString::fromLatin1(child));
+        } else {
+            names.push_back(key);
+        }
+    }
+    return names;
 }

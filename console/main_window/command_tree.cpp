@@ -1,9 +1,11 @@
-// The command-group combo and the command tree of the main window.
+#include "main_window/command_tree.h"
+
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include "main_window/command_groups.h"
-#include "main_window/motion_control_programm_test.h"
 #include "main_window/resource_images.h"
+#include "platform/combo_box.h"
 #include "platform/message_service.h"
 
 namespace {
@@ -17,10 +19,10 @@ QTreeWidgetItem* MakeItem(const CommandTreeNode& node) {
     return item;
 }
 
-void AddNodes(QTreeWidget* tree, const CommandGroup& group) {
+void AddNodes(QTreeWidget& tree, const CommandGroup& group) {
     for (const CommandTreeNode& node : group.nodes) {
         QTreeWidgetItem* item = MakeItem(node);
-        tree->addTopLevelItem(item);
+        tree.addTopLevelItem(item);
         if (node.children.empty()) continue;
         for (const CommandTreeNode& child : node.children) item->addChild(MakeItem(child));
         item->setExpanded(node.expanded);
@@ -29,25 +31,25 @@ void AddNodes(QTreeWidget* tree, const CommandGroup& group) {
 
 }  // namespace
 
-void MotionControlProgrammTest::LoadCommandGroups() {
-    cboCmdStructure->setGeometry(3, 65, 230, cboCmdStructure->sizeHint().height());
+void LoadCommandGroups(ImageComboBox& cboCmdStructure) {
+    cboCmdStructure.setGeometry(3, 65, 230, cboCmdStructure.sizeHint().height());
     for (const CommandGroup& group : CommandGroups())
-        cboCmdStructure->addItem(ImageListIcon(group.imageKey), group.caption);
+        cboCmdStructure.addItem(ImageListIcon(group.imageKey), group.caption);
     // Chosen from code: no group change runs; LoadMacroProgramTree builds the tree.
-    cboCmdStructure->setSelectedIndex(kMacroProgramGroup);
+    cboCmdStructure.setSelectedIndex(kMacroProgramGroup);
 }
 
-void MotionControlProgrammTest::LoadMacroProgramTree() {
-    const int comboHeight = cboCmdStructure->height();
-    Command_TreeView->setGeometry(3, cboCmdStructure->y() + comboHeight + 1,
-                                  cboCmdStructure->width(),
-                                  BasePicture->height() - (comboHeight + 1));
+void LoadMacroProgramTree(QTreeWidget& Command_TreeView, const ImageComboBox& cboCmdStructure,
+                          int basePictureHeight) {
+    const int comboHeight = cboCmdStructure.height();
+    Command_TreeView.setGeometry(3, cboCmdStructure.y() + comboHeight + 1, cboCmdStructure.width(),
+                                 basePictureHeight - (comboHeight + 1));
     AddNodes(Command_TreeView, CommandGroups().at(kMacroProgramGroup));
 }
 
-void MotionControlProgrammTest::LoadCommandTree(const QString& groupCaption) {
-    for (int i = Command_TreeView->topLevelItemCount() - 1; i >= 0; --i)
-        delete Command_TreeView->takeTopLevelItem(i);
+void LoadCommandTree(QTreeWidget& Command_TreeView, const QString& groupCaption) {
+    for (int i = Command_TreeView.topLevelItemCount() - 1; i >= 0; --i)
+        delete Command_TreeView.takeTopLevelItem(i);
     if (const CommandGroup* group = FindCommandGroup(groupCaption)) {
         AddNodes(Command_TreeView, *group);
     } else {

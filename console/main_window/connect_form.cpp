@@ -6,33 +6,29 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "main_window/global_variables.h"
-#include "main_window/motion_control_programm_test.h"
+#include "state/global_variables.h"
 
 namespace {
 
 constexpr int kEnter = 13;
-// The dialog's own wait for the connection; the time-out setting does not
-// apply to it.
-constexpr int32_t kConnectWaitMs = 1000;
 
 // Runs an action of the dialog once the event that asked for it has been
 // delivered: the action waits while events are delivered, and the dialog may
 // be closed (and discarded) meanwhile, so no control of it may be on the
-// call stack below the wait.
+// call stack below the wait. A dialog unloaded meanwhile does nothing.
 template <class Action>
 void RunAfterEvent(ConnectForm* form, Action action) {
     QMetaObject::invokeMethod(
         qApp,
         [form = QPointer<ConnectForm>(form), action] {
-            if (form) action(*form);
+            if (form && Forms::IfLoaded<ConnectForm>() == form) action(*form);
         },
         Qt::QueuedConnection);
 }
 
 }  // namespace
 
-ConnectForm::ConnectForm() {
+ConnectForm::ConnectForm(ConnectFormLink& link) : link_(link) {
     setObjectName(QStringLiteral("ConnectForm"));
     setWindowTitle(QStringLiteral("Connect"));
 
@@ -61,11 +57,7 @@ ConnectForm::ConnectForm() {
 
 void ConnectForm::Form_Load() {
     ServeripText->setText(Globals().ServerIP);
-    const MotionControlProgrammTest* main = MotionControlProgrammTest::Instance();
-    const bool connected =
-        main && main->Winsock1State() == MotionControlProgrammTest::kSocketConnected;
-    cmdConnectDisconnect->setText(connected ? QStringLiteral("Disconnect")
-                                            : QStringLiteral("Connect"));
+    ShowConnected(link_.IsConnected());
 }
 
 void ConnectForm::Form_Unload() {
@@ -95,51 +87,40 @@ void ConnectForm::ServeripText_KeyPress(int KeyAscii) {
     if (KeyAscii == kEnter) ConnectDisconnect();
 }
 
+QString ConnectForm::ServerAddress() const {
+    return ServeripText->text();
+}
+
+void ConnectForm::ShowConnected(bool connected) {
+    cmdConnectDisconnect->setText(connected ? QStringLiteral("Disconnect")
+                                            : QStringLiteral("Connect"));
+}
+
+void ConnectForm::EnableButton() {
+    cmdConnectDisconnect->setEnabled(true);
+}
+
 void ConnectForm::ConnectDisconnect() {
-    MotionControlProgrammTest* main = MotionControlProgrammTest::Instance();
-    if (!main) return;
-    // A second request while an attempt is still waiting is ignored.
-    if (main->Winsock1ConnectPending()) return;
-
-    // 1.
-    if (QLabel* panel = main->StatusPanel(6)) panel->clear();
-    main->CurrentPositionTimer->stop();
-
-    const auto showDisconnected = [main] {
-        main->DisableConnectedEntries();
-        if (main->TimerSwitchButton->text() == QLatin1String("Disable"))
-            main->TimerSwitchButton_Click();
-        main->ShowDisableCommandButton();
-        main->EnableSendButton = false;
-    };
-
-    // 2. Disconnect; the dialog stays as it is.
-    if (main->Winsock1State() == MotionControlProgrammTest::kSocketConnected) {
-        main->CloseWinsock1();
-        cmdConnectDisconnect->setText(QStringLiteral("Connect"));
-        main->ToolbarButton(QStringLiteral("ConnectDisconnect"))
-            ->setText(QStringLiteral("Connect"));
-        main->ShowDisconnectedStatus();
-        main->Timer1->stop();
-        showDisconnected();
+    if (!link_.BeginConnectOrDisconnect()) return;
+    if (link_.IsConnected()) {
+        // The dialog stays as it is.
+        link_.DisconnectFromDialog();
         return;
     }
-
-    // 3. Connect.
-    cmdConnectDisconnect->setEnabled(false);
-    main->StartWinsock1Connect(ServeripText->text());
+    // The operator may close the dialog during the wait.
     QPointer<ConnectForm> self(this);
-    if (!main->TimeDelay(kConnectWaitMs)) return;
-    // The operator may have closed the dialog during the wait.
-    if (self) self->cmdConnectDisconnect->setEnabled(true);
-    if (main->Winsock1State() == MotionControlProgrammTest::kSocketConnected) {
-        // The connect event has applied the connected state; the unload
-        // copies the address into ServerIP.
-        Forms::Unload<ConnectForm>();
-        return;
+    const auto button = [self](bool enabled) {
+        if (self) self->cmdConnectDisconnect->setEnabled(enabled);
+    };
+    switch (link_.ConnectAndWait(ServeripText->text(), kConnectWaitMs, button)) {
+        case ConnectResult::ProgramEnding:
+            return;
+        case ConnectResult::Connected:
+            // The unload copies the address into ServerIP.
+            Forms::Unload<ConnectForm>();
+            return;
+        case ConnectResult::NotConnected:
+            link_.DialogConnectFailed();
+            return;
     }
-    main->CloseWinsock1();
-    if (self) self->cmdConnectDisconnect->setText(QStringLiteral("Connect"));
-    main->ShowDisconnectedStatus();
-    showDisconnected();
 }

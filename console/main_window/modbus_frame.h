@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
 #include <optional>
 
@@ -73,6 +74,12 @@ constexpr int16_t NextTransactionId(int16_t id) {
 // The log row after counter: counter + 1 while below 1000, else 1.
 constexpr int32_t NextLogRow(int32_t counter) {
     return counter < kLastLogRow ? counter + 1 : 1;
+}
+
+// A byte as exactly two upper-case hexadecimal digits ("05", "AB"), as the
+// frame logs and the position display show bytes.
+inline QString ByteToHex(uint8_t value) {
+    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
 }  // namespace modbus

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
-#include "main_window/motion_control_programm_test.h"
 #include "platform/number_text.h"
 
 int32_t TimeoutFromText(QStringView text) {
@@ -11,7 +10,8 @@ int32_t TimeoutFromText(QStringView text) {
     return NearestInt32(LeadingNumberOrRadix(text));
 }
 
-TimeoutForm::TimeoutForm() {
+TimeoutForm::TimeoutForm(int32_t& ConnectionTimeout, int32_t& MBResponseTimeout)
+    : connectionTimeout_(ConnectionTimeout), responseTimeout_(MBResponseTimeout) {
     setObjectName(QStringLiteral("TimeoutForm"));
     const auto named = [](auto* w, const char* name) {
         w->setObjectName(QString::fromLatin1(name));
@@ -53,16 +53,12 @@ TimeoutForm::TimeoutForm() {
 
 void TimeoutForm::Form_Load() {
     setWindowTitle(QStringLiteral("Timeout Setting"));
-    if (const MotionControlProgrammTest* main = MotionControlProgrammTest::Instance()) {
-        txtConnectionTimeout->setText(QString::number(main->ConnectionTimeout));
-        txtResponseTimeout->setText(QString::number(main->MBResponseTimeout));
-    }
+    txtConnectionTimeout->setText(QString::number(connectionTimeout_));
+    txtResponseTimeout->setText(QString::number(responseTimeout_));
 }
 
 void TimeoutForm::Command1_Click() {
-    if (MotionControlProgrammTest* main = MotionControlProgrammTest::Instance()) {
-        main->ConnectionTimeout = TimeoutFromText(txtConnectionTimeout->text());
-        main->MBResponseTimeout = TimeoutFromText(txtResponseTimeout->text());
-    }
+    connectionTimeout_ = TimeoutFromText(txtConnectionTimeout->text());
+    responseTimeout_ = TimeoutFromText(txtResponseTimeout->text());
     Forms::Unload(*this);
 }

@@ -2,6 +2,7 @@
 // (the toolbar's connect wait) and MBResponseTimeout (the reply waits), in
 // milliseconds. "OK" stores both texts and unloads the dialog; closing it
 // with the close box discards the edits. Nothing is saved between runs.
+// The two time-outs are handed to its constructor.
 #pragma once
 
 #include <QGroupBox>
@@ -23,9 +24,9 @@ int32_t TimeoutFromText(QStringView text);
 class TimeoutForm : public Form {
     Q_OBJECT
   public:
-    TimeoutForm();
+    TimeoutForm(int32_t& ConnectionTimeout, int32_t& MBResponseTimeout);
 
-    // Stores both texts in the main window's time-outs and unloads.
+    // Stores both texts in the time-outs and unloads.
     void Command1_Click();
 
     QGroupBox* Frame1 = nullptr;
@@ -40,4 +41,8 @@ class TimeoutForm : public Form {
 
   protected:
     void Form_Load() override;
+
+  private:
+    int32_t& connectionTimeout_;
+    int32_t& responseTimeout_;
 };

@@ -12,6 +12,11 @@ std::map<std::type_index, QPointer<Form>>& Loaded() {
     return loaded;
 }
 
+std::map<std::type_index, Forms::detail::Maker>& Makers() {
+    static std::map<std::type_index, Forms::detail::Maker> makers;
+    return makers;
+}
+
 // Removes the form from the registry; true when it was there.
 bool Forget(Form* form) {
     auto& loaded = Loaded();
@@ -68,6 +73,23 @@ Form* Find(std::type_index type) {
 
 void Add(std::type_index type, Form* form) {
     Loaded()[type] = form;
+}
+
+void SetMaker(std::type_index type, Maker maker) {
+    if (maker) {
+        Makers()[type] = std::move(maker);
+    } else {
+        Makers().erase(type);
+    }
+}
+
+const Maker* FindMaker(std::type_index type) {
+    const auto it = Makers().find(type);
+    return it == Makers().end() ? nullptr : &it->second;
+}
+
+void NoMaker(const char* typeName) {
+    qFatal("No maker registered for the window %s", typeName);
 }
 
 }  // namespace detail

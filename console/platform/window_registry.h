@@ -3,10 +3,17 @@
 // runs its unload handler and discards it, so that its next use starts again
 // from its design values. Any part of the console reaches a window through
 // Forms::Get<W>(); touching a window that is not loaded loads it unseen.
+//
+// A window that needs something of another window takes it in its
+// constructor (a small interface, or the variables it edits); the owner of
+// those things registers a maker for it with Forms::SetMaker<W>. A window
+// without a maker is created with its default constructor.
 #pragma once
 
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <type_traits>
 #include <typeindex>
 
 // Base of the registry's windows. A subclass builds its design controls in
@@ -37,7 +44,22 @@ namespace Forms {
 namespace detail {
 Form* Find(std::type_index type);
 void Add(std::type_index type, Form* form);
+using Maker = std::function<Form*()>;
+void SetMaker(std::type_index type, Maker maker);
+// The registered maker of a type, or nullptr.
+const Maker* FindMaker(std::type_index type);
+// Ends the program: a window was asked for that has neither a maker nor a
+// default constructor.
+[[noreturn]] void NoMaker(const char* typeName);
 }  // namespace detail
+
+// How W is created from now on; an empty maker forgets it.
+template <class W>
+void SetMaker(std::function<W*()> maker) {
+    detail::Maker erased;
+    if (maker) erased = [maker = std::move(maker)]() -> Form* { return maker(); };
+    detail::SetMaker(std::type_index(typeid(W)), std::move(erased));
+}
 
 // The loaded instance of W, or nullptr.
 template <class W>
@@ -54,7 +76,14 @@ bool IsLoaded() {
 template <class W>
 W& Get() {
     if (W* loaded = IfLoaded<W>()) return *loaded;
-    auto* form = new W();
+    W* form = nullptr;
+    if (const detail::Maker* maker = detail::FindMaker(std::type_index(typeid(W)))) {
+        form = static_cast<W*>((*maker)());
+    } else if constexpr (std::is_default_constructible_v<W>) {
+        form = new W();
+    } else {
+        detail::NoMaker(typeid(W).name());
+    }
     detail::Add(std::type_index(typeid(W)), form);
     form->Load();
     return *form;

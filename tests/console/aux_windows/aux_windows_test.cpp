@@ -8,11 +8,11 @@
 #include "aux_windows/graph_form.h"
 #include "aux_windows/nx_k4720b_set_form.h"
 #include "aux_windows/simple_forms.h"
-#include "main_window/global_variables.h"
-#include "main_window/motion_control_programm_test.h"
+#include "main_window/main_window.h"
 #include "platform/program.h"
 #include "platform/visibility.h"
 #include "scripted_messages.h"
+#include "state/global_variables.h"
 
 namespace {
 

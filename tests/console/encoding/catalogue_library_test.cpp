@@ -27,23 +27,23 @@ bool WidthsMatch(const CommandEntry& entry, const nxk::DeviceCommand& lib, std::
     for (std::size_t i = 0; i < nxk::ParamCount(lib); ++i) {
         switch (lib.params[i]) {
             case nxk::Param::Byte:
-                if (entry.widthCode(k) != kWidthRegister) why = "byte at " + std::to_string(k);
+                if (entry.widthCode(k) != 2) why = "byte at " + std::to_string(k);
                 ++k;
                 break;
             case nxk::Param::Word:
-                if (entry.widthCode(k) != kWidthOperator) why = "word at " + std::to_string(k);
+                if (entry.widthCode(k) != 4) why = "word at " + std::to_string(k);
                 ++k;
                 break;
             case nxk::Param::Long:
             case nxk::Param::Float:
-                if (entry.widthCode(k) != kWidthDouble) why = "32-bit at " + std::to_string(k);
+                if (entry.widthCode(k) != 8) why = "32-bit at " + std::to_string(k);
                 ++k;
                 break;
             case nxk::Param::OffsetList:
                 // The rest of the console's parameters are single registers
                 // (or not sent at all).
                 for (; k <= entry.parameterCount(); ++k)
-                    if (entry.widthCode(k) != kWidthRegister && entry.widthCode(k) != kWidthNotSent)
+                    if (entry.widthCode(k) != 2 && entry.widthCode(k) != 1)
                         why = "offset list at " + std::to_string(k);
                 break;
             default:

@@ -22,7 +22,7 @@ std::string AllWidths(const CommandEntry& e) {
 
 TEST(CommandCatalogue, NameListKeepsCatalogueOrder) {
     const QStringList names = CommandNameList();
-    ASSERT_EQ(names.size(), kCommandCount + 1);
+    ASSERT_EQ(names.size(), 125);
     EXPECT_EQ(names[0], QString());
     EXPECT_EQ(names[1], u"RESET_CARD");
     EXPECT_EQ(names[2], u"CLEAR_CARD_BUFFER");
@@ -32,15 +32,15 @@ TEST(CommandCatalogue, NameListKeepsCatalogueOrder) {
     EXPECT_EQ(names[111], u"ISR_CREATE");
     EXPECT_EQ(names[124], u"MP_SET_RINT");
 
-    ASSERT_EQ(CommandCatalogue().size(), std::size_t(kCommandCount));
+    ASSERT_EQ(CommandCatalogue().size(), std::size_t(124));
     std::set<QString> distinct;
-    for (int i = 1; i <= kCommandCount; ++i) {
+    for (int i = 1; i <= 124; ++i) {
         EXPECT_EQ(CommandCatalogue()[i - 1].nameText(), names[i]);
         distinct.insert(names[i]);
         // Every name of the list is found, and finds its own entry.
         EXPECT_EQ(FindCommand(names[i]), &CommandCatalogue()[i - 1]) << Str(names[i]);
     }
-    EXPECT_EQ(distinct.size(), std::size_t(kCommandCount));
+    EXPECT_EQ(distinct.size(), std::size_t(124));
 }
 
 TEST(CommandCatalogue, SampleCommands) {
@@ -111,9 +111,9 @@ TEST(CommandCatalogue, SampleCommands) {
     }
     EXPECT_EQ(FindCommand(u"SET_V")->codeValue(), 0x0A48);
     EXPECT_EQ(FindCommand(u"GET_CA")->codeValue(), 0);
-    EXPECT_EQ(FindCommand(u"SET_MAX_V")->widthCode(2), kWidthDouble);
-    EXPECT_EQ(FindCommand(u"SET_MAX_V")->widthCode(3), kWidthNotSent);
-    EXPECT_EQ(FindCommand(u"SET_MAX_V")->widthCode(0), kWidthNotSent);
+    EXPECT_EQ(FindCommand(u"SET_MAX_V")->widthCode(2), 8);
+    EXPECT_EQ(FindCommand(u"SET_MAX_V")->widthCode(3), 1);
+    EXPECT_EQ(FindCommand(u"SET_MAX_V")->widthCode(0), 1);
 }
 
 TEST(CommandCatalogue, CodesAndFrameSizes) {
@@ -141,16 +141,16 @@ TEST(CommandCatalogue, CodesAndFrameSizes) {
 }
 
 TEST(CommandCatalogue, GroupsAndCaptions) {
-    const int expected[kCommandGroupCount + 1] = {7, 27, 8, 2, 4, 11, 15, 13, 5, 7, 9, 16};
-    int counts[kCommandGroupCount + 1] = {};
+    const int expected[12] = {7, 27, 8, 2, 4, 11, 15, 13, 5, 7, 9, 16};
+    int counts[12] = {};
     QStringList withoutNode;
     for (const CommandEntry& e : CommandCatalogue()) {
         ASSERT_GE(e.group, 0);
-        ASSERT_LE(e.group, kCommandGroupCount);
+        ASSERT_LE(e.group, 11);
         ++counts[e.group];
         if (e.group == 0) withoutNode << e.nameText();
     }
-    for (int g = 0; g <= kCommandGroupCount; ++g) EXPECT_EQ(counts[g], expected[g]) << g;
+    for (int g = 0; g <= 11; ++g) EXPECT_EQ(counts[g], expected[g]) << g;
     EXPECT_EQ(withoutNode, (QStringList{"EXD_MP", "EXD_FP", "EXD_CP", "EXD_DISABLE", "GET_CV",
                                         "GET_CA", "CONTINUE_INTP"}));
 
@@ -162,7 +162,7 @@ TEST(CommandCatalogue, GroupsAndCaptions) {
         "Interrupt Control Functions",  "Other Functions",
         "Macro Program Functions",
     };
-    for (int g = 1; g <= kCommandGroupCount; ++g)
+    for (int g = 1; g <= 11; ++g)
         EXPECT_EQ(CommandGroupCaption(g), QString::fromLatin1(captions[g - 1]));
     EXPECT_EQ(CommandGroupCaption(0), QString());
     EXPECT_EQ(CommandGroupCaption(12), QString());

@@ -13,13 +13,21 @@ struct Case {
     const QString* message;  // nullptr: no message box
 };
 
+// The encoder's message texts, as the operator reads them.
+const QString kMinusText = QStringLiteral("A Number should follow the Minus Sign!");
+const QString kLessText = QStringLiteral("Wrong conditional operator (<)");
+const QString kEqualText = QStringLiteral("Wrong conditional operator (==)");
+const QString kGreaterText = QStringLiteral("Wrong conditional operator (>)");
+const QString kNotEqualText = QStringLiteral("Wrong conditional operator (!=)");
+const QString kWrongText = QStringLiteral("A wrong parameter has been entered!");
+
 const QString* const kNone = nullptr;
-const QString* const kMinus = &kMsgMinusNeedsNumber;
-const QString* const kLess = &kMsgWrongLess;
-const QString* const kEqual = &kMsgWrongEqual;
-const QString* const kGreater = &kMsgWrongGreater;
-const QString* const kNotEqual = &kMsgWrongNotEqual;
-const QString* const kWrong = &kMsgWrongParameter;
+const QString* const kMinus = &kMinusText;
+const QString* const kLess = &kLessText;
+const QString* const kEqual = &kEqualText;
+const QString* const kGreater = &kGreaterText;
+const QString* const kNotEqual = &kNotEqualText;
+const QString* const kWrong = &kWrongText;
 
 const Case kCases[] = {
     // Empty text, axis sets, letters.

@@ -5,6 +5,7 @@
 
 #include "aux_windows/nx_k4720b_set_form.h"
 #include "engine_fixture.h"
+#include "main_window/connection_state.h"
 #include "platform/local_host.h"
 #include "platform/visibility.h"
 
@@ -19,7 +20,8 @@ class Connection : public EngineTest {
     void ExpectDisconnectedState() {
         EXPECT_EQ(Panel(2), "TCP/IP Status: Disconnected");
         EXPECT_EQ(w->StatusBitmap(), 101);
-        EXPECT_EQ(w->windowTitle(), MotionControlProgrammTest::DisconnectedCaption());
+        EXPECT_EQ(w->windowTitle(), "Drivix - Client host name: " + LocalHostName() + ";   IP: " +
+                                        LocalIP() + ";        Remote Host IP:  DISCONNECTED");
         EXPECT_EQ(w->ToolbarButton("ConnectDisconnect")->text(), "Connect");
         EXPECT_EQ(ConnectionEntries(), kDisconnectedEntries);
         EXPECT_EQ(CommandButtonsEnabled(), kAllDisabled);
@@ -67,7 +69,7 @@ TEST_F(Connection, TheToolbarConnectsToTheDialogsAddressAndTheConnectEventShowsI
     w->Toolbar1_Connect();
     EXPECT_EQ(Panel(6), "");
     EXPECT_FALSE(w->CurrentPositionTimer->isActive());
-    EXPECT_EQ(w->Winsock1State(), MotionControlProgrammTest::kSocketConnected);
+    EXPECT_EQ(w->Winsock1State(), 7);
     PumpFor(50);
     EXPECT_EQ(fake.AcceptedConnections(), 1);
     EXPECT_TRUE(messages.shown.empty());
@@ -124,7 +126,7 @@ TEST_F(Connection, ASocketErrorWhilePollingShowsTheDisconnectedStateAndYesReconn
     EXPECT_EQ(messages.shown[0].title, "");
 
     // Yes connected again through the dialog, which then unloaded.
-    EXPECT_EQ(w->Winsock1State(), MotionControlProgrammTest::kSocketConnected);
+    EXPECT_EQ(w->Winsock1State(), 7);
     EXPECT_EQ(fake.AcceptedConnections(), 2);
     EXPECT_FALSE(Forms::IsLoaded<ConnectForm>());
     EXPECT_EQ(Globals().ServerIP, "127.0.0.1");
@@ -194,7 +196,7 @@ TEST_F(Connection, EnterInTheAddressBoxConnectsAndDisconnectsLikeTheButton) {
         dialog.ServeripText->setText("127.0.0.1");
         QTest::keyClick(dialog.ServeripText, Qt::Key_Return);
         ASSERT_TRUE(PumpUntil([&] { return !Forms::IsLoaded<ConnectForm>(); }));
-        EXPECT_EQ(w->Winsock1State(), MotionControlProgrammTest::kSocketConnected);
+        EXPECT_EQ(w->Winsock1State(), 7);
         EXPECT_EQ(Globals().ServerIP, "127.0.0.1");
         if (polling) SwitchPollingOn();
 
@@ -267,4 +269,39 @@ TEST_F(Connection, TheMenuAndTheToolbarDisconnect) {
         EXPECT_EQ(Panel(2), "TCP/IP Status: Disconnected");  // no close event follows
     }
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Connection, TheDialogsConnectWaitsAFixed1000MsOfTheClockNotTheConnectTimeOut) {
+    // The tick count wraps during the wait.
+    const uint32_t start = 0xFFFFFE00u;
+    TestClock clock(start);
+    w->ConnectionTimeout = 5;  // the toolbar's wait; not the dialog's
+    ConnectForm& dialog = Forms::Show<ConnectForm>();
+    dialog.ServeripText->setText("127.0.0.1");
+
+    bool connectedAt999 = false;
+    bool waitingAt999 = false;
+    QTimer::singleShot(100, [&] { clock.now = start + 999; });
+    QTimer::singleShot(250, [&] {
+        connectedAt999 = w->Winsock1State() == 7;
+        waitingAt999 = Forms::IsLoaded<ConnectForm>() && !dialog.cmdConnectDisconnect->isEnabled();
+        clock.now = start + 1000;
+    });
+    dialog.ConnectDisconnect();
+
+    EXPECT_TRUE(connectedAt999);
+    EXPECT_TRUE(waitingAt999);
+    EXPECT_EQ(clock.now, start + 1000);  // the wait ended only at 1000 ms
+    EXPECT_FALSE(Forms::IsLoaded<ConnectForm>());
+    EXPECT_EQ(w->Winsock1State(), 7);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(ConnectionCaption, NamesTheHostAndTheRemoteAddress) {
+    EXPECT_EQ(ConnectionCaption("bench-pc", "10.0.0.2", "127.0.0.1"),
+              "Drivix - Client host name: bench-pc;   IP: 10.0.0.2;        Remote Host IP: "
+              "127.0.0.1");
+    EXPECT_EQ(ConnectionCaption("bench-pc", "10.0.0.2", " DISCONNECTED"),
+              "Drivix - Client host name: bench-pc;   IP: 10.0.0.2;        Remote Host IP:  "
+              "DISCONNECTED");
 }

@@ -20,14 +20,14 @@
 
 #include "fake_controller.h"
 #include "main_window/connect_form.h"
-#include "main_window/global_variables.h"
-#include "main_window/motion_control_programm_test.h"
+#include "main_window/main_window.h"
 #include "main_window/resource_images.h"
 #include "platform/event_wait.h"
 #include "platform/program.h"
 #include "platform/tick_count.h"
 #include "platform/window_registry.h"
 #include "scripted_messages.h"
+#include "state/global_variables.h"
 
 namespace engine_test {
 
@@ -144,7 +144,7 @@ class EngineTest : public ::testing::Test {
     void Connect() {
         w->ConnectionTimeout = 200;
         w->Toolbar1_ButtonClick(w->ToolbarButton(QStringLiteral("ConnectDisconnect")));
-        ASSERT_EQ(w->Winsock1State(), MotionControlProgrammTest::kSocketConnected);
+        ASSERT_EQ(w->Winsock1State(), 7);
     }
 
     ConnectForm& Dialog() { return Forms::Get<ConnectForm>(); }

@@ -41,6 +41,10 @@ const int32_t kTimeout = 5000;
 }  // namespace
 
 TEST(ReplyFramer, CutsTheStreamByTheLengthField) {
+    // The largest legal length field (253) and the first illegal one, with
+    // every byte of the frame there.
+    const QByteArray longest = Bytes({0, 7, 0, 0, 0, 253, 1, 3, 250}) + QByteArray(250, '\x5A');
+    const QByteArray tooLong = Bytes({0, 7, 0, 0, 0, 254, 1, 3, 251}) + QByteArray(251, '\x5A');
     const QByteArray fc16Head = kFc16.left(5);
     const QByteArray fc16Tail = kFc16.mid(5);
     const std::vector<FramerCase> cases = {
@@ -60,7 +64,10 @@ TEST(ReplyFramer, CutsTheStreamByTheLengthField) {
         {"protocol id not 0, seen from four bytes", {{Bytes({0, 7, 0x12, 0x34})}}, {}},
         {"length field 0", {{Bytes({0, 7, 0, 0, 0, 0, 1, 16})}}, {}},
         {"length field 1", {{Bytes({0, 7, 0, 0, 0, 1, 1, 16})}}, {}},
+        {"longest frame (length 253)", {{longest}}, {longest}},
+        {"longest frame, then the next", {{longest + kFc16}}, {longest, kFc16}},
         {"length field 254", {{Bytes({0, 7, 0, 0, 0, 254, 1, 3})}}, {}},
+        {"length field 254, all bytes there", {{tooLong + kFc16}}, {}},
         {"length field 300", {{Bytes({0, 7, 0, 0, 1, 44, 1, 3}) + QByteArray(300, '\0')}}, {}},
         {"garbage swallows what follows it",
          {{Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) + kFc16}},

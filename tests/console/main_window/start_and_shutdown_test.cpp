@@ -10,15 +10,15 @@
 #include <QTimer>
 
 #include "main_window/connect_form.h"
-#include "main_window/global_variables.h"
-#include "main_window/motion_control_programm_test.h"
-#include "main_window/settings_record.h"
+#include "main_window/main_window.h"
 #include "param_log_records.h"
 #include "platform/program.h"
 #include "platform/twips.h"
 #include "platform/visibility.h"
 #include "platform/window_registry.h"
 #include "scripted_messages.h"
+#include "state/global_variables.h"
+#include "state/settings_record.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ TEST_F(StartAndShutdown, LayoutAtLoad) {
     EXPECT_EQ(combo, QRect(3, 65, 230, combo.height()));
     EXPECT_EQ(tree, QRect(3, combo.bottom() + 2, 230, tree.height()));
     EXPECT_EQ(base, QRect(tree.right() + 6, 65, 300, combo.height() + 1 + tree.height()));
-    EXPECT_EQ(base.height(), MotionControlProgrammTest::kBasePictureDesignHeight);
+    EXPECT_EQ(base.height(), 430);
     EXPECT_EQ(w.InnerPicture->geometry(), w.BasePicture->contentsRect());
     EXPECT_EQ(w.BasePicture->scaleWidth(), 4000);
     EXPECT_EQ(w.BasePicture->scaleHeight(), 4990);

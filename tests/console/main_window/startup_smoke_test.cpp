@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "main_window/motion_control_programm_test.h"
+#include "main_window/main_window.h"
 
 TEST(Startup, MainWindowOpensAndClosesCleanly) {
     MotionControlProgrammTest window;

@@ -8,7 +8,7 @@
 #include <QGroupBox>
 #include <limits>
 
-#include "main_window/motion_control_programm_test.h"
+#include "main_window/main_window.h"
 #include "platform/program.h"
 #include "platform/window_registry.h"
 #include "scripted_messages.h"

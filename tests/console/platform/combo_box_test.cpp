@@ -87,6 +87,42 @@ TEST(ComboBox, FillingReplacingAndClearingRaiseNothing) {
     EXPECT_EQ(qtIndex.count(), 0);  // Qt's own signals stay inside
 }
 
+TEST(ComboBox, ReplacingAnItemKeepsTheEditText) {
+    struct Case {
+        const char* name;
+        ComboBox::Style style;
+        int chosen;         // item chosen before, -1 for a typed text
+        const char* shown;  // the text before
+        int replaced;       // item replaced with "YZ"
+        const char* after;  // the text after
+    };
+    const Case cases[] = {
+        {"typed text, another item replaced", ComboBox::Style::DropDownCombo, -1, "VAR7", 0,
+         "VAR7"},
+        {"the chosen item replaced", ComboBox::Style::DropDownCombo, 1, "Y", 1, "Y"},
+        {"another item replaced", ComboBox::Style::DropDownCombo, 0, "X", 2, "X"},
+        {"a list without edit text shows the new item", ComboBox::Style::DropDownList, 1, "Y", 1,
+         "YZ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComboBox combo(nullptr, c.style);
+        Fill(combo);
+        if (c.chosen >= 0) {
+            combo.setListIndex(c.chosen);
+        } else {
+            combo.setText(QString::fromLatin1(c.shown));
+        }
+        ASSERT_EQ(combo.text(), c.shown);
+        Recorder rec(combo);
+        combo.setItem(c.replaced, QStringLiteral("YZ"));
+        EXPECT_EQ(combo.itemText(c.replaced), "YZ");
+        EXPECT_EQ(combo.text(), c.after);
+        EXPECT_EQ(combo.listIndex(), c.chosen);
+        EXPECT_TRUE(rec.events.isEmpty());
+    }
+}
+
 TEST(ComboBox, OperatorPickFromTheListRaisesClick) {
     ComboBox combo;
     Recorder rec(combo);

@@ -32,6 +32,18 @@ class OtherForm : public Form {
     OtherForm() { setObjectName(QStringLiteral("OtherForm")); }
 };
 
+// A window that takes what it needs in its constructor.
+class LinkedForm : public Form {
+  public:
+    explicit LinkedForm(QString& link) : link_(link) { link_ = QStringLiteral("made"); }
+
+  protected:
+    void Form_Load() override { link_ += QStringLiteral(", loaded"); }
+
+  private:
+    QString& link_;
+};
+
 void DeleteDiscarded() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -95,4 +107,35 @@ TEST_F(WindowRegistry, DiscardAllSkipsTheUnloadHandlers) {
     EXPECT_EQ(g_unloads, 0);
     EXPECT_FALSE(Forms::IsLoaded<SampleForm>());
     EXPECT_FALSE(Forms::IsLoaded<OtherForm>());
+}
+
+TEST_F(WindowRegistry, AWindowWithAMakerIsMadeByItEachTimeItIsLoaded) {
+    QString link;
+    int made = 0;
+    Forms::SetMaker<LinkedForm>([&] {
+        ++made;
+        return new LinkedForm(link);
+    });
+    LinkedForm& form = Forms::Get<LinkedForm>();  // touching loads it unseen
+    EXPECT_TRUE(form.isHidden());
+    EXPECT_EQ(link, "made, loaded");
+    EXPECT_EQ(&Forms::Get<LinkedForm>(), &form);
+    EXPECT_EQ(made, 1);
+
+    Forms::Unload<LinkedForm>();
+    link.clear();
+    Forms::Show<LinkedForm>();
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(link, "made, loaded");
+
+    // A default-constructible window without a maker is made as before; a
+    // forgotten maker is not used again.
+    Forms::SetMaker<SampleForm>([&] {
+        ++made;
+        return new SampleForm();
+    });
+    Forms::SetMaker<SampleForm>({});
+    Forms::Get<SampleForm>();
+    EXPECT_EQ(made, 2);
+    Forms::SetMaker<LinkedForm>({});
 }

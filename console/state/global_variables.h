@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "main_window/settings_record.h"
+#include "state/settings_record.h"
 
 struct GlobalVariables {
     // Transfer buffer between Param.log and the values below.

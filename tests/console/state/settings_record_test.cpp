@@ -1,6 +1,5 @@
 // The record of Param.log: pure byte codec and the file functions.
-#include "main_window/settings_record.h"
-#include "param_log_records.h"
+#include "state/settings_record.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <limits>
+
+#include "param_log_records.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 
 TEST(SettingsRecord, DefaultsMakeTheDefaultRecord) {
     const QByteArray bytes = EncodeSettingsRecord(RecordFromSettings(DefaultSettings()));
-    EXPECT_EQ(bytes.size(), kSettingsRecordSize);
+    EXPECT_EQ(bytes.size(), 39);
     EXPECT_EQ(bytes, kDefaultRecord);
 }
 

@@ -4,6 +4,21 @@
 // state); closing it runs Form_Unload, which saves the settings and ends the
 // program.
 //
+// The class is a shell: the controls, the variables the console's
+// procedures share, the Form_* lifecycle and one-line forwarders under the
+// procedures' names. The behaviour lives in modules that get narrow
+// references from the shell (never the shell itself):
+//   modbus_engine     the socket Winsock1, the reply framer, the senders and
+//                     their wait, data arrival, the response-time display
+//   connection_state  the connected and disconnected state, connecting
+//   reply_handlers    FC16_Response, FC3_Response, FC4_Response
+//   frame_logs        the four frame logs
+//   position_poller   the polling switch
+//   menus_toolbar     status bar, command-button lock, toolbar table, menus
+//   command_tree      the group combo and the command tree
+// A new feature adds its module, creates it in CreateModules() and adds its
+// forwarders here.
+//
 // The window's client area is laid out the way the console's procedures
 // compute it, in pixels: the toolbar along the top and the status bar along
 // the bottom follow the window's size; every other control is placed once,
@@ -28,16 +43,22 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
-#include <vector>
 
 #include "command_table/command_table.h"
-#include "main_window/reply_framer.h"
 #include "panels/parameter_panel.h"
 #include "platform/combo_box.h"
 #include "platform/flex_grid.h"
 #include "platform/picture_box.h"
 #include "platform/tab_container.h"
+
+class CommandButtonLock;
+class ConnectionState;
+class FrameLogs;
+class ModbusEngine;
+class PositionPoller;
+class ReplyHandlers;
+class StatusPanels;
+class ToolbarDispatch;
 
 class MotionControlProgrammTest : public QMainWindow {
     Q_OBJECT
@@ -50,14 +71,15 @@ class MotionControlProgrammTest : public QMainWindow {
     // Socket state "connected".
     static constexpr int kSocketConnected = 7;
 
-    // Runs Form_Initialize and builds the window's controls.
+    // Runs Form_Initialize, builds the window's controls and its modules.
     explicit MotionControlProgrammTest(QWidget* parent = nullptr);
     ~MotionControlProgrammTest() override;
 
-    // The main window of the program, or nullptr.
+    // The main window of the program, or nullptr. Nothing outside the shell
+    // calls it: modules and dialogs get narrow references instead.
     static MotionControlProgrammTest* Instance();
 
-    // ---- Start-up and shutdown --------------------------------------------
+    // ==== Lifecycle ==========================================================
 
     // Makes the program folder the current folder and loads Param.log.
     void Form_Initialize();
@@ -74,119 +96,81 @@ class MotionControlProgrammTest : public QMainWindow {
     // Showing the window loads it first.
     void setVisible(bool visible) override;
 
-    // ---- Public methods -----------------------------------------------------
+    // ==== Forwarders =========================================================
 
+    // -- Layout at load and shared helpers --
     // A byte as exactly two upper-case hexadecimal digits ("05", "AB").
     static QString ByteToHex(uint8_t bDecValue);
-
-    // Places the two tab containers (once, at load).
+    // Places the two tab containers.
     void LayoutTabContainers();
-    // Heads the four frame logs and lays out the command table (once, at load).
+    // Lays out the command table and heads the four frame logs.
     void InitialiseGrids();
-    // Builds the status bar's panels (once, at load).
+    // Builds the status bar's panels.
     void InitialiseStatusBar();
-
-    // The command-group combo and the command tree.
-    void LoadCommandGroups();
-    void LoadMacroProgramTree();
-    void LoadCommandTree(const QString& groupCaption);
-
-    // Locks and releases the command buttons while a request is outstanding.
-    void ShowDisableCommandButton();
-    void ShowEnableCommandButton();
-
-    // ---- Requests and replies -------------------------------------------------
-
-    // The senders. Each takes a finished request frame and sends it on
-    // Winsock1 while it is connected; otherwise it returns at once and
-    // changes nothing. FC16_Send and FC4_Send then wait for the reply that
-    // carries the transaction id written in the frame (or for the
-    // operator's abort) and call the reply handler of their function code;
-    // FC3_Send waits only while RunBatchInProc is set, and otherwise leaves
-    // the reply to the data-arrival handler. Function codes 16 and 3 are
-    // logged.
-    void FC16_Send(const QByteArray& bCmdSend);
-    void FC3_Send(const QByteArray& bFC3Send);
-    void FC4_Send(const QByteArray& bFC4Send);
-
-    // The reply handlers, one per function code, each on its reply buffer.
-    // Every one ends by advancing iTransactionID and releasing the command
-    // buttons.
-    void FC16_Response();
-    void FC3_Response();
-    void FC4_Response();
-
-    // With false: detaches the panel viewport's scroll bar, if one is attached.
+    // Writes the row numbers into column 0 of the command table.
+    void RowIndexNumberDisplay();
+    // With false: detaches the panel viewport's scroll bar, if one is
+    // attached (the panel scrolling attaches one; until it exists none is).
     void ScrollBarProperty(bool bDisplay);
-
     // Waits TT milliseconds while events are delivered. false when it ended
     // because the program is ending; the caller then returns at once.
     bool TimeDelay(int32_t TT);
 
-    // Writes the row numbers into column 0 of the command table.
-    void RowIndexNumberDisplay();
+    // -- command_tree --
+    void LoadCommandGroups();
+    void LoadMacroProgramTree();
+    void LoadCommandTree(const QString& groupCaption);
+    void cboCmdStructure_Click();
+    // Hides the command table's cell editors.
+    void Command_TreeView_MouseMove();
 
-    // "Drivix - Client host name: <name>;   IP: <address>;        Remote Host IP:  DISCONNECTED"
-    static QString DisconnectedCaption();
-
-    // State of Winsock1: 0 closed, 7 connected, other values in between.
+    // -- modbus_engine --
+    void FC16_Send(const QByteArray& bCmdSend);
+    void FC3_Send(const QByteArray& bFC3Send);
+    void FC4_Send(const QByteArray& bFC4Send);
+    // One whole reply at a time.
+    void Winsock1_DataArrival(const QByteArray& reply);
+    void Winsock1_SendProgress();
+    void Winsock1_SendComplete();
+    void Timer1_Timer();
+    // 0 closed, 7 connected, other values in between.
     int Winsock1State() const;
-    // A connect has been started and has neither succeeded nor failed yet.
     bool Winsock1ConnectPending() const;
-    // Starts connecting Winsock1 to the address a text names (blanks and NULs
-    // around it ignored), on the controller port. A text that names no IPv4
-    // address starts nothing: the socket simply stays closed.
     void StartWinsock1Connect(const QString& address);
-    // Closes Winsock1 without raising its close event; whatever was
-    // collected of a reply is dropped.
-    void CloseWinsock1();
 
-    // The disconnected state's texts: status panel 2 "TCP/IP Status:
-    // Disconnected", panel 1 bitmap 101, the window caption.
-    void ShowDisconnectedStatus();
-    // Disables what only works while connected (the toolbar's "RunBatch",
-    // "Run &Batch", cmdEmgStop, "By Ethernert...", "Di&sconnect") and
-    // enables "By COM Port".
-    void DisableConnectedEntries();
-    // Status panel 1 shows bitmap 101 (disconnected) or 102 (connected).
-    void SetStatusBitmap(int id);
-    // The resource bitmap status panel 1 shows (0 before the status bar is
-    // built).
-    int StatusBitmap() const { return statusBitmap_; }
+    // -- reply_handlers --
+    void FC16_Response();
+    void FC3_Response();
+    void FC4_Response();
 
-    // The toolbar button with a key ("ConnectDisconnect", "RunBatch").
-    QAction* ToolbarButton(const QString& key) const;
-    // Status-bar panel 1 to 8 (nullptr for a panel not built yet).
-    QLabel* StatusPanel(int index) const;
+    // -- connection_state --
+    void Winsock1_Connect();
+    void Winsock1_Close();
+    void Winsock1_Error();
+    // The toolbar's "Connect" (waits ConnectionTimeout) and "Disconnect".
+    void Toolbar1_Connect();
+    void Toolbar1_Disconnect();
 
-    // ---- Handlers -----------------------------------------------------------
-
+    // -- menus_toolbar --
+    void ShowDisableCommandButton();
+    void ShowEnableCommandButton();
+    // Dispatches on the clicked button's caption.
+    void Toolbar1_ButtonClick(QAction* Button);
     // "E&xit" and the toolbar's "Exit  ": close the socket, then unload.
     void mnu_Exit_Click();
     void mnu_Abort_Click();
     void mnu_Resume_Click();
-    // The toolbar dispatches on the clicked button's caption.
-    void Toolbar1_ButtonClick(QAction* Button);
-    // The toolbar's "Connect" (waits ConnectionTimeout for the connection)
-    // and "Disconnect".
-    void Toolbar1_Connect();
-    void Toolbar1_Disconnect();
-    // Switches position polling on ("Enable") or off ("Disable").
+    // Status-bar panel 1 to 8 (nullptr for a panel not built yet), and the
+    // resource bitmap panel 1 shows (101, 102; 0 before it is built).
+    QLabel* StatusPanel(int index) const;
+    int StatusBitmap() const;
+    // The toolbar button with a key ("ConnectDisconnect", "RunBatch").
+    QAction* ToolbarButton(const QString& key) const;
+
+    // -- position_poller --
     void TimerSwitchButton_Click();
 
-    // Winsock1's events. DataArrival receives one whole reply at a time.
-    void Winsock1_Connect();
-    void Winsock1_Close();
-    void Winsock1_Error();
-    void Winsock1_DataArrival(const QByteArray& reply);
-    void Winsock1_SendProgress();
-    void Winsock1_SendComplete();
-    // The response-time display while a request is outstanding.
-    void Timer1_Timer();
-    void cboCmdStructure_Click();
-    void Command_TreeView_MouseMove();
-
-    // ---- Public variables ----------------------------------------------------
+    // ==== Public variables ===================================================
 
     int16_t iTransactionID = 1;
     int32_t ConnectionTimeout = 1000;
@@ -220,7 +204,7 @@ class MotionControlProgrammTest : public QMainWindow {
     QByteArray FC3ReplyBuffer;
     QByteArray FC4ReplyBuffer;
 
-    // ---- Controls -------------------------------------------------------------
+    // ==== Controls ===========================================================
 
     // Menus: each entry is a QAction whose objectName is the entry's name; a
     // submenu's QMenu and its menuAction() carry the submenu's name.
@@ -322,48 +306,32 @@ class MotionControlProgrammTest : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The controls as designed (main_window_controls.cpp).
     void BuildMenus();
     void BuildToolbar();
     void BuildClientArea();
     void BuildCurrentReadings(QWidget* page);
     void BuildFrameLogs();
+    void BuildTimersAndSocket();
     // Keeps the toolbar along the top and the status bar along the bottom.
     void AlignBars();
 
-    // Connects Winsock1's and Timer1's signals to their handlers.
+    // Creates the modules with the references each needs, and the makers of
+    // the dialogs that take references.
+    void CreateModules();
+    // Connects the controls' events to their forwarders.
     void WireEvents();
-    // Feeds the arrived bytes to the framer and hands on every whole reply.
-    void OnWinsock1ReadyRead();
-    // Raises the error event once, after the socket's own signal has
-    // returned (its handler may wait and reconnect the same socket).
-    void ReportWinsock1Error();
-    // Puts a frame on the socket; false (after reporting a socket error)
-    // when it could not be sent.
-    bool SendOnWinsock1(const QByteArray& frame);
 
-    enum class WaitEnd { Answered, Aborted, ProgramEnding };
-    // Waits until replyBuffer holds the reply with the request's transaction
-    // id, AbortFlag is set, or the operator gives up after a time-out.
-    WaitEnd WaitForReply(const QByteArray& replyBuffer, const QByteArray& request);
-    // Waits for the reply and prepares the buffer for the reply handler: an
-    // aborted wait stops Timer1 and leaves 10 zero bytes. false when the
-    // program is ending.
-    bool AwaitReply(QByteArray& replyBuffer, const QByteArray& request);
-    // Status panel 6: prefix, the milliseconds since SendTick, " [ms]".
-    void ShowResponseTime(const QString& prefix);
-    // Writes the request row of a frame log (function code 16 or 3) for the
-    // frame just sent, in row r.
-    void LogRequestRow(uint8_t functionCode, int32_t r, const QByteArray& frame);
+    // ==== Modules ============================================================
+    std::unique_ptr<StatusPanels> status_;
+    std::unique_ptr<CommandButtonLock> commandButtons_;
+    std::unique_ptr<ToolbarDispatch> toolbar_;
+    std::unique_ptr<PositionPoller> poller_;
+    std::unique_ptr<FrameLogs> frameLogs_;
+    std::unique_ptr<ReplyHandlers> replies_;
+    std::unique_ptr<ModbusEngine> engine_;
+    std::unique_ptr<ConnectionState> connection_;
 
-    ReplyFramer framer_;
-    // Counts the socket's lives (each connect start and each close), so that
-    // an error reported for an earlier life is not raised again.
-    uint64_t winsockGeneration_ = 0;
-    bool closingWinsock1_ = false;
-    bool errorReported_ = false;
-    int statusBitmap_ = 0;
-
-    std::vector<QLabel*> statusPanels_;
     bool loaded_ = false;
     bool unloaded_ = false;
 };

@@ -1,4 +1,4 @@
-#include "main_window/settings_record.h"
+#include "state/settings_record.h"
 
 #include <QFile>
 #include <QSaveFile>

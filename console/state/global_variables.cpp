@@ -1,4 +1,4 @@
-#include "main_window/global_variables.h"
+#include "state/global_variables.h"
 
 std::array<float, 6> GlobalVariables::GraphRanges() const {
     return {GraphXmin, GraphXmax, GraphYmin, GraphYmax, GraphZmin, GraphZmax};

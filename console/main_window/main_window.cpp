@@ -1,0 +1,480 @@
+#include "main_window/main_window.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QLayout>
+#include <QMenuBar>
+#include <cmath>
+#include <optional>
+
+#include "aux_windows/graph_form.h"
+#include "aux_windows/nx_k4720b_set_form.h"
+#include "aux_windows/simple_forms.h"
+#include "main_window/command_tree.h"
+#include "main_window/connect_form.h"
+#include "main_window/connection_state.h"
+#include "main_window/frame_logs.h"
+#include "main_window/menus_toolbar.h"
+#include "main_window/modbus_engine.h"
+#include "main_window/modbus_frame.h"
+#include "main_window/position_poller.h"
+#include "main_window/reply_handlers.h"
+#include "main_window/timeout_form.h"
+#include "platform/event_wait.h"
+#include "platform/program.h"
+#include "platform/window_registry.h"
+#include "state/global_variables.h"
+#include "state/settings_record.h"
+
+static_assert(MotionControlProgrammTest::kSocketConnected == ModbusEngine::kSocketConnected);
+
+namespace {
+
+MotionControlProgrammTest* g_instance = nullptr;
+
+QString SettingsPath() {
+    return QDir(ProgramFolder()).filePath(QStringLiteral("Param.log"));
+}
+
+}  // namespace
+
+MotionControlProgrammTest::MotionControlProgrammTest(QWidget* parent) : QMainWindow(parent) {
+    g_instance = this;
+    setObjectName(QStringLiteral("MotionControlProgrammTest"));
+    setWindowTitle(QStringLiteral("Drivix"));
+    Form_Initialize();
+
+    BuildMenus();
+    BuildClientArea();
+    BuildTimersAndSocket();
+    CreateModules();
+    WireEvents();
+
+    resize(kDesignClientWidth, kDesignClientHeight + menuBar()->sizeHint().height());
+}
+
+MotionControlProgrammTest::~MotionControlProgrammTest() {
+    // The socket goes without raising its events.
+    engine_->Close();
+    // The other windows do not outlive the main window.
+    Forms::DiscardAll();
+    Forms::SetMaker<ConnectForm>({});
+    Forms::SetMaker<TimeoutForm>({});
+    if (g_instance == this) g_instance = nullptr;
+}
+
+MotionControlProgrammTest* MotionControlProgrammTest::Instance() {
+    return g_instance;
+}
+
+// ---- Modules and wiring ---------------------------------------------------------------
+
+void MotionControlProgrammTest::CreateModules() {
+    commandButtons_ = std::make_unique<CommandButtonLock>(
+        *Panel->Send_Button, *mnu_SendCommand, *LP_To_ZERO_Button, *EP_To_ZERO_Button,
+        *CurrentValuesButton, *TimerSwitchButton, EnableSendButton);
+    toolbar_ = std::make_unique<ToolbarDispatch>();
+    poller_ = std::make_unique<PositionPoller>(*TimerSwitchButton, *TextBox_TimeInterval,
+                                               *CurrentValuesButton, *chkGetVelocity,
+                                               *CurrentPositionTimer, PollingFlag);
+    frameLogs_ = std::make_unique<FrameLogs>(*FC16_RequestFlexGrid, *FC16_ResponseFlexGrid,
+                                             *FC3_RequestFlexGrid, *FC3_ResponseFlexGrid);
+    replies_ = std::make_unique<ReplyHandlers>(iTransactionID, *commandButtons_);
+
+    engine_ = std::make_unique<ModbusEngine>(
+        *Winsock1, *Timer1, *status_,
+        ModbusEngine::Variables{MBResponseTimeout, AbortFlag, RunBatchInProc, SendTick,
+                                lCounterFC16, lCounterFC3, FC16ReplyBuffer, FC3ReplyBuffer,
+                                FC4ReplyBuffer},
+        ModbusEngine::Handlers{
+            [this] { Winsock1_Connect(); },
+            [this] { Winsock1_Close(); },
+            [this] { Winsock1_Error(); },
+            [this] { FC16_Response(); },
+            [this] { FC3_Response(); },
+            [this] { FC4_Response(); },
+            [this](uint8_t functionCode, int32_t r, const QByteArray& frame) {
+                frameLogs_->LogRequestRow(functionCode, r, frame);
+            },
+            [this] { ShowDisableCommandButton(); },
+        });
+
+    connection_ = std::make_unique<ConnectionState>(
+        ConnectionState::Controls{
+            *this, *status_, *ToolbarButton(QStringLiteral("ConnectDisconnect")),
+            *ToolbarButton(QStringLiteral("RunBatch")), *mnu_RunBatch, *mnu_ByEthernet,
+            *mnu_Disconnect, *mnu_ByCOMport->menuAction(), *cmdEmgStop, *Timer1},
+        ConnectionState::Peers{
+            *engine_,
+            *poller_,
+            *commandButtons_,
+            EnableSendButton,
+            ConnectionTimeout,
+            [](bool loadIfNeeded) -> ConnectForm* {
+                return loadIfNeeded ? &Forms::Get<ConnectForm>() : Forms::IfLoaded<ConnectForm>();
+            },
+            [](const QString& text) { Forms::Get<NX_K4720B_SetForm>().SetSetupStatus(text); },
+        });
+
+    Forms::SetMaker<ConnectForm>([this] { return new ConnectForm(*connection_); });
+    Forms::SetMaker<TimeoutForm>(
+        [this] { return new TimeoutForm(ConnectionTimeout, MBResponseTimeout); });
+}
+
+void MotionControlProgrammTest::WireEvents() {
+    using W = MotionControlProgrammTest;
+    connect(Toolbar1, &QToolBar::actionTriggered, this, &W::Toolbar1_ButtonClick);
+    toolbar_->On(ToolbarCommand::Connect, [this] { Toolbar1_Connect(); });
+    toolbar_->On(ToolbarCommand::Disconnect, [this] { Toolbar1_Disconnect(); });
+    toolbar_->On(ToolbarCommand::Exit, [this] { mnu_Exit_Click(); });
+    toolbar_->On(ToolbarCommand::FLineTable, [] { Forms::Show<TableMpFuncLineForm>(); });
+
+    connect(mnu_Exit, &QAction::triggered, this, &W::mnu_Exit_Click);
+    connect(mnu_Abort, &QAction::triggered, this, &W::mnu_Abort_Click);
+    connect(mnu_Resume, &QAction::triggered, this, &W::mnu_Resume_Click);
+    connect(menu_ConnectToNX_K4720B, &QAction::triggered, this, [] { Forms::Show<ConnectForm>(); });
+    connect(mnu_Disconnect, &QAction::triggered, this,
+            [] { Forms::Get<ConnectForm>().ConnectDisconnect(); });
+    connect(mnu_Timeout, &QAction::triggered, this, [] { Forms::Show<TimeoutForm>(); });
+    connect(mnu_ByEthernet, &QAction::triggered, this, &ShowNetworkSettingsByEthernet);
+    connect(mnu_ByComNetwork, &QAction::triggered, this, [] { Forms::Show<GetNetByComForm>(); });
+    connect(mnu_ByComFirmware, &QAction::triggered, this,
+            [] { Forms::Show<UpdateFirmwareForm>(); });
+    connect(mnu_Graph, &QAction::triggered, this, [] { Forms::Show<GraphForm>(); });
+    connect(mnu_FLineTable, &QAction::triggered, this, [] { Forms::Show<TableMpFuncLineForm>(); });
+    connect(mnu_About, &QAction::triggered, this, [] { Forms::Show<AboutForm>(); });
+
+    cboCmdStructure->Click = [this] { cboCmdStructure_Click(); };
+    Command_TreeView->viewport()->installEventFilter(this);
+    connect(TimerSwitchButton, &QPushButton::clicked, this, &W::TimerSwitchButton_Click);
+}
+
+// ---- Start-up and shutdown ---------------------------------------------------
+
+void MotionControlProgrammTest::Form_Initialize() {
+    // A program folder that cannot be entered leaves the current folder; the
+    // settings file is still looked for in the program folder.
+    EnterProgramFolder();
+
+    GlobalVariables& g = Globals();
+    ConsoleSettings settings = DefaultSettings();
+    if (const std::optional<SettingsRecord> record = ReadSettingsFile(SettingsPath())) {
+        g.ParamRecord = *record;
+        settings = SettingsFromRecord(*record);
+    }
+    g.ServerIP = settings.serverIP;
+    g.SetGraphRanges(settings.graphRanges);
+    g.FirstPointPending = false;
+}
+
+void MotionControlProgrammTest::setVisible(bool visible) {
+    if (visible && !loaded_) Load();
+    QMainWindow::setVisible(visible);
+}
+
+void MotionControlProgrammTest::Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    // The layout below is computed from the window's geometry before it is
+    // first shown.
+    if (QLayout* frame = layout()) frame->activate();
+    AlignBars();
+    Form_Load();
+}
+
+void MotionControlProgrammTest::Form_Load() {
+    // Position polling off, its interval shown.
+    Timer1->stop();
+    CurrentPositionTimer->stop();
+    TimerSwitchButton->setText(QStringLiteral("Enable"));
+    TextBox_TimeInterval->setText(QString::number(CurrentPositionTimer->interval()));
+    TextBox_TimeInterval->setEnabled(true);
+
+    // No command panel bound to a table row; the command buttons locked.
+    PollingFlag = false;
+    Panel->PanelBoundToRow = false;
+    ShowDisableCommandButton();
+
+    // Frame-log counters, reply waits not aborted.
+    lCounterFC16 = 0;
+    lCounterFC3 = 0;
+    AbortFlag = false;
+    mnu_Abort->setChecked(false);
+    mnu_Resume->setChecked(true);
+
+    // Time-outs.
+    ConnectionTimeout = 1000;
+    MBResponseTimeout = 5000;
+
+    // No reply yet: transaction id 0, which no request uses.
+    FC16ReplyBuffer = QByteArray(2, '\0');
+    FC3ReplyBuffer = QByteArray(2, '\0');
+    FC4ReplyBuffer = QByteArray(2, '\0');
+
+    iTransactionID = 1;
+    ShowInput = true;
+    BatchErrorFlag = false;
+
+    // The group combo and the tree of "Macro Program Functions".
+    LoadCommandGroups();
+    LoadMacroProgramTree();
+
+    // The panel viewport, level with the group combo, right of the tree.
+    const int comboHeight = cboCmdStructure->height();
+    BasePicture->setGeometry(Command_TreeView->x() + Command_TreeView->width() + 5,
+                             Command_TreeView->y() - (comboHeight + 1), 300,
+                             comboHeight + 1 + Command_TreeView->height());
+    BasePicture->setScale(4000, 4990);
+
+    // The scrolled sheet fills the viewport's inner area.
+    BasePicture->placeChild(InnerPicture, 0, 0, BasePicture->scaleWidth(),
+                            BasePicture->scaleHeight());
+    InnerPicture->hide();
+    VScroll1->hide();
+
+    LayoutTabContainers();
+    InitialiseGrids();
+
+    PanelReadyFlag = true;
+    InitialiseStatusBar();
+    ScrollBarActive = false;
+
+    // The sheet's place, in the viewport's scale.
+    const QPoint origin = BasePicture->contentsRect().topLeft();
+    PicturBoxTop = static_cast<int32_t>(
+        std::lround(BasePicture->pixelsToUnitsY(InnerPicture->y() - origin.y())));
+    PicturBoxLeft = static_cast<int32_t>(
+        std::lround(BasePicture->pixelsToUnitsX(InnerPicture->x() - origin.x())));
+
+    // The disconnected state: caption, status bar, the connect dialog
+    // (loaded unseen), the entries that need a connection.
+    connection_->ApplyDisconnected(DisconnectReason::AtLoad);
+
+    // Emergency-stop blink and batch run off.
+    BackColorFlag = false;
+    BackkColorTimer->stop();
+    ClickFlexFlag = false;
+    RunBatchInProc = false;
+    BatchEndPending = false;
+
+    // Firmware download, batch check and device-library socket cleared.
+    GlobalVariables& g = Globals();
+    g.DownloadBusy = false;
+    g.DownloadComIndex = 0;
+    Table->ClearBlockState();
+    g.DeviceSocket = 0;
+}
+
+void MotionControlProgrammTest::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (!unloaded_) {
+        unloaded_ = true;
+        Form_Unload();
+    }
+}
+
+void MotionControlProgrammTest::Form_Unload() {
+    GlobalVariables& g = Globals();
+    g.ParamRecord = RecordFromSettings(ConsoleSettings{g.ServerIP, g.GraphRanges()});
+    // Settings that cannot be written are not saved; nothing is shown.
+    WriteSettingsFile(SettingsPath(), g.ParamRecord);
+    ScrollBarProperty(false);
+    // Every other window goes without its unload handler; every wait ends.
+    EndProgram();
+}
+
+bool MotionControlProgrammTest::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ClientArea && event->type() == QEvent::Resize && StatusBar1) AlignBars();
+    if (Command_TreeView && watched == Command_TreeView->viewport() &&
+        event->type() == QEvent::MouseMove)
+        Command_TreeView_MouseMove();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Layout at load and shared helpers ----------------------------------------------
+
+QString MotionControlProgrammTest::ByteToHex(uint8_t bDecValue) {
+    return modbus::ByteToHex(bDecValue);
+}
+
+void MotionControlProgrammTest::LayoutTabContainers() {
+    const int clientWidth = ClientArea->width();
+
+    const int top1 = Command_TreeView->y() + Command_TreeView->height() + 15;
+    SSTab1->setGeometry(0, top1, clientWidth, StatusBar1->y() - top1);
+
+    const int left2 = BasePicture->x() + BasePicture->width() + 5;
+    SSTab2->setGeometry(left2, BasePicture->y(), clientWidth - left2, BasePicture->height());
+}
+
+void MotionControlProgrammTest::InitialiseGrids() {
+    RowPosition = 1;
+    ColumnPosition = 1;
+    UpdateFlexGrid = true;
+    Table->LayOut(SSTab2->pageSize(), Panel->CardNo_ComboBox->height());
+    frameLogs_->HeadColumns();
+}
+
+void MotionControlProgrammTest::InitialiseStatusBar() {
+    status_->Initialise();
+}
+
+void MotionControlProgrammTest::RowIndexNumberDisplay() {
+    Table->RowIndexNumberDisplay();
+}
+
+void MotionControlProgrammTest::ScrollBarProperty(bool bDisplay) {
+    if (!bDisplay) ScrollBarActive = false;
+}
+
+bool MotionControlProgrammTest::TimeDelay(int32_t TT) {
+    return WaitMilliseconds(TT);
+}
+
+// ---- command_tree -----------------------------------------------------------------------
+
+void MotionControlProgrammTest::LoadCommandGroups() {
+    ::LoadCommandGroups(*cboCmdStructure);
+}
+
+void MotionControlProgrammTest::LoadMacroProgramTree() {
+    ::LoadMacroProgramTree(*Command_TreeView, *cboCmdStructure, BasePicture->height());
+}
+
+void MotionControlProgrammTest::LoadCommandTree(const QString& groupCaption) {
+    ::LoadCommandTree(*Command_TreeView, groupCaption);
+}
+
+void MotionControlProgrammTest::cboCmdStructure_Click() {
+    LoadCommandTree(cboCmdStructure->text());
+}
+
+void MotionControlProgrammTest::Command_TreeView_MouseMove() {
+    Table->HideCellEditors();
+}
+
+// ---- modbus_engine ----------------------------------------------------------------------
+
+void MotionControlProgrammTest::FC16_Send(const QByteArray& bCmdSend) {
+    engine_->FC16_Send(bCmdSend);
+}
+
+void MotionControlProgrammTest::FC3_Send(const QByteArray& bFC3Send) {
+    engine_->FC3_Send(bFC3Send);
+}
+
+void MotionControlProgrammTest::FC4_Send(const QByteArray& bFC4Send) {
+    engine_->FC4_Send(bFC4Send);
+}
+
+void MotionControlProgrammTest::Winsock1_DataArrival(const QByteArray& reply) {
+    engine_->DataArrival(reply);
+}
+
+void MotionControlProgrammTest::Winsock1_SendProgress() {
+    engine_->SendProgress();
+}
+
+void MotionControlProgrammTest::Winsock1_SendComplete() {
+    engine_->SendComplete();
+}
+
+void MotionControlProgrammTest::Timer1_Timer() {
+    engine_->Timer1Tick();
+}
+
+int MotionControlProgrammTest::Winsock1State() const {
+    return engine_->State();
+}
+
+bool MotionControlProgrammTest::Winsock1ConnectPending() const {
+    return engine_->ConnectPending();
+}
+
+void MotionControlProgrammTest::StartWinsock1Connect(const QString& address) {
+    engine_->StartConnect(address);
+}
+
+// ---- reply_handlers ---------------------------------------------------------------------
+
+void MotionControlProgrammTest::FC16_Response() {
+    replies_->FC16_Response();
+}
+
+void MotionControlProgrammTest::FC3_Response() {
+    replies_->FC3_Response();
+}
+
+void MotionControlProgrammTest::FC4_Response() {
+    replies_->FC4_Response();
+}
+
+// ---- connection_state -------------------------------------------------------------------
+
+void MotionControlProgrammTest::Winsock1_Connect() {
+    connection_->ApplyConnected();
+}
+
+void MotionControlProgrammTest::Winsock1_Close() {
+    connection_->ControllerClosed();
+}
+
+void MotionControlProgrammTest::Winsock1_Error() {
+    connection_->SocketError();
+}
+
+void MotionControlProgrammTest::Toolbar1_Connect() {
+    connection_->ToolbarConnect();
+}
+
+void MotionControlProgrammTest::Toolbar1_Disconnect() {
+    connection_->ToolbarDisconnect();
+}
+
+// ---- menus_toolbar ----------------------------------------------------------------------
+
+void MotionControlProgrammTest::ShowDisableCommandButton() {
+    commandButtons_->Lock();
+}
+
+void MotionControlProgrammTest::ShowEnableCommandButton() {
+    commandButtons_->Release();
+}
+
+void MotionControlProgrammTest::Toolbar1_ButtonClick(QAction* Button) {
+    toolbar_->ButtonClick(Button->text());
+}
+
+void MotionControlProgrammTest::mnu_Exit_Click() {
+    engine_->Close();
+    close();
+}
+
+void MotionControlProgrammTest::mnu_Abort_Click() {
+    SetAbortMode(true, AbortFlag, *mnu_Abort, *mnu_Resume);
+}
+
+void MotionControlProgrammTest::mnu_Resume_Click() {
+    SetAbortMode(false, AbortFlag, *mnu_Abort, *mnu_Resume);
+}
+
+QLabel* MotionControlProgrammTest::StatusPanel(int index) const {
+    return status_->Panel(index);
+}
+
+int MotionControlProgrammTest::StatusBitmap() const {
+    return status_->Bitmap();
+}
+
+QAction* MotionControlProgrammTest::ToolbarButton(const QString& key) const {
+    for (QAction* action : Toolbar1->actions()) {
+        if (action->objectName() == key) return action;
+    }
+    return nullptr;
+}
+
+// ---- position_poller --------------------------------------------------------------------
+
+void MotionControlProgrammTest::TimerSwitchButton_Click() {
+    poller_->SwitchButtonClick();
+}

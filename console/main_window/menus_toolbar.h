@@ -1,0 +1,133 @@
+// The main window's command surface: the status bar's panels, the lock of
+// the command buttons while a request is outstanding, the toolbar's
+// caption -> action table, and the menu entries that act by themselves
+// ("Abort"/"Resume", "By Ethernert..."). The menus and the toolbar are built
+// with the window's other controls (main_window_controls.cpp); the shell
+// connects each entry to its forwarder.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+
+// The panels of the status bar StatusBar1, numbered 1 to 8 as the console
+// names them. Panel 1 shows a bitmap: 101 disconnected, 102 connected.
+class StatusPanels {
+  public:
+    // Adds the one panel the bar has from its design.
+    explicit StatusPanels(QStatusBar& bar);
+
+    // InitialiseStatusBar: adds panels 2 to 8 and gives each its width (30,
+    // 200, 30, 200, 30, 200, 30; panel 8 fills the rest). The texts and the
+    // bitmap of the connection come from the connection state.
+    void Initialise();
+
+    // Panel 1 to 8; nullptr for a panel not built yet.
+    QLabel* Panel(int index) const;
+    // Sets (or empties) the text of a panel; nothing while it is not built.
+    void SetText(int index, const QString& text);
+    // Panel 1 shows resource bitmap 101 or 102.
+    void ShowBitmap(int id);
+    // The bitmap panel 1 shows; 0 before the bar is built.
+    int Bitmap() const { return bitmap_; }
+
+  private:
+    QLabel* AddPanel();
+
+    QStatusBar& bar_;
+    std::vector<QLabel*> panels_;
+    int bitmap_ = 0;
+};
+
+// The command buttons that an outstanding request locks: the panel's Send
+// button, "&Send", both zero buttons, "Current Values" and the polling
+// switch.
+class CommandButtonLock {
+  public:
+    CommandButtonLock(QPushButton& Send_Button, QAction& mnu_SendCommand,
+                      QPushButton& LP_To_ZERO_Button, QPushButton& EP_To_ZERO_Button,
+                      QPushButton& CurrentValuesButton, QPushButton& TimerSwitchButton,
+                      bool& EnableSendButton);
+
+    // ShowDisableCommandButton: disables each of them that is enabled
+    // ("&Send" together with the Send button). EnableSendButton stays.
+    void Lock();
+    // ShowEnableCommandButton: enables them all, "Current Values" only while
+    // polling is off (the switch reads "Enable"); sets EnableSendButton.
+    void Release();
+
+  private:
+    QPushButton& send_;
+    QAction& sendEntry_;
+    QPushButton& zeroLP_;
+    QPushButton& zeroEP_;
+    QPushButton& currentValues_;
+    QPushButton& pollingSwitch_;
+    bool& enableSendButton_;
+};
+
+// What the toolbar's buttons do, by caption.
+enum class ToolbarCommand {
+    OpenBatch,
+    SaveBatch,
+    Connect,
+    Disconnect,
+    CreateMP,
+    RunBatch,
+    CallMP,
+    Exit,
+    FLineTable,
+};
+
+struct ToolbarEntry {
+    std::string_view caption;
+    ToolbarCommand command;
+};
+
+// The captions in the order they are compared; the first equal caption
+// (case-sensitive, blanks count) selects the command.
+inline constexpr std::array<ToolbarEntry, 9> kToolbarEntries{{
+    {"Open Batch", ToolbarCommand::OpenBatch},
+    {"Save Batch", ToolbarCommand::SaveBatch},
+    {"Connect", ToolbarCommand::Connect},
+    {"Disconnect", ToolbarCommand::Disconnect},
+    {"Create MP", ToolbarCommand::CreateMP},
+    {"Run Batch", ToolbarCommand::RunBatch},
+    {"Call MP", ToolbarCommand::CallMP},
+    {"Exit  ", ToolbarCommand::Exit},
+    {"FLine Table", ToolbarCommand::FLineTable},
+}};
+
+// The command of a button caption; nullopt for any other caption.
+std::optional<ToolbarCommand> ToolbarCommandOf(QStringView caption);
+
+// Toolbar1_ButtonClick: runs the action of the clicked button's command.
+// A command whose feature is not built yet has no action, and its button
+// does nothing (so far: "Open Batch", "Save Batch", "Run Batch",
+// "Create MP", "Call MP").
+class ToolbarDispatch {
+  public:
+    void On(ToolbarCommand command, std::function<void()> action);
+    void ButtonClick(const QString& caption) const;
+
+  private:
+    std::array<std::function<void()>, kToolbarEntries.size()> actions_;
+};
+
+// "Abort" (abort true) and "Resume" of "MODBUS &Response": a radio pair of
+// check marks over AbortFlag.
+void SetAbortMode(bool abort, bool& AbortFlag, QAction& mnu_Abort, QAction& mnu_Resume);
+
+// "By Ethernert...": clears the network-settings window's status label,
+// then shows the window.
+void ShowNetworkSettingsByEthernet();

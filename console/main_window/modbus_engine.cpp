@@ -1,0 +1,267 @@
+#include "main_window/modbus_engine.h"
+
+#include <QMetaObject>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include "main_window/menus_toolbar.h"
+#include "main_window/modbus_frame.h"
+#include "platform/controller_address.h"
+#include "platform/event_wait.h"
+#include "platform/message_service.h"
+#include "platform/program.h"
+#include "platform/tick_count.h"
+
+namespace {
+
+// What an aborted wait leaves in the reply buffer: function code 0, which the
+// reply handlers take for an invalid reply.
+const QByteArray kAbortedReply(10, '\0');
+
+void Call(const std::function<void()>& handler) {
+    if (handler) handler();
+}
+
+}  // namespace
+
+ModbusEngine::ModbusEngine(QTcpSocket& Winsock1, QTimer& Timer1, StatusPanels& status,
+                           Variables variables, Handlers handlers)
+    : socket_(Winsock1), timer1_(Timer1), status_(status), v_(variables), on_(std::move(handlers)) {
+    connect(&socket_, &QAbstractSocket::connected, this, [this] {
+        framer_.Clear();
+        Call(on_.Winsock1_Connect);
+    });
+    connect(&socket_, &QAbstractSocket::disconnected, this, [this] {
+        // Our own close raises no close event; after an error the error
+        // event speaks for the connection.
+        if (closing_ || errorReported_) return;
+        Call(on_.Winsock1_Close);
+    });
+    connect(&socket_, &QAbstractSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError error) {
+                // The controller closing the connection is the close event.
+                if (closing_ || error == QAbstractSocket::RemoteHostClosedError) return;
+                ReportError();
+            });
+    connect(&socket_, &QIODevice::readyRead, this, &ModbusEngine::OnReadyRead);
+    connect(&socket_, &QIODevice::bytesWritten, this, [this] {
+        SendProgress();
+        if (socket_.bytesToWrite() == 0) SendComplete();
+    });
+    connect(&timer1_, &QTimer::timeout, this, &ModbusEngine::Timer1Tick);
+}
+
+ModbusEngine::~ModbusEngine() {
+    // The socket goes without raising its events.
+    socket_.disconnect(this);
+    socket_.abort();
+}
+
+// ---- The socket ---------------------------------------------------------------------
+
+int ModbusEngine::State() const {
+    switch (socket_.state()) {
+        case QAbstractSocket::UnconnectedState:
+            return 0;
+        case QAbstractSocket::BoundState:
+            return 1;
+        case QAbstractSocket::ListeningState:
+            return 2;
+        case QAbstractSocket::HostLookupState:
+            return 4;
+        case QAbstractSocket::ConnectingState:
+            return 6;
+        case QAbstractSocket::ConnectedState:
+            return kSocketConnected;
+        case QAbstractSocket::ClosingState:
+            return 8;
+    }
+    return 0;
+}
+
+bool ModbusEngine::ConnectPending() const {
+    const auto state = socket_.state();
+    return state == QAbstractSocket::HostLookupState || state == QAbstractSocket::ConnectingState;
+}
+
+void ModbusEngine::StartConnect(const QString& address) {
+    if (socket_.state() != QAbstractSocket::UnconnectedState) Close();
+    ++generation_;
+    framer_.Clear();
+    if (const std::optional<QHostAddress> host = ControllerAddress(address))
+        socket_.connectToHost(*host, ModbusPort());
+}
+
+void ModbusEngine::Close() {
+    ++generation_;
+    closing_ = true;
+    socket_.abort();
+    closing_ = false;
+    framer_.Clear();
+}
+
+QString ModbusEngine::RemoteHostIP() const {
+    return socket_.peerAddress().toString();
+}
+
+void ModbusEngine::ReportError() {
+    if (errorReported_) return;
+    errorReported_ = true;
+    const uint64_t life = generation_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, life] {
+            errorReported_ = false;
+            // A socket closed or restarted since belongs to another life.
+            if (life == generation_) Call(on_.Winsock1_Error);
+        },
+        Qt::QueuedConnection);
+}
+
+bool ModbusEngine::Send(const QByteArray& frame) {
+    if (socket_.write(frame) == frame.size()) return true;
+    ReportError();
+    return false;
+}
+
+// ---- Senders ------------------------------------------------------------------------
+
+void ModbusEngine::FC16_Send(const QByteArray& frame) {
+    if (!Connected()) return;
+    if (!Send(frame)) return;
+    v_.lCounterFC16 = modbus::NextLogRow(v_.lCounterFC16);
+    v_.SendTick = TickCount();
+    timer1_.start();
+    if (on_.LogRequestRow) on_.LogRequestRow(16, v_.lCounterFC16, frame);
+    if (!AwaitReply(v_.FC16ReplyBuffer, frame)) return;
+    ShowResponseTime(QStringLiteral("(FC16) Response Time:  "));
+    Call(on_.FC16_Response);
+}
+
+void ModbusEngine::FC3_Send(const QByteArray& frame) {
+    if (!Connected()) return;
+    if (!Send(frame)) return;
+    v_.lCounterFC3 = modbus::NextLogRow(v_.lCounterFC3);
+    if (on_.LogRequestRow) on_.LogRequestRow(3, v_.lCounterFC3, frame);
+    // Outside a batch run the reply reaches FC3_Response through the
+    // data-arrival handler.
+    if (!v_.RunBatchInProc) return;
+    v_.SendTick = TickCount();
+    timer1_.start();
+    if (!AwaitReply(v_.FC3ReplyBuffer, frame)) return;
+    ShowResponseTime(QStringLiteral("(FC03) Response Time:  "));
+    Call(on_.FC3_Response);
+}
+
+void ModbusEngine::FC4_Send(const QByteArray& frame) {
+    if (!Connected()) return;
+    if (!Send(frame)) return;
+    v_.SendTick = TickCount();
+    timer1_.start();
+    if (!AwaitReply(v_.FC4ReplyBuffer, frame)) return;
+    ShowResponseTime(QStringLiteral("Response Time:  "));
+    Call(on_.FC4_Response);
+}
+
+// ---- The reply wait -----------------------------------------------------------------
+
+ModbusEngine::WaitEnd ModbusEngine::WaitForReply(const QByteArray& replyBuffer,
+                                                 const QByteArray& request) {
+    // The id written in the frame, not the live iTransactionID: a poll reply
+    // handled during this wait advances iTransactionID.
+    const std::optional<uint16_t> expected = modbus::TransactionId(request);
+    const auto answered = [&] {
+        return expected && modbus::TransactionId(replyBuffer) == expected;
+    };
+    for (;;) {
+        ProcessPendingEvents();
+        if (ProgramEnding()) return WaitEnd::ProgramEnding;
+        const bool arrived = answered();
+        if (v_.AbortFlag) return WaitEnd::Aborted;
+        const int64_t waited = TicksBetween(v_.SendTick, TickCount());
+        if (waited > v_.MBResponseTimeout) {
+            const MsgAnswer answer = MsgBox(
+                QStringLiteral("The modbus response timeout setting of ") +
+                    QString::number(v_.MBResponseTimeout) +
+                    QStringLiteral(" milisecond(s) has elapsed.\n") +
+                    QStringLiteral("Do you like to abort the response?"),
+                MsgButtons::YesNo, MsgIcon::Critical, QStringLiteral("Modbus Response Timeout"));
+            if (ProgramEnding()) return WaitEnd::ProgramEnding;
+            // A reply that arrived while the question was open is the answer.
+            if (answer == MsgAnswer::Yes) return answered() ? WaitEnd::Answered : WaitEnd::Aborted;
+            v_.SendTick = TickCount();
+        }
+        if (arrived) return WaitEnd::Answered;
+        SleepUntilNextEvent();
+    }
+}
+
+bool ModbusEngine::AwaitReply(QByteArray& replyBuffer, const QByteArray& request) {
+    switch (WaitForReply(replyBuffer, request)) {
+        case WaitEnd::ProgramEnding:
+            return false;
+        case WaitEnd::Aborted:
+            timer1_.stop();
+            replyBuffer = kAbortedReply;
+            return true;
+        case WaitEnd::Answered:
+            return true;
+    }
+    return true;
+}
+
+void ModbusEngine::ShowResponseTime(const QString& prefix) {
+    status_.SetText(6, prefix + QString::number(TicksBetween(v_.SendTick, TickCount())) +
+                           QStringLiteral(" [ms]"));
+}
+
+void ModbusEngine::Timer1Tick() {
+    const uint32_t elapsed = TicksBetween(v_.SendTick, TickCount());
+    status_.SetText(6, QStringLiteral("(FC16) Response Time:  ") + QString::number(elapsed) +
+                           QStringLiteral(" [ms]"));
+    if (elapsed > 1000) Call(on_.LockCommandButtons);
+}
+
+// ---- Data arrival and send status ---------------------------------------------------
+
+void ModbusEngine::OnReadyRead() {
+    framer_.Append(socket_.readAll(), TickCount(), v_.MBResponseTimeout);
+    // One reply at a time; a handler that lets events in meanwhile may take
+    // later replies out first, in their order.
+    while (std::optional<QByteArray> reply = framer_.Next()) DataArrival(*reply);
+}
+
+void ModbusEngine::DataArrival(const QByteArray& reply) {
+    status_.SetText(4, QStringLiteral("Send Status: Response Arrived"));
+    const std::optional<uint8_t> functionCode = modbus::FunctionCode(reply);
+    if (!functionCode) return;
+    switch (modbus::RouteOf(*functionCode)) {
+        case modbus::ReplyRoute::FC3:
+            v_.FC3ReplyBuffer.clear();
+            if (!v_.AbortFlag) v_.FC3ReplyBuffer = reply;
+            if (v_.RunBatchInProc) {
+                timer1_.stop();  // the waiting FC3_Send takes over
+            } else {
+                Call(on_.FC3_Response);
+            }
+            break;
+        case modbus::ReplyRoute::FC4:
+            v_.FC4ReplyBuffer = reply;
+            timer1_.stop();
+            break;
+        case modbus::ReplyRoute::FC16:
+            v_.FC16ReplyBuffer = reply;
+            timer1_.stop();
+            break;
+        case modbus::ReplyRoute::None:
+            break;
+    }
+}
+
+void ModbusEngine::SendProgress() {
+    status_.SetText(4, QStringLiteral("Send Status: In Progress"));
+}
+
+void ModbusEngine::SendComplete() {
+    status_.SetText(4, QStringLiteral("Send Status: Send Complete"));
+}

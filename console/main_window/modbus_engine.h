@@ -1,0 +1,138 @@
+// The console's Modbus/TCP engine on the socket Winsock1: connecting and
+// closing it, the reply framer, the senders FC16_Send, FC3_Send and FC4_Send
+// with their reply wait, the data-arrival handler that routes each reply
+// into the reply buffer of its function code, the send-status texts and the
+// response-time display Timer1.
+//
+// The engine works on the window's variables and controls it is given; the
+// socket's connect, close and error events and the reply handlers are
+// handed back through Handlers.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "main_window/reply_framer.h"
+
+class QTcpSocket;
+class QTimer;
+class StatusPanels;
+
+class ModbusEngine : public QObject {
+    Q_OBJECT
+  public:
+    // Socket state "connected".
+    static constexpr int kSocketConnected = 7;
+
+    // The window's variables the engine reads and writes.
+    struct Variables {
+        const int32_t& MBResponseTimeout;
+        const bool& AbortFlag;
+        const bool& RunBatchInProc;
+        uint32_t& SendTick;
+        int32_t& lCounterFC16;
+        int32_t& lCounterFC3;
+        QByteArray& FC16ReplyBuffer;
+        QByteArray& FC3ReplyBuffer;
+        QByteArray& FC4ReplyBuffer;
+    };
+
+    // Where the engine hands on.
+    struct Handlers {
+        // The socket's events: connected, closed by the controller, failed.
+        std::function<void()> Winsock1_Connect;
+        std::function<void()> Winsock1_Close;
+        std::function<void()> Winsock1_Error;
+        // The reply handlers.
+        std::function<void()> FC16_Response;
+        std::function<void()> FC3_Response;
+        std::function<void()> FC4_Response;
+        // The request row of a frame log (function code 16 or 3) for the
+        // frame just sent, in row r.
+        std::function<void(uint8_t functionCode, int32_t r, const QByteArray& frame)> LogRequestRow;
+        // ShowDisableCommandButton.
+        std::function<void()> LockCommandButtons;
+    };
+
+    // Wires the socket's and Timer1's signals.
+    ModbusEngine(QTcpSocket& Winsock1, QTimer& Timer1, StatusPanels& status, Variables variables,
+                 Handlers handlers);
+    ~ModbusEngine() override;
+
+    // ---- The socket ----
+
+    // 0 closed, 7 connected, other values in between.
+    int State() const;
+    bool Connected() const { return State() == kSocketConnected; }
+    // A connect has been started and has neither succeeded nor failed yet.
+    bool ConnectPending() const;
+    // Starts connecting to the address a text names (blanks and NULs around
+    // it ignored), on the controller port. A text that names no IPv4 address
+    // starts nothing: the socket simply stays closed.
+    void StartConnect(const QString& address);
+    // Closes the socket without raising its close event; whatever was
+    // collected of a reply is dropped.
+    void Close();
+    // The controller's address as text while connected.
+    QString RemoteHostIP() const;
+
+    // ---- The senders ----
+
+    // Each takes a finished request frame and sends it while the socket is
+    // connected; otherwise it returns at once and changes nothing.
+    // FC16_Send and FC4_Send then wait for the reply that carries the
+    // transaction id written in the frame (or for the operator's abort) and
+    // call the reply handler of their function code; FC3_Send waits only
+    // while RunBatchInProc is set, and otherwise leaves the reply to the
+    // data-arrival handler. Function codes 16 and 3 are logged.
+    void FC16_Send(const QByteArray& frame);
+    void FC3_Send(const QByteArray& frame);
+    void FC4_Send(const QByteArray& frame);
+
+    // ---- The socket's other events and Timer1 ----
+
+    // One whole reply: stored in the reply buffer of its function code.
+    void DataArrival(const QByteArray& reply);
+    void SendProgress();
+    void SendComplete();
+    // Timer1_Timer: the response time so far; after 1000 ms the command
+    // buttons are locked.
+    void Timer1Tick();
+
+  private:
+    // Feeds the arrived bytes to the framer and hands on every whole reply.
+    void OnReadyRead();
+    // Raises the error event once, after the socket's own signal has
+    // returned (its handler may wait and reconnect the same socket).
+    void ReportError();
+    // Puts a frame on the socket; false (after reporting a socket error)
+    // when it could not be sent.
+    bool Send(const QByteArray& frame);
+
+    enum class WaitEnd { Answered, Aborted, ProgramEnding };
+    // Waits until replyBuffer holds the reply with the request's transaction
+    // id, AbortFlag is set, or the operator gives up after a time-out.
+    WaitEnd WaitForReply(const QByteArray& replyBuffer, const QByteArray& request);
+    // Waits for the reply and prepares the buffer for the reply handler: an
+    // aborted wait stops Timer1 and leaves 10 zero bytes. false when the
+    // program is ending.
+    bool AwaitReply(QByteArray& replyBuffer, const QByteArray& request);
+    // Status panel 6: prefix, the milliseconds since SendTick, " [ms]".
+    void ShowResponseTime(const QString& prefix);
+
+    QTcpSocket& socket_;
+    QTimer& timer1_;
+    StatusPanels& status_;
+    Variables v_;
+    Handlers on_;
+
+    ReplyFramer framer_;
+    // Counts the socket's lives (each connect start and each close), so that
+    // an error reported for an earlier life is not raised again.
+    uint64_t generation_ = 0;
+    bool closing_ = false;
+    bool errorReported_ = false;
+};
