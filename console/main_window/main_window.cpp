@@ -10,6 +10,7 @@
 #include "aux_windows/graph_form.h"
 #include "aux_windows/nx_k4720b_set_form.h"
 #include "aux_windows/simple_forms.h"
+#include "command_table/row_operations.h"
 #include "main_window/command_tree.h"
 #include "main_window/connect_form.h"
 #include "main_window/connection_state.h"
@@ -116,6 +117,22 @@ void MotionControlProgrammTest::CreateModules() {
             [](const QString& text) { Forms::Get<NX_K4720B_SetForm>().SetSetupStatus(text); },
         });
 
+    rowOperations_ = std::make_unique<RowOperations>(
+        RowOperations::Controls{*Table, *PopupFlexGrid, *SSTab2, *BasePicture, *InnerPicture,
+                                *Panel->Frame_Input, *Panel->cbo_Write[2], *Panel->cbo_Write[3],
+                                *Panel->Send_Button, *Panel->CardNo_ComboBox},
+        RowOperations::Variables{ClickFlexFlag, PanelReadyFlag, EnableSendButton, PointerRow});
+    // Until the panel dispatcher builds the panels, a row's panel is only
+    // named: the key becomes TreeString, the panel bound to the row.
+    rowOperations_->ShowCommandPanel = [this](const QString& key, bool fromRow) {
+        TreeString = key;
+        Panel->ShowVariableNames = true;
+        Panel->PanelBoundToRow = fromRow;
+    };
+    // rowOperations_->ShowCellEditor and ->LoadTableRowIntoPanel stay empty
+    // (a click opens no cell editor and copies no cells into the panel) until
+    // the cell editor and the panel/table synchronisation set them.
+
     Forms::SetMaker<ConnectForm>([this] { return new ConnectForm(*connection_); });
     Forms::SetMaker<TimeoutForm>(
         [this] { return new TimeoutForm(ConnectionTimeout, MBResponseTimeout); });
@@ -143,6 +160,15 @@ void MotionControlProgrammTest::WireEvents() {
     connect(mnu_Graph, &QAction::triggered, this, [] { Forms::Show<GraphForm>(); });
     connect(mnu_FLineTable, &QAction::triggered, this, [] { Forms::Show<TableMpFuncLineForm>(); });
     connect(mnu_About, &QAction::triggered, this, [] { Forms::Show<AboutForm>(); });
+
+    rowOperations_->Connect();
+    connect(mnu_ClearContents, &QAction::triggered, this, &W::ClearContentOfActiveRow);
+    connect(menu_DeleteRow, &QAction::triggered, this, &W::DeleteActiveRow);
+    connect(mnu_InsertNewRow, &QAction::triggered, this, &W::InsertNewRow);
+    connect(mnu_DeleteTableContent, &QAction::triggered, this, &W::mnu_DeleteTableContent_Click);
+    connect(ClearContents, &QAction::triggered, this, &W::ClearContentOfActiveRow);
+    connect(DeleteRow, &QAction::triggered, this, &W::DeleteActiveRow);
+    connect(InsertRow, &QAction::triggered, this, &W::InsertNewRow);
 
     cboCmdStructure->Click = [this] { cboCmdStructure_Click(); };
     Command_TreeView->viewport()->installEventFilter(this);
@@ -477,4 +503,46 @@ QAction* MotionControlProgrammTest::ToolbarButton(const QString& key) const {
 
 void MotionControlProgrammTest::TimerSwitchButton_Click() {
     poller_->SwitchButtonClick();
+}
+
+// ---- command table ----------------------------------------------------------------------
+
+void MotionControlProgrammTest::HighlightActiveRow() {
+    Table->HighlightActiveRow();
+}
+
+void MotionControlProgrammTest::ClearRowFromColumn(int FromColumn) {
+    Table->ClearRowFromColumn(FromColumn);
+}
+
+void MotionControlProgrammTest::KeepBlankRowsAtEnd() {
+    Table->KeepBlankRowsAtEnd();
+}
+
+void MotionControlProgrammTest::CreateNewColumn(int32_t ColumnNumber) {
+    Table->CreateNewColumn(ColumnNumber);
+}
+
+void MotionControlProgrammTest::Column1BackgroundColour() {
+    Table->Column1BackgroundColour();
+}
+
+void MotionControlProgrammTest::ColourNextInputLine() {
+    Table->ColourNextInputLine();
+}
+
+void MotionControlProgrammTest::mnu_DeleteTableContent_Click() {
+    Table->DeleteTableContent();
+}
+
+void MotionControlProgrammTest::ClearContentOfActiveRow() {
+    rowOperations_->ClearContentOfActiveRow();
+}
+
+void MotionControlProgrammTest::DeleteActiveRow() {
+    rowOperations_->DeleteActiveRow();
+}
+
+void MotionControlProgrammTest::InsertNewRow() {
+    rowOperations_->InsertNewRow();
 }

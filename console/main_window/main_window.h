@@ -16,6 +16,8 @@
 //   position_poller   the polling switch
 //   menus_toolbar     status bar, command-button lock, toolbar table, menus
 //   command_tree      the group combo and the command tree
+//   command_table/    the command table's row helpers (CommandTable) and its
+//                     row operations and pointer handling (RowOperations)
 // A new feature adds its module, creates it in CreateModules() and adds its
 // forwarders here.
 //
@@ -57,6 +59,7 @@ class FrameLogs;
 class ModbusEngine;
 class PositionPoller;
 class ReplyHandlers;
+class RowOperations;
 class StatusPanels;
 class ToolbarDispatch;
 
@@ -170,6 +173,26 @@ class MotionControlProgrammTest : public QMainWindow {
     // -- position_poller --
     void TimerSwitchButton_Click();
 
+    // -- command table: row helpers and row operations --
+    // Paints the active row (RowPosition) and makes it the current cell.
+    void HighlightActiveRow();
+    // Blanks the active row from a column on and drops unused trailing columns.
+    void ClearRowFromColumn(int FromColumn);
+    // Keeps two empty rows at the end of the table.
+    void KeepBlankRowsAtEnd();
+    // Grows the table to ColumnNumber columns ("Var1", "Var2", ...).
+    void CreateNewColumn(int32_t ColumnNumber);
+    // Gives the number column its button face again.
+    void Column1BackgroundColour();
+    // Makes the first empty row after the last named row the active row.
+    void ColourNextInputLine();
+    // Edit menu "Delete &Table Content".
+    void mnu_DeleteTableContent_Click();
+    // Edit menu and pop-up menu: clear, delete and insert the highlighted row.
+    void ClearContentOfActiveRow();
+    void DeleteActiveRow();
+    void InsertNewRow();
+
     // ==== Public variables ===================================================
 
     int16_t iTransactionID = 1;
@@ -189,6 +212,8 @@ class MotionControlProgrammTest : public QMainWindow {
     QString TreeString;
     int16_t RowPosition = 1;
     int16_t ColumnPosition = 1;
+    // The row the row button cmdFixedRow stands for.
+    int32_t PointerRow = 0;
     int32_t PicturBoxTop = 0;
     int32_t PicturBoxLeft = 0;
 
@@ -331,6 +356,7 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<ReplyHandlers> replies_;
     std::unique_ptr<ModbusEngine> engine_;
     std::unique_ptr<ConnectionState> connection_;
+    std::unique_ptr<RowOperations> rowOperations_;
 
     bool loaded_ = false;
     bool unloaded_ = false;
