@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "command_table/row_defaults.h"
 #include "platform/visibility.h"
 
 namespace {
@@ -418,4 +419,38 @@ TEST_F(Table, BlankRowKeepsTheRowNumberAndTheColumns) {
     for (int c = 1; c < 10; ++c) EXPECT_EQ(grid.textMatrix(4, c), "");
     table.BlankRow(0, 1);  // the header row is no data row
     EXPECT_EQ(grid.textMatrix(0, 1), "Function Name");
+}
+
+// The row initialiser lays a row out with ClearRowFromColumn and
+// CreateNewColumn as the row-default plan describes them: the table ends with
+// the column counts the plan gives (for an active row without gaps, the
+// plan's reading of the active row's width).
+TEST_F(Table, TheRowHelpersFollowTheRowDefaultPlan) {
+    struct Setup {
+        int cols;
+        int otherRowsWidth;
+        int activeRowWidth;
+    };
+    const Setup setups[] = {{3, 0, 2}, {3, 3, 3}, {15, 10, 15}, {8, 0, 8},
+                            {6, 6, 2}, {5, 3, 5}, {12, 2, 12},  {4, 4, 4}};
+    for (const char* name : {"SET_V", "MP_CLOSE", "MP_VAR_CALCULATE", "LINE_SCAN", "Set_V", ""}) {
+        for (const Setup& s : setups) {
+            SCOPED_TRACE(std::string(name) + " on " + std::to_string(s.cols) + " columns, " +
+                         std::to_string(s.otherRowsWidth) + "/" + std::to_string(s.activeRowWidth));
+            grid.clearCells();
+            grid.setCols(3);
+            grid.setCols(s.cols);
+            if (s.otherRowsWidth > 0) grid.setTextMatrix(5, s.otherRowsWidth - 1, "x");
+            grid.setTextMatrix(2, 1, QString::fromLatin1(name));
+            for (int c = 2; c < s.activeRowWidth; ++c) grid.setTextMatrix(2, c, "y");
+            RowPosition = 2;
+
+            const RowLayoutPlan plan = PlanRowLayout(
+                std::string_view(name), TableColumns{s.cols, s.otherRowsWidth, s.activeRowWidth});
+            table.ClearRowFromColumn(plan.clearFromColumn);
+            EXPECT_EQ(grid.cols(), plan.columnsAfterClear);
+            if (plan.row) table.CreateNewColumn(plan.row->columns);
+            EXPECT_EQ(grid.cols(), plan.columnCount);
+        }
+    }
 }
