@@ -97,11 +97,6 @@ class GraphForm : public Form {
     // over the picture instead of on a cleared one.
     bool SetRangeMode = false;
 
-    // The point's place on the picture with the current ranges and the
-    // picture's height; nothing when it cannot be placed.
-    std::optional<QPoint> ProjectPoint(int32_t x, int32_t y, int32_t z, double theta,
-                                       double phi) const;
-
     // Draws the six axis segments (blue, 3 pixels wide) and "X", "Y", "Z" at
     // the ends of the maxima, on a cleared picture unless SetRangeMode is
     // set. False, with nothing drawn, when an axis end cannot be placed.
@@ -113,10 +108,6 @@ class GraphForm : public Form {
     // previous point as it is.
     void DrawLine(const int32_t& Xvalue, const int32_t& Yvalue, const int32_t& Zvalue);
 
-    // The button handlers.
-    void cmdSetGraph_Click();
-    void DeleteGraphButton_Click();
-
   protected:
     void Form_Load() override;
     void Form_Activate() override;
@@ -126,6 +117,14 @@ class GraphForm : public Form {
     void showEvent(QShowEvent* event) override;
 
   private:
+    void cmdSetGraph_Click();
+    void DeleteGraphButton_Click();
+
+    // The point's place on the picture with the current ranges and the
+    // picture's height; nothing when it cannot be placed.
+    std::optional<QPoint> ProjectPoint(int32_t x, int32_t y, int32_t z, double theta,
+                                       double phi) const;
+
     // Fills AxisPoints from the six ranges.
     void BuildAxisPoints();
     // Shows the six ranges in the boxes, as whole numbers.
