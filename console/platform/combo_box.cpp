@@ -106,7 +106,9 @@ void ComboBox::setListIndex(int index) {
     {
         const QSignalBlocker block(this);
         setCurrentIndex(index);
-        if (index < 0 && isEditable()) setEditText(QString());
+        // The text shows the chosen item, also when the index was chosen
+        // already and the operator has typed over it since.
+        if (isEditable()) setEditText(index >= 0 ? itemText(index) : QString());
     }
     Raise(Click);
 }

@@ -47,7 +47,8 @@ class ComboBox : public QComboBox {
 
     // The chosen item, -1 for none.
     int listIndex() const { return currentIndex(); }
-    // Chooses an item (-1: none, and an empty text). Raises Click.
+    // Chooses an item and shows its text (-1: none, and an empty text).
+    // Raises Click.
     void setListIndex(int index);
 
     // Writes an item at index; index equal to the item count appends.
