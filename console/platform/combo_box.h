@@ -51,8 +51,9 @@ class ComboBox : public QComboBox {
     // Raises Click.
     void setListIndex(int index);
 
-    // Writes an item at index; index equal to the item count appends.
-    // Raises nothing.
+    // Writes an item at index; index equal to the item count appends. The
+    // chosen item and the text stay as they are (filling an empty list
+    // chooses nothing). Raises nothing.
     void setItem(int index, const QString& text);
 
     // Empties the list and the text. Raises nothing.
