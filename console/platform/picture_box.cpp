@@ -147,7 +147,8 @@ QScrollBar* PictureBox::scrollBarControl(int which) const {
 bool PictureBox::sendScrollMessage(int which, uint32_t wParam) {
     ScrollMessage message(which, wParam);
     message.ignore();
-    return QCoreApplication::sendEvent(this, &message);
+    QCoreApplication::sendEvent(this, &message);
+    return message.isAccepted();
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event) {
@@ -231,7 +232,9 @@ void PictureBox::operatorAction(int which, int action) {
             return;
     }
     inAction_ = true;
-    sendScrollMessage(which, ScrollWParam(code, drawn->sliderPosition()));
+    // Only the thumb codes carry a position.
+    const int thumb = code == kScrollThumbTrack ? drawn->sliderPosition() : 0;
+    sendScrollMessage(which, ScrollWParam(code, thumb));
     if (code != kScrollThumbTrack) {
         sendScrollMessage(which, ScrollWParam(kScrollEnd, 0));
         drawn->setSliderPosition(scroll_[which].pos);

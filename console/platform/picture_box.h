@@ -112,7 +112,8 @@ class PictureBox : public QFrame {
     // The drawn bar, or nullptr before the bar was first used.
     QScrollBar* scrollBarControl(int bar) const;
     // Sends the window the scroll message of a bar, as the platform does for
-    // the operator; true when something took it.
+    // the operator; true when a handler took it (the window itself takes
+    // none).
     bool sendScrollMessage(int bar, uint32_t wParam);
 
   protected:
