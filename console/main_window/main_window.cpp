@@ -12,6 +12,7 @@
 #include "aux_windows/nx_k4720b_set_form.h"
 #include "aux_windows/simple_forms.h"
 #include "aux_windows/table_mp_func_line_form.h"
+#include "command_table/panel_table_sync.h"
 #include "encoding/command_dispatch.h"
 #include "main_window/command_tree.h"
 #include "main_window/connect_form.h"
@@ -23,6 +24,9 @@
 #include "main_window/position_poller.h"
 #include "main_window/reply_handlers.h"
 #include "main_window/timeout_form.h"
+#include "panels/panel_build.h"
+#include "panels/panel_dispatcher.h"
+#include "panels/panel_scrolling.h"
 #include "platform/event_wait.h"
 #include "platform/program.h"
 #include "platform/window_registry.h"
@@ -155,6 +159,16 @@ void MotionControlProgrammTest::CreateModules() {
             [](const QString& text) { Forms::Get<NX_K4720B_SetForm>().SetSetupStatus(text); },
         });
 
+    scrolling_ = std::make_unique<PanelScrolling>(
+        PanelScrolling::Controls{*BasePicture, *InnerPicture, *VScroll1},
+        PanelScrolling::Variables{PicturBoxTop, PicturBoxLeft, ScrollBarActive});
+    panelArea_ = std::make_unique<PanelArea>(
+        PanelArea{*Panel, *BasePicture, *InnerPicture, *VScroll1,
+                  [this](bool bDisplay) { ScrollBarProperty(bDisplay); }});
+    panelSync_ = std::make_unique<PanelTableSync>(
+        PanelTableSync{*Table, RowPosition, ColumnPosition, TreeString, UpdateFlexGrid,
+                       PanelReadyFlag, Panel->PanelBoundToRow});
+
     Forms::SetMaker<ConnectForm>([this] { return new ConnectForm(*connection_); });
     Forms::SetMaker<TimeoutForm>(
         [this] { return new TimeoutForm(ConnectionTimeout, MBResponseTimeout); });
@@ -186,6 +200,8 @@ void MotionControlProgrammTest::WireEvents() {
     cboCmdStructure->Click = [this] { cboCmdStructure_Click(); };
     Command_TreeView->viewport()->installEventFilter(this);
     connect(TimerSwitchButton, &QPushButton::clicked, this, &W::TimerSwitchButton_Click);
+
+    WirePanelComboEvents(*Panel, *panelSync_);
 }
 
 // ---- Start-up and shutdown ---------------------------------------------------
@@ -363,7 +379,7 @@ void MotionControlProgrammTest::RowIndexNumberDisplay() {
 }
 
 void MotionControlProgrammTest::ScrollBarProperty(bool bDisplay) {
-    if (!bDisplay) ScrollBarActive = false;
+    scrolling_->ScrollBarProperty(bDisplay);
 }
 
 bool MotionControlProgrammTest::TimeDelay(int32_t TT) {
@@ -520,4 +536,24 @@ void MotionControlProgrammTest::TimerSwitchButton_Click() {
 
 void MotionControlProgrammTest::DisplayCurrentValues(const QByteArray& bCurrentValues) {
     poller_->DisplayCurrentValues(bCurrentValues);
+}
+
+// ---- panels -----------------------------------------------------------------------------
+
+void MotionControlProgrammTest::ShowCommandPanel(const QString& Key, bool FromRow) {
+    ::ShowCommandPanel(Key, FromRow, *panelArea_, TreeString);
+}
+
+void MotionControlProgrammTest::ResetParameterPanel() {
+    ::ResetParameterPanel(*panelArea_);
+}
+
+void MotionControlProgrammTest::FillAxisMaskList() {
+    ::FillAxisMaskList(*Panel);
+}
+
+// ---- panel_table_sync -------------------------------------------------------------------
+
+void MotionControlProgrammTest::ClickInputComboBox(ComboBox* InputComboBox) {
+    ::ClickInputComboBox(*InputComboBox, *panelSync_);
 }

@@ -17,6 +17,8 @@
 //   position_poller   the polling switch
 //   menus_toolbar     status bar, command-button lock, toolbar table, menus
 //   command_tree      the group combo and the command tree
+//   panels/           the parameter panel: dispatcher, build, scrolling
+//   panel_table_sync  panel combo edits into the command table's row
 // A new feature adds its module, creates it in CreateModules() and adds its
 // forwarders here.
 //
@@ -60,6 +62,9 @@ class PositionPoller;
 class ReplyHandlers;
 class StatusPanels;
 class ToolbarDispatch;
+class PanelScrolling;
+struct PanelArea;
+struct PanelTableSync;
 
 class MotionControlProgrammTest : public QMainWindow {
     Q_OBJECT
@@ -110,8 +115,7 @@ class MotionControlProgrammTest : public QMainWindow {
     void InitialiseStatusBar();
     // Writes the row numbers into column 0 of the command table.
     void RowIndexNumberDisplay();
-    // With false: detaches the panel viewport's scroll bar, if one is
-    // attached (the panel scrolling attaches one; until it exists none is).
+    // The panel viewport's scroll bar on (set to the sheet) or off.
     void ScrollBarProperty(bool bDisplay);
     // Waits TT milliseconds while events are delivered. false when it ended
     // because the program is ending; the caller then returns at once.
@@ -172,6 +176,15 @@ class MotionControlProgrammTest : public QMainWindow {
     void TimerSwitchButton_Click();
     // A function-code-3 reply for the position display.
     void DisplayCurrentValues(const QByteArray& bCurrentValues);
+
+    // -- panels --
+    // Records Key in TreeString and shows its panel (or hides the sheet).
+    void ShowCommandPanel(const QString& Key, bool FromRow);
+    void ResetParameterPanel();
+    void FillAxisMaskList();
+
+    // -- panel_table_sync --
+    void ClickInputComboBox(ComboBox* InputComboBox);
 
     // ==== Public variables ===================================================
 
@@ -334,6 +347,9 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<ReplyHandlers> replies_;
     std::unique_ptr<ModbusEngine> engine_;
     std::unique_ptr<ConnectionState> connection_;
+    std::unique_ptr<PanelScrolling> scrolling_;
+    std::unique_ptr<PanelArea> panelArea_;
+    std::unique_ptr<PanelTableSync> panelSync_;
 
     bool loaded_ = false;
     bool unloaded_ = false;
