@@ -12,6 +12,7 @@
 #include "aux_windows/nx_k4720b_set_form.h"
 #include "aux_windows/simple_forms.h"
 #include "aux_windows/table_mp_func_line_form.h"
+#include "command_table/panel_table_sync.h"
 #include "command_table/row_operations.h"
 #include "encoding/command_dispatch.h"
 #include "main_window/command_tree.h"
@@ -24,6 +25,9 @@
 #include "main_window/position_poller.h"
 #include "main_window/reply_handlers.h"
 #include "main_window/timeout_form.h"
+#include "panels/panel_build.h"
+#include "panels/panel_dispatcher.h"
+#include "panels/panel_scrolling.h"
 #include "platform/event_wait.h"
 #include "platform/program.h"
 #include "platform/window_registry.h"
@@ -156,17 +160,22 @@ void MotionControlProgrammTest::CreateModules() {
             [](const QString& text) { Forms::Get<NX_K4720B_SetForm>().SetSetupStatus(text); },
         });
 
+    scrolling_ = std::make_unique<PanelScrolling>(
+        PanelScrolling::Controls{*BasePicture, *InnerPicture, *VScroll1},
+        PanelScrolling::Variables{PicturBoxTop, PicturBoxLeft, ScrollBarActive});
+    panelArea_ = std::make_unique<PanelArea>(
+        PanelArea{*Panel, *BasePicture, *InnerPicture, *VScroll1,
+                  [this](bool bDisplay) { ScrollBarProperty(bDisplay); }});
+    panelSync_ = std::make_unique<PanelTableSync>(
+        PanelTableSync{*Table, RowPosition, ColumnPosition, TreeString, UpdateFlexGrid,
+                       PanelReadyFlag, Panel->PanelBoundToRow});
     rowOperations_ = std::make_unique<RowOperations>(
         RowOperations::Controls{*Table, *PopupFlexGrid, *SSTab2, *BasePicture, *InnerPicture,
                                 *Panel->Frame_Input, *Panel->cbo_Write[2], *Panel->cbo_Write[3],
                                 *Panel->Send_Button, *Panel->CardNo_ComboBox},
         RowOperations::Variables{ClickFlexFlag, PanelReadyFlag, EnableSendButton, PointerRow});
-    // Until the panel dispatcher builds the panels, a row's panel is only
-    // named: the key becomes TreeString, the panel bound to the row.
     rowOperations_->ShowCommandPanel = [this](const QString& key, bool fromRow) {
-        TreeString = key;
-        Panel->ShowVariableNames = true;
-        Panel->PanelBoundToRow = fromRow;
+        ShowCommandPanel(key, fromRow);
     };
     // rowOperations_->ShowCellEditor and ->LoadTableRowIntoPanel stay empty
     // (a click opens no cell editor and copies no cells into the panel) until
@@ -212,6 +221,8 @@ void MotionControlProgrammTest::WireEvents() {
     cboCmdStructure->Click = [this] { cboCmdStructure_Click(); };
     Command_TreeView->viewport()->installEventFilter(this);
     connect(TimerSwitchButton, &QPushButton::clicked, this, &W::TimerSwitchButton_Click);
+
+    WirePanelComboEvents(*Panel, *panelSync_);
 }
 
 // ---- Start-up and shutdown ---------------------------------------------------
@@ -389,7 +400,7 @@ void MotionControlProgrammTest::RowIndexNumberDisplay() {
 }
 
 void MotionControlProgrammTest::ScrollBarProperty(bool bDisplay) {
-    if (!bDisplay) ScrollBarActive = false;
+    scrolling_->ScrollBarProperty(bDisplay);
 }
 
 bool MotionControlProgrammTest::TimeDelay(int32_t TT) {
@@ -546,6 +557,26 @@ void MotionControlProgrammTest::TimerSwitchButton_Click() {
 
 void MotionControlProgrammTest::DisplayCurrentValues(const QByteArray& bCurrentValues) {
     poller_->DisplayCurrentValues(bCurrentValues);
+}
+
+// ---- panels -----------------------------------------------------------------------------
+
+void MotionControlProgrammTest::ShowCommandPanel(const QString& Key, bool FromRow) {
+    ::ShowCommandPanel(Key, FromRow, *panelArea_, TreeString);
+}
+
+void MotionControlProgrammTest::ResetParameterPanel() {
+    ::ResetParameterPanel(*panelArea_);
+}
+
+void MotionControlProgrammTest::FillAxisMaskList() {
+    ::FillAxisMaskList(*Panel);
+}
+
+// ---- panel_table_sync -------------------------------------------------------------------
+
+void MotionControlProgrammTest::ClickInputComboBox(ComboBox* InputComboBox) {
+    ::ClickInputComboBox(*InputComboBox, *panelSync_);
 }
 
 // ---- command table ----------------------------------------------------------------------

@@ -17,6 +17,8 @@
 //   position_poller   the polling switch
 //   menus_toolbar     status bar, command-button lock, toolbar table, menus
 //   command_tree      the group combo and the command tree
+//   panels/           the parameter panel: dispatcher, build, scrolling
+//   panel_table_sync  panel combo edits into the command table's row
 //   command_table/    the command table's row helpers (CommandTable) and its
 //                     row operations and pointer handling (RowOperations)
 // A new feature adds its module, creates it in CreateModules() and adds its
@@ -63,6 +65,9 @@ class ReplyHandlers;
 class RowOperations;
 class StatusPanels;
 class ToolbarDispatch;
+class PanelScrolling;
+struct PanelArea;
+struct PanelTableSync;
 
 class MotionControlProgrammTest : public QMainWindow {
     Q_OBJECT
@@ -113,8 +118,7 @@ class MotionControlProgrammTest : public QMainWindow {
     void InitialiseStatusBar();
     // Writes the row numbers into column 0 of the command table.
     void RowIndexNumberDisplay();
-    // With false: detaches the panel viewport's scroll bar, if one is
-    // attached (the panel scrolling attaches one; until it exists none is).
+    // The panel viewport's scroll bar on (set to the sheet) or off.
     void ScrollBarProperty(bool bDisplay);
     // Waits TT milliseconds while events are delivered. false when it ended
     // because the program is ending; the caller then returns at once.
@@ -175,6 +179,15 @@ class MotionControlProgrammTest : public QMainWindow {
     void TimerSwitchButton_Click();
     // A function-code-3 reply for the position display.
     void DisplayCurrentValues(const QByteArray& bCurrentValues);
+
+    // -- panels --
+    // Records Key in TreeString and shows its panel (or hides the sheet).
+    void ShowCommandPanel(const QString& Key, bool FromRow);
+    void ResetParameterPanel();
+    void FillAxisMaskList();
+
+    // -- panel_table_sync --
+    void ClickInputComboBox(ComboBox* InputComboBox);
 
     // -- command table: row helpers and row operations --
     // Paints the active row (RowPosition) and makes it the current cell.
@@ -359,6 +372,9 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<ReplyHandlers> replies_;
     std::unique_ptr<ModbusEngine> engine_;
     std::unique_ptr<ConnectionState> connection_;
+    std::unique_ptr<PanelScrolling> scrolling_;
+    std::unique_ptr<PanelArea> panelArea_;
+    std::unique_ptr<PanelTableSync> panelSync_;
     std::unique_ptr<RowOperations> rowOperations_;
 
     bool loaded_ = false;

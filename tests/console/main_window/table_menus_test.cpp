@@ -108,15 +108,27 @@ TEST_F(TableMenus, RightClickThenDeleteRowDeletesTheHighlightedRow) {
 TEST_F(TableMenus, AClickOnANamedRowShowsItsPanelBoundToTheRow) {
     Fill(2);
     grid().setTextMatrix(6, 1, QStringLiteral("MP_CALL"));
+    grid().setTextMatrix(6, 3, QStringLiteral("MP7"));
     window->TreeString = QStringLiteral("SET_V");
+    QStringList before;
+    for (int c = 0; c < grid().cols(); ++c) before << grid().textMatrix(6, c);
+
     QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, CellCentre(6, 2));
     EXPECT_EQ(window->RowPosition, 6);
     EXPECT_EQ(window->ColumnPosition, 2);
     EXPECT_TRUE(window->ClickFlexFlag);
     EXPECT_EQ(window->TreeString, "MP_CALL");
+    EXPECT_TRUE(OwnVisible(window->Panel->CardNo_ComboBox));  // the panel is built
     EXPECT_TRUE(window->Panel->PanelBoundToRow);
     EXPECT_TRUE(window->PanelReadyFlag);
-    EXPECT_EQ(grid().textMatrix(6, 1), "MP_CALL");
+    // Building the panel wrote nothing into the row.
+    QStringList after;
+    for (int c = 0; c < grid().cols(); ++c) after << grid().textMatrix(6, c);
+    EXPECT_EQ(after, before);
+
+    // The pointer over the panel ends the table's turn.
+    QTest::mouseMove(window->InnerPicture, QPoint(2, 2));
+    EXPECT_FALSE(window->ClickFlexFlag);
 }
 
 TEST_F(TableMenus, TheRowButtonSelectsTheRowUnderThePointer) {
