@@ -223,6 +223,9 @@ int FlexGrid::topRow() const {
 
 void FlexGrid::setTopRow(int row) {
     if (row < fixedRows_ || row >= rowCount()) return;
+    // Rows just added count only once the pending layout has set the scroll
+    // range.
+    executeDelayedItemsLayout();
     const int h = horizontalScrollBar()->value();
     scrollTo(model()->index(row, std::max(currentColumn(), 0)), QAbstractItemView::PositionAtTop);
     horizontalScrollBar()->setValue(h);

@@ -114,4 +114,10 @@ TEST(FlexGrid, TopRowAndRowsInViewBelowTheFixedHeader) {
     EXPECT_FALSE(grid.rowIsVisible(39));
     EXPECT_TRUE(grid.rowIsVisible(0));  // the header row stays in place
     EXPECT_FALSE(grid.rowIsVisible(55));
+
+    // A row added just now can be scrolled to the top at once.
+    grid.setTopRow(1);
+    grid.setRows(200);
+    grid.setTopRow(150);
+    EXPECT_EQ(grid.topRow(), 150);
 }
