@@ -1,0 +1,3 @@
+#include "encoding/command_dispatch.h"
+
+void DispatchPanelCommand() {}
