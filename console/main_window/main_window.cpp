@@ -10,6 +10,8 @@
 #include "aux_windows/graph_form.h"
 #include "aux_windows/nx_k4720b_set_form.h"
 #include "aux_windows/simple_forms.h"
+#include "command_table/command_table_seams.h"
+#include "encoding/command_dispatch.h"
 #include "main_window/command_tree.h"
 #include "main_window/connect_form.h"
 #include "main_window/connection_state.h"
@@ -20,6 +22,7 @@
 #include "main_window/position_poller.h"
 #include "main_window/reply_handlers.h"
 #include "main_window/timeout_form.h"
+#include "panels/panel_dispatcher.h"
 #include "platform/event_wait.h"
 #include "platform/program.h"
 #include "platform/window_registry.h"
@@ -116,6 +119,15 @@ void MotionControlProgrammTest::CreateModules() {
             [](const QString& text) { Forms::Get<NX_K4720B_SetForm>().SetSetupStatus(text); },
         });
 
+    treeClick_ = std::make_unique<CommandTreeClick>(CommandTreeClick::Peers{
+        PanelReadyFlag,
+        RowPosition,
+        *Table->MSFlexGrid1,
+        [this](const QString& key, bool fromRow) { ShowCommandPanel(key, fromRow); },
+        [this] { RowIndexNumberDisplay(); },
+        [] { HighlightActiveRow(); },
+    });
+
     Forms::SetMaker<ConnectForm>([this] { return new ConnectForm(*connection_); });
     Forms::SetMaker<TimeoutForm>(
         [this] { return new TimeoutForm(ConnectionTimeout, MBResponseTimeout); });
@@ -128,8 +140,28 @@ void MotionControlProgrammTest::WireEvents() {
     toolbar_->On(ToolbarCommand::Disconnect, [this] { Toolbar1_Disconnect(); });
     toolbar_->On(ToolbarCommand::Exit, [this] { mnu_Exit_Click(); });
     toolbar_->On(ToolbarCommand::FLineTable, [] { Forms::Show<TableMpFuncLineForm>(); });
+    toolbar_->On(ToolbarCommand::OpenBatch, [] { OpenMacroFile(); });
+    toolbar_->On(ToolbarCommand::SaveBatch, [] { SaveMacroTable(); });
+    toolbar_->On(ToolbarCommand::RunBatch, [this] { mnu_RunBatch_Click(); });
+    toolbar_->On(ToolbarCommand::CreateMP,
+                 [this] { treeClick_->OpenPanel(QStringLiteral("MP_CREATE")); });
+    toolbar_->On(ToolbarCommand::CallMP,
+                 [this] { treeClick_->OpenPanel(QStringLiteral("MP_CALL")); });
 
+    connect(mnu_OpenBatch, &QAction::triggered, this, [] { OpenMacroFile(); });
+    connect(mnu_SaveBatch, &QAction::triggered, this, [] { SaveMacroTable(); });
     connect(mnu_Exit, &QAction::triggered, this, &W::mnu_Exit_Click);
+    connect(mnu_ClearContents, &QAction::triggered, this, [] { ClearContentOfActiveRow(); });
+    connect(menu_DeleteRow, &QAction::triggered, this, [] { DeleteActiveRow(); });
+    connect(mnu_InsertNewRow, &QAction::triggered, this, [] { InsertNewRow(); });
+    connect(mnu_DeleteTableContent, &QAction::triggered, this,
+            [] { mnu_DeleteTableContent_Click(); });
+    connect(mnu_Run, &QMenu::aboutToShow, this, &W::mnu_Run_Click);
+    connect(mnu_RunBatch, &QAction::triggered, this, &W::mnu_RunBatch_Click);
+    connect(mnu_SendCommand, &QAction::triggered, this, &W::Send_Button_Click);
+    connect(Panel->Send_Button, &QPushButton::clicked, this, &W::Send_Button_Click);
+    Panel->Send_Button->setMouseTracking(true);
+    Panel->Send_Button->installEventFilter(this);
     connect(mnu_Abort, &QAction::triggered, this, &W::mnu_Abort_Click);
     connect(mnu_Resume, &QAction::triggered, this, &W::mnu_Resume_Click);
     connect(menu_ConnectToNX_K4720B, &QAction::triggered, this, [] { Forms::Show<ConnectForm>(); });
@@ -140,11 +172,13 @@ void MotionControlProgrammTest::WireEvents() {
     connect(mnu_ByComNetwork, &QAction::triggered, this, [] { Forms::Show<GetNetByComForm>(); });
     connect(mnu_ByComFirmware, &QAction::triggered, this,
             [] { Forms::Show<UpdateFirmwareForm>(); });
-    connect(mnu_Graph, &QAction::triggered, this, [] { Forms::Show<GraphForm>(); });
+    connect(mnu_Graph, &QAction::triggered, this, &W::mnu_Graph_Click);
     connect(mnu_FLineTable, &QAction::triggered, this, [] { Forms::Show<TableMpFuncLineForm>(); });
     connect(mnu_About, &QAction::triggered, this, [] { Forms::Show<AboutForm>(); });
 
     cboCmdStructure->Click = [this] { cboCmdStructure_Click(); };
+    connect(Command_TreeView, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* node) { Command_TreeView_NodeClick(node); });
     Command_TreeView->viewport()->installEventFilter(this);
     connect(TimerSwitchButton, &QPushButton::clicked, this, &W::TimerSwitchButton_Click);
 }
@@ -266,6 +300,11 @@ void MotionControlProgrammTest::Form_Load() {
 }
 
 void MotionControlProgrammTest::closeEvent(QCloseEvent* event) {
+    // The close box is ignored while a firmware download runs.
+    if (!unloaded_ && Globals().DownloadBusy) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (!unloaded_) {
         unloaded_ = true;
@@ -288,6 +327,8 @@ bool MotionControlProgrammTest::eventFilter(QObject* watched, QEvent* event) {
     if (Command_TreeView && watched == Command_TreeView->viewport() &&
         event->type() == QEvent::MouseMove)
         Command_TreeView_MouseMove();
+    if (Panel && watched == Panel->Send_Button && event->type() == QEvent::MouseMove)
+        Send_Button_MouseMove();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -351,6 +392,10 @@ void MotionControlProgrammTest::cboCmdStructure_Click() {
 
 void MotionControlProgrammTest::Command_TreeView_MouseMove() {
     Table->HideCellEditors();
+}
+
+void MotionControlProgrammTest::Command_TreeView_NodeClick(QTreeWidgetItem* Node) {
+    treeClick_->NodeClick(Node->data(0, Qt::UserRole).toString());
 }
 
 // ---- modbus_engine ----------------------------------------------------------------------
@@ -446,8 +491,8 @@ void MotionControlProgrammTest::Toolbar1_ButtonClick(QAction* Button) {
 }
 
 void MotionControlProgrammTest::mnu_Exit_Click() {
-    engine_->Close();
-    close();
+    ExitConsole(
+        Globals().DownloadBusy, [this] { engine_->Close(); }, *this);
 }
 
 void MotionControlProgrammTest::mnu_Abort_Click() {
@@ -456,6 +501,31 @@ void MotionControlProgrammTest::mnu_Abort_Click() {
 
 void MotionControlProgrammTest::mnu_Resume_Click() {
     SetAbortMode(false, AbortFlag, *mnu_Abort, *mnu_Resume);
+}
+
+void MotionControlProgrammTest::Send_Button_Click() {
+    SendPanelCommand(*CurrentPositionTimer, EnableSendButton, SendBtnflg, RunBatchInProc,
+                     [] { DispatchPanelCommand(); });
+}
+
+void MotionControlProgrammTest::Send_Button_MouseMove() {
+    SendButtonFollowsReadyFlag(EnableSendButton, *Panel->Send_Button);
+}
+
+void MotionControlProgrammTest::mnu_Run_Click() {
+    SendEntriesFollowReadyFlag(EnableSendButton, *Panel->Send_Button, *mnu_SendCommand);
+}
+
+void MotionControlProgrammTest::mnu_Graph_Click() {
+    ShowGraphWithFastPolling([] { Forms::Show<GraphForm>(); }, engine_->Connected(),
+                             *TimerSwitchButton, *TextBox_TimeInterval,
+                             [this] { TimerSwitchButton_Click(); });
+}
+
+void MotionControlProgrammTest::mnu_RunBatch_Click() {
+    // Not wired to DownLoadMacroTable until the batch run exists: until then
+    // "Run Batch" sets no flag.
+    RunBatch(RunBatchInProc, BatchEndPending, {});
 }
 
 QLabel* MotionControlProgrammTest::StatusPanel(int index) const {
@@ -477,4 +547,10 @@ QAction* MotionControlProgrammTest::ToolbarButton(const QString& key) const {
 
 void MotionControlProgrammTest::TimerSwitchButton_Click() {
     poller_->SwitchButtonClick();
+}
+
+// ---- panel_dispatcher -------------------------------------------------------------------
+
+void MotionControlProgrammTest::ShowCommandPanel(const QString& key, bool fromRow) {
+    ::ShowCommandPanel(key, fromRow, TreeString, *Panel);
 }

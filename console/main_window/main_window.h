@@ -14,8 +14,9 @@
 //   reply_handlers    FC16_Response, FC3_Response, FC4_Response
 //   frame_logs        the four frame logs
 //   position_poller   the polling switch
-//   menus_toolbar     status bar, command-button lock, toolbar table, menus
-//   command_tree      the group combo and the command tree
+//   menus_toolbar     status bar, command-button lock, toolbar table, menus,
+//                     Send, exit
+//   command_tree      the group combo, the command tree and its node click
 // A new feature adds its module, creates it in CreateModules() and adds its
 // forwarders here.
 //
@@ -40,6 +41,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItem>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -52,6 +54,7 @@
 #include "platform/tab_container.h"
 
 class CommandButtonLock;
+class CommandTreeClick;
 class ConnectionState;
 class FrameLogs;
 class ModbusEngine;
@@ -123,6 +126,8 @@ class MotionControlProgrammTest : public QMainWindow {
     void cboCmdStructure_Click();
     // Hides the command table's cell editors.
     void Command_TreeView_MouseMove();
+    // Opens the node's panel and makes the next free table row active.
+    void Command_TreeView_NodeClick(QTreeWidgetItem* Node);
 
     // -- modbus_engine --
     void FC16_Send(const QByteArray& bCmdSend);
@@ -156,10 +161,19 @@ class MotionControlProgrammTest : public QMainWindow {
     void ShowEnableCommandButton();
     // Dispatches on the clicked button's caption.
     void Toolbar1_ButtonClick(QAction* Button);
-    // "E&xit" and the toolbar's "Exit  ": close the socket, then unload.
+    // "E&xit" and the toolbar's "Exit  ": close the socket, then unload;
+    // ignored while a firmware download runs.
     void mnu_Exit_Click();
     void mnu_Abort_Click();
     void mnu_Resume_Click();
+    // The panel's "Send" and "&Send".
+    void Send_Button_Click();
+    void Send_Button_MouseMove();
+    // The Run menu opens.
+    void mnu_Run_Click();
+    void mnu_Graph_Click();
+    // "Run &Batch" and the toolbar's "Run Batch".
+    void mnu_RunBatch_Click();
     // Status-bar panel 1 to 8 (nullptr for a panel not built yet), and the
     // resource bitmap panel 1 shows (101, 102; 0 before it is built).
     QLabel* StatusPanel(int index) const;
@@ -169,6 +183,10 @@ class MotionControlProgrammTest : public QMainWindow {
 
     // -- position_poller --
     void TimerSwitchButton_Click();
+
+    // -- panel_dispatcher --
+    // The panel of a command-tree key or command name.
+    void ShowCommandPanel(const QString& key, bool fromRow);
 
     // ==== Public variables ===================================================
 
@@ -331,6 +349,7 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<ReplyHandlers> replies_;
     std::unique_ptr<ModbusEngine> engine_;
     std::unique_ptr<ConnectionState> connection_;
+    std::unique_ptr<CommandTreeClick> treeClick_;
 
     bool loaded_ = false;
     bool unloaded_ = false;
