@@ -41,17 +41,3 @@ UpdateFirmwareForm::UpdateFirmwareForm() {
     cmdExit = CloseButton(this, "cmdExit", "Exit");
     ButtonRow(this, {cmdExit});
 }
-
-AboutForm::AboutForm() {
-    Design(this, "AboutForm", "About Drivix", {400, 240});
-    Command1 = CloseButton(this, "Command1", "OK");
-    ButtonRow(this, {Command1});
-}
-
-TableMpFuncLineForm::TableMpFuncLineForm() {
-    Design(this, "TableMpFuncLineForm", "Table of MP Function Lines", {680, 640});
-    cmdMutiLines = new QPushButton(QStringLiteral("Function list for multiple FLines"), this);
-    cmdMutiLines->setObjectName(QStringLiteral("cmdMutiLines"));
-    cmdOK = CloseButton(this, "cmdOK", "OK");
-    ButtonRow(this, {cmdMutiLines, cmdOK});
-}

@@ -1,7 +1,6 @@
 // The auxiliary windows that the main window only opens: the serial
-// network settings, the firmware update, the About box and the table of
-// macro-program function lines. Each carries its caption and its closing
-// button; the rest of each window is built with its own feature.
+// network settings and the firmware update. Each carries its caption and its
+// closing button; the rest of each window is built with its own feature.
 #pragma once
 
 #include <QPushButton>
@@ -22,21 +21,4 @@ class UpdateFirmwareForm : public Form {
   public:
     UpdateFirmwareForm();
     QPushButton* cmdExit = nullptr;
-};
-
-// "About Drivix".
-class AboutForm : public Form {
-    Q_OBJECT
-  public:
-    AboutForm();
-    QPushButton* Command1 = nullptr;
-};
-
-// "Table of MP Function Lines".
-class TableMpFuncLineForm : public Form {
-    Q_OBJECT
-  public:
-    TableMpFuncLineForm();
-    QPushButton* cmdMutiLines = nullptr;
-    QPushButton* cmdOK = nullptr;
 };

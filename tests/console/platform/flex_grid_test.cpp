@@ -115,9 +115,9 @@ TEST(FlexGrid, TopRowAndRowsInViewBelowTheFixedHeader) {
     EXPECT_TRUE(grid.rowIsVisible(0));  // the header row stays in place
     EXPECT_FALSE(grid.rowIsVisible(55));
 
-    // A row added just now can be scrolled to the top at once.
-    grid.setTopRow(1);
-    grid.setRows(200);
-    grid.setTopRow(150);
-    EXPECT_EQ(grid.topRow(), 150);
+    // Rows added just before can be scrolled to at once.
+    grid.setRows(300);
+    grid.setTopRow(250);
+    EXPECT_EQ(grid.topRow(), 250);
+    EXPECT_TRUE(grid.rowIsVisible(250));
 }
