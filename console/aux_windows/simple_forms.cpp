@@ -30,18 +30,6 @@ void Design(Form* form, const char* name, const char* caption, QSize size) {
 
 }  // namespace
 
-GetNetByComForm::GetNetByComForm() {
-    Design(this, "GetNetByComForm", "Network Setting By COM Port", {520, 420});
-    cmdExit = CloseButton(this, "cmdExit", "Exit");
-    ButtonRow(this, {cmdExit});
-}
-
-UpdateFirmwareForm::UpdateFirmwareForm() {
-    Design(this, "UpdateFirmwareForm", "Update Firmware", {520, 460});
-    cmdExit = CloseButton(this, "cmdExit", "Exit");
-    ButtonRow(this, {cmdExit});
-}
-
 AboutForm::AboutForm() {
     Design(this, "AboutForm", "About Drivix", {400, 240});
     Command1 = CloseButton(this, "Command1", "OK");

@@ -7,9 +7,12 @@
 #include <cmath>
 #include <optional>
 
+#include "aux_windows/firmware_download.h"
+#include "aux_windows/get_net_by_com_form.h"
 #include "aux_windows/graph_form.h"
 #include "aux_windows/nx_k4720b_set_form.h"
 #include "aux_windows/simple_forms.h"
+#include "aux_windows/update_firmware_form.h"
 #include "main_window/command_tree.h"
 #include "main_window/connect_form.h"
 #include "main_window/connection_state.h"
@@ -21,6 +24,7 @@
 #include "main_window/reply_handlers.h"
 #include "main_window/timeout_form.h"
 #include "platform/event_wait.h"
+#include "platform/ms_comm.h"
 #include "platform/program.h"
 #include "platform/window_registry.h"
 #include "state/global_variables.h"
@@ -60,6 +64,8 @@ MotionControlProgrammTest::~MotionControlProgrammTest() {
     Forms::DiscardAll();
     Forms::SetMaker<ConnectForm>({});
     Forms::SetMaker<TimeoutForm>({});
+    Forms::SetMaker<GetNetByComForm>({});
+    Forms::SetMaker<UpdateFirmwareForm>({});
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -119,6 +125,18 @@ void MotionControlProgrammTest::CreateModules() {
     Forms::SetMaker<ConnectForm>([this] { return new ConnectForm(*connection_); });
     Forms::SetMaker<TimeoutForm>(
         [this] { return new TimeoutForm(ConnectionTimeout, MBResponseTimeout); });
+
+    // The serial port and the two dialogs that use it.
+    MSComm1 = new MSComm(this);
+    MSComm1->setObjectName(QStringLiteral("MSComm1"));
+    firmware_ = std::make_unique<FirmwareDownload>(
+        FirmwareHost{*MSComm1, *tmrUpdtFirmware1, *tmrUpdtFirmware2, *mnu_ByComNetwork,
+                     [this](int32_t ms) { return TimeDelay(ms); }});
+    Forms::SetMaker<GetNetByComForm>([this] {
+        return new GetNetByComForm(*MSComm1,
+                                   [this] { return Winsock1State() == kSocketConnected; });
+    });
+    Forms::SetMaker<UpdateFirmwareForm>([this] { return new UpdateFirmwareForm(*firmware_); });
 }
 
 void MotionControlProgrammTest::WireEvents() {
@@ -147,6 +165,8 @@ void MotionControlProgrammTest::WireEvents() {
     cboCmdStructure->Click = [this] { cboCmdStructure_Click(); };
     Command_TreeView->viewport()->installEventFilter(this);
     connect(TimerSwitchButton, &QPushButton::clicked, this, &W::TimerSwitchButton_Click);
+    connect(tmrUpdtFirmware1, &QTimer::timeout, this, &W::tmrUpdtFirmware1_Timer);
+    connect(tmrUpdtFirmware2, &QTimer::timeout, this, &W::tmrUpdtFirmware2_Timer);
 }
 
 // ---- Start-up and shutdown ---------------------------------------------------
@@ -477,4 +497,14 @@ QAction* MotionControlProgrammTest::ToolbarButton(const QString& key) const {
 
 void MotionControlProgrammTest::TimerSwitchButton_Click() {
     poller_->SwitchButtonClick();
+}
+
+// ---- firmware_download ------------------------------------------------------------------
+
+void MotionControlProgrammTest::tmrUpdtFirmware1_Timer() {
+    firmware_->tmrUpdtFirmware1_Timer();
+}
+
+void MotionControlProgrammTest::tmrUpdtFirmware2_Timer() {
+    firmware_->tmrUpdtFirmware2_Timer();
 }

@@ -16,6 +16,7 @@
 //   position_poller   the polling switch
 //   menus_toolbar     status bar, command-button lock, toolbar table, menus
 //   command_tree      the group combo and the command tree
+//   firmware_download the firmware download and its progress timers
 // A new feature adds its module, creates it in CreateModules() and adds its
 // forwarders here.
 //
@@ -53,7 +54,9 @@
 
 class CommandButtonLock;
 class ConnectionState;
+class FirmwareDownload;
 class FrameLogs;
+class MSComm;
 class ModbusEngine;
 class PositionPoller;
 class ReplyHandlers;
@@ -169,6 +172,10 @@ class MotionControlProgrammTest : public QMainWindow {
 
     // -- position_poller --
     void TimerSwitchButton_Click();
+
+    // -- firmware_download --
+    void tmrUpdtFirmware1_Timer();
+    void tmrUpdtFirmware2_Timer();
 
     // ==== Public variables ===================================================
 
@@ -300,6 +307,8 @@ class MotionControlProgrammTest : public QMainWindow {
 
     // The console's TCP client socket.
     QTcpSocket* Winsock1 = nullptr;
+    // The serial port the serial network settings and the firmware update use.
+    MSComm* MSComm1 = nullptr;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -331,6 +340,7 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<ReplyHandlers> replies_;
     std::unique_ptr<ModbusEngine> engine_;
     std::unique_ptr<ConnectionState> connection_;
+    std::unique_ptr<FirmwareDownload> firmware_;
 
     bool loaded_ = false;
     bool unloaded_ = false;
