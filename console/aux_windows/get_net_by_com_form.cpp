@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "aux_windows/help_for_get_net_by_com_form.h"
 #include "aux_windows/serial_console.h"
 #include "platform/message_service.h"
 
@@ -287,8 +288,7 @@ void GetNetByComForm::cmdDefault_Click() {
 }
 
 void GetNetByComForm::cmdHelp_Click() {
-    // Seam: shows the help window of this dialog, HelpForGetNetByComForm,
-    // once it exists.
+    Forms::Show<HelpForGetNetByComForm>();
 }
 
 void GetNetByComForm::cmdExit_Click() {

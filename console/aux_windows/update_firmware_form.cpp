@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "aux_windows/firmware_download.h"
+#include "aux_windows/help_for_update_firmware_form.h"
 #include "aux_windows/serial_console.h"
 #include "state/global_variables.h"
 
@@ -125,8 +126,7 @@ void UpdateFirmwareForm::cmdDownload_Click() {
 }
 
 void UpdateFirmwareForm::cmdHelp_Click() {
-    // Seam: shows the help window of this dialog, HelpForUpdateFirmwareForm,
-    // once it exists.
+    Forms::Show<HelpForUpdateFirmwareForm>();
 }
 
 void UpdateFirmwareForm::cmdExit_Click() {

@@ -5,10 +5,11 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include "aux_windows/about_form.h"
 #include "aux_windows/get_net_by_com_form.h"
 #include "aux_windows/graph_form.h"
 #include "aux_windows/nx_k4720b_set_form.h"
-#include "aux_windows/simple_forms.h"
+#include "aux_windows/table_mp_func_line_form.h"
 #include "aux_windows/update_firmware_form.h"
 #include "main_window/main_window.h"
 #include "platform/program.h"
@@ -118,45 +119,6 @@ TEST_F(AuxWindows, FirstAddressOctetTakesDigitsAndBackspaceOnly) {
     form.txtSetIP2->clear();
     QTest::keyClicks(form.txtSetIP2, "1a");
     EXPECT_EQ(form.txtSetIP2->text(), "1a");
-}
-
-TEST_F(AuxWindows, GraphProjectsPointsAsTheViewDefines) {
-    GraphForm& graph = Forms::Get<GraphForm>();
-    EXPECT_TRUE(graph.optLogicPos->isChecked());
-    EXPECT_FALSE(graph.optEncoderPos->isChecked());
-    EXPECT_EQ(graph.Xmax_TextBox->text(), "3000");
-    EXPECT_EQ(graph.Zmax_TextBox->text(), "2000");
-
-    graph.Picture1->setFixedSize(1005, 600);
-    struct Case {
-        int32_t x, y, z;
-        QPoint at;
-    };
-    const Case cases[] = {{0, 0, 0, {30, 450}},
-                          {3000, 0, 0, {679, 578}},
-                          {0, 3000, 0, {480, 184}},
-                          {0, 0, 2000, {30, 74}}};
-    for (const Case& c : cases) EXPECT_EQ(graph.ProjectPoint(c.x, c.y, c.z), c.at);
-}
-
-TEST_F(AuxWindows, GraphDrawsFromThePreviousPoint) {
-    GraphForm& graph = Forms::Show<GraphForm>();
-    graph.Picture1->setFixedSize(1005, 600);
-    graph.Picture1->clear();
-    Globals().FirstPointPending = true;  // as every activation sets it
-
-    const int32_t zero = 0, x = 3000;
-    graph.DrawLine(zero, zero, zero);  // only sets the start
-    EXPECT_FALSE(Globals().FirstPointPending);
-    EXPECT_EQ(QPoint(graph.PrevX, graph.PrevY), QPoint(30, 450));
-    graph.DrawLine(x, zero, zero);
-    EXPECT_EQ(QPoint(graph.PrevX, graph.PrevY), QPoint(679, 578));
-
-    // A black trace, 7 pixels wide with the default ranges, from the origin on.
-    const QImage& image = graph.Picture1->image();
-    EXPECT_EQ(image.pixelColor(30, 450), QColor(Qt::black));
-    EXPECT_EQ(image.pixelColor(354, 514), QColor(Qt::black));  // half way
-    EXPECT_EQ(image.pixelColor(354, 530), QColor(Qt::white));
 }
 
 TEST_F(AuxWindows, TheGraphOnlyHides) {

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "aux_windows/help_for_get_net_by_com_form.h"
 #include "aux_windows/update_firmware_form.h"
 #include "fake_controller.h"
 #include "main_window/connect_form.h"
@@ -359,6 +360,12 @@ TEST_F(GetNetByCom, NothingHappensWhileSomeoneElseHoldsThePort) {
     form->cmdExit->click();
     EXPECT_FALSE(Forms::IsLoaded<GetNetByComForm>());
     window->MSComm1->Release();
+}
+
+TEST_F(GetNetByCom, HelpShowsItsHelpWindow) {
+    form->cmdHelp->click();
+    ASSERT_TRUE(Forms::IsLoaded<HelpForGetNetByComForm>());
+    EXPECT_TRUE(OwnVisible(&Forms::Get<HelpForGetNetByComForm>()));
 }
 
 TEST_F(GetNetByCom, UnloadingClosesThePortTheDialogOpened) {

@@ -12,6 +12,7 @@
 
 #include "aux_windows/firmware_library.h"
 #include "aux_windows/get_net_by_com_form.h"
+#include "aux_windows/help_for_update_firmware_form.h"
 #include "platform/program.h"
 #include "platform/visibility.h"
 #include "serial_fixture.h"
@@ -497,6 +498,12 @@ TEST_F(UpdateFirmware, ADialogOpenedAgainDuringADownloadShowsItBusy) {
     ASSERT_EQ(Forms::IfLoaded<UpdateFirmwareForm>(), reopened);
     EXPECT_EQ(reopened->lblStateText->text(), "Success!!");
     EXPECT_EQ(ControlsEnabled(), kIdle);
+}
+
+TEST_F(UpdateFirmware, HelpShowsItsHelpWindow) {
+    form->cmdHelp->click();
+    ASSERT_TRUE(Forms::IsLoaded<HelpForUpdateFirmwareForm>());
+    EXPECT_TRUE(OwnVisible(&Forms::Get<HelpForUpdateFirmwareForm>()));
 }
 
 TEST_F(UpdateFirmware, ADownloadGoesOnWithoutItsDialog) {
