@@ -74,6 +74,7 @@ NX_K4720B_SetForm::NX_K4720B_SetForm() {
     cmdSetConnection = Button(network, "cmdSetConnection", "Set");
     lblSetStatus = new QLabel(network);
     lblSetStatus->setObjectName(QStringLiteral("lblSetStatus"));
+    lblSetStatus->setTextFormat(Qt::PlainText);
     auto* networkButtons = new QHBoxLayout;
     networkButtons->addWidget(cmdGetSetting);
     networkButtons->addWidget(cmdSetConnection);
@@ -106,6 +107,7 @@ NX_K4720B_SetForm::NX_K4720B_SetForm() {
     UnlockBtn = Button(security, "UnlockBtn", "Unlock");
     lblStatus = new QLabel(QStringLiteral("Unlock"), security);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setTextFormat(Qt::PlainText);
     auto* securityButtons = new QHBoxLayout;
     securityButtons->addWidget(LockButton);
     securityButtons->addWidget(UnlockBtn);
@@ -140,6 +142,32 @@ void NX_K4720B_SetForm::SetSetupStatus(const QString& text) {
 
 void NX_K4720B_SetForm::ClearSetupStatus() {
     lblSetStatus->clear();
+}
+
+namespace {
+
+void ShowOctets(QLineEdit* const (&boxes)[4], const std::array<uint8_t, 4>& octets) {
+    for (int i = 0; i < 4; ++i) boxes[i]->setText(QString::number(octets[i]));
+}
+
+}  // namespace
+
+void NX_K4720B_SetForm::ShowFilterStatus(const QString& status) {
+    lblStatus->setText(status);
+}
+
+void NX_K4720B_SetForm::ShowFilterRange(const std::array<uint8_t, 4>& from,
+                                        const std::array<uint8_t, 4>& to) {
+    ShowOctets({txt_FrmIP1, txt_FrmIP2, txt_FrmIP3, txt_FrmIP4}, from);
+    ShowOctets({txt_ToIP1, txt_ToIP2, txt_ToIP3, txt_ToIP4}, to);
+}
+
+void NX_K4720B_SetForm::ShowNetworkSettings(const std::array<uint8_t, 4>& address,
+                                            const std::array<uint8_t, 4>& mask,
+                                            const std::array<uint8_t, 4>& gateway) {
+    ShowOctets({txtSetIP1, txtSetIP2, txtSetIP3, txtSetIP4}, address);
+    ShowOctets({txtSetMask1, txtSetMask2, txtSetMask3, txtSetMask4}, mask);
+    ShowOctets({txtSetGate1, txtSetGate2, txtSetGate3, txtSetGate4}, gateway);
 }
 
 bool NX_K4720B_SetForm::eventFilter(QObject* watched, QEvent* event) {

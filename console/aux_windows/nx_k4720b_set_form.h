@@ -1,7 +1,8 @@
 // NX_K4720B_SetForm: the controller's network settings (tab "Network") and
 // IP filter (tab "IP Security") over Ethernet. The main window writes the
-// window only through its methods; the settings requests of its buttons and
-// the replies that fill its boxes join with the settings frames.
+// window only through its methods: the connect event the setup status, the
+// reply handlers the filter status and the octet boxes. The settings requests
+// of its buttons join with the settings frames.
 #pragma once
 
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <array>
+#include <cstdint>
 
 #include "platform/window_registry.h"
 
@@ -22,6 +24,17 @@ class NX_K4720B_SetForm : public Form {
     // connect; emptied before the window is shown from the menu.
     void SetSetupStatus(const QString& text);
     void ClearSetupStatus();
+
+    // lblStatus, the IP filter's state: "Lock", "Unlock" or "Exception".
+    void ShowFilterStatus(const QString& status);
+    // The IP filter's range: txt_FrmIP1 to txt_FrmIP4 and txt_ToIP1 to
+    // txt_ToIP4, each octet as decimal text.
+    void ShowFilterRange(const std::array<uint8_t, 4>& from, const std::array<uint8_t, 4>& to);
+    // Device address, mask and gateway: txtSetIP1 to txtSetIP4, txtSetMask1
+    // to txtSetMask4, txtSetGate1 to txtSetGate4, each octet as decimal text.
+    void ShowNetworkSettings(const std::array<uint8_t, 4>& address,
+                             const std::array<uint8_t, 4>& mask,
+                             const std::array<uint8_t, 4>& gateway);
 
     QTabWidget* SettingTabs = nullptr;
 

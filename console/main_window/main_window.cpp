@@ -14,6 +14,7 @@
 #include "aux_windows/nx_k4720b_set_form.h"
 #include "aux_windows/table_mp_func_line_form.h"
 #include "aux_windows/update_firmware_form.h"
+#include "encoding/command_dispatch.h"
 #include "main_window/command_tree.h"
 #include "main_window/connect_form.h"
 #include "main_window/connection_state.h"
@@ -86,7 +87,43 @@ void MotionControlProgrammTest::CreateModules() {
                                                *CurrentPositionTimer, PollingFlag);
     frameLogs_ = std::make_unique<FrameLogs>(*FC16_RequestFlexGrid, *FC16_ResponseFlexGrid,
                                              *FC3_RequestFlexGrid, *FC3_ResponseFlexGrid);
-    replies_ = std::make_unique<ReplyHandlers>(iTransactionID, *commandButtons_);
+    replies_ = std::make_unique<ReplyHandlers>(ReplyContext{
+        FC16ReplyBuffer,
+        FC3ReplyBuffer,
+        FC4ReplyBuffer,
+        lCounterFC16,
+        lCounterFC3,
+        *FC16_ResponseFlexGrid,
+        *FC3_ResponseFlexGrid,
+        iTransactionID,
+        SettingStartAddress,
+        AbortFlag,
+        PollingFlag,
+        BatchErrorFlag,
+        BatchEndPending,
+        RunBatchInProc,
+        SendBtnflg,
+        TreeString,
+        RowPosition,
+        *Table->MSFlexGrid1,
+        *Panel->cbo_Read[1],
+        *Panel->CardNo_ComboBox,
+        *chkGetVelocity,
+        *Panel->txt_1_Read,
+        *Panel->txt_1_Write,
+        SettingsWindowPort{
+            [](const QString& status) { Forms::Get<NX_K4720B_SetForm>().ShowFilterStatus(status); },
+            [](const Octets& from, const Octets& to) {
+                Forms::Get<NX_K4720B_SetForm>().ShowFilterRange(from, to);
+            },
+            [](const Octets& address, const Octets& mask, const Octets& gateway) {
+                Forms::Get<NX_K4720B_SetForm>().ShowNetworkSettings(address, mask, gateway);
+            },
+        },
+        [this](const QByteArray& bCurrentValues) { DisplayCurrentValues(bCurrentValues); },
+        *CurrentPositionTimer,
+        *commandButtons_,
+    });
 
     engine_ = std::make_unique<ModbusEngine>(
         *Winsock1, *Timer1, *status_,
@@ -498,6 +535,10 @@ QAction* MotionControlProgrammTest::ToolbarButton(const QString& key) const {
 
 void MotionControlProgrammTest::TimerSwitchButton_Click() {
     poller_->SwitchButtonClick();
+}
+
+void MotionControlProgrammTest::DisplayCurrentValues(const QByteArray& bCurrentValues) {
+    poller_->DisplayCurrentValues(bCurrentValues);
 }
 
 // ---- firmware_download ------------------------------------------------------------------

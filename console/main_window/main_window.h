@@ -11,8 +11,9 @@
 //   modbus_engine     the socket Winsock1, the reply framer, the senders and
 //                     their wait, data arrival, the response-time display
 //   connection_state  the connected and disconnected state, connecting
-//   reply_handlers    FC16_Response, FC3_Response, FC4_Response
-//   frame_logs        the four frame logs
+//   reply_handlers    FC16_Response, FC3_Response, FC4_Response: response
+//                     logs, exception messages, read-back, settings replies
+//   frame_logs        the four frame logs: request rows, row texts
 //   position_poller   the polling switch
 //   menus_toolbar     status bar, command-button lock, toolbar table, menus
 //   command_tree      the group combo and the command tree
@@ -172,6 +173,8 @@ class MotionControlProgrammTest : public QMainWindow {
 
     // -- position_poller --
     void TimerSwitchButton_Click();
+    // A function-code-3 reply for the position display.
+    void DisplayCurrentValues(const QByteArray& bCurrentValues);
 
     // -- firmware_download --
     void tmrUpdtFirmware1_Timer();

@@ -17,6 +17,7 @@ StatusPanels::StatusPanels(QStatusBar& bar) : bar_(bar) {
 
 QLabel* StatusPanels::AddPanel() {
     auto* panel = new QLabel(&bar_);
+    panel->setTextFormat(Qt::PlainText);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     bar_.addWidget(panel);
     panels_.push_back(panel);

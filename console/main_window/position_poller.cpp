@@ -60,3 +60,5 @@ void PositionPoller::ResumeAfterConnect() {
 void PositionPoller::StopTimer() {
     timer_.stop();
 }
+
+void PositionPoller::DisplayCurrentValues(const QByteArray& /*bCurrentValues*/) {}

@@ -4,6 +4,7 @@
 // zeroing of positions join this module with their features.
 #pragma once
 
+class QByteArray;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -29,6 +30,13 @@ class PositionPoller {
     void ResumeAfterConnect();
     // Stops the poll timer only; PollingFlag and the switch stay as they are.
     void StopTimer();
+
+    // Seam: shows a function-code-3 reply (positions, velocities, a GET_CV
+    // read from the panel) and re-arms the poll. The reply handlers call it
+    // for every read reply that is neither an exception nor a settings reply,
+    // and for every function-code-3 reply in the abort mode. Shows nothing
+    // yet; the position display fills it.
+    void DisplayCurrentValues(const QByteArray& bCurrentValues);
 
   private:
     QPushButton& switch_;

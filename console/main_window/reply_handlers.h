@@ -1,28 +1,212 @@
 // The reply handlers FC16_Response, FC3_Response and FC4_Response, one per
 // function code, each on the reply buffer of its function code.
 //
-// Today a handler only closes the exchange: it advances iTransactionID and
-// releases the command buttons. The response log, the exception messages,
-// the read-back of values and the settings routing join these handlers
-// before those two steps.
+// A handler logs its reply in the response log of its function code (16 and
+// 3; in the row of the request's counter, none while the counter is 0),
+// reports an exception reply in a message box and flags it for a running
+// batch, shows the values of a read reply (the panel's read-back boxes, the
+// network-settings window, the position display), and closes the exchange:
+// the next transaction id, the position poll re-armed while polling is on,
+// the command buttons released. While the abort mode is on a reply is logged
+// (missing bytes read as 0) but not interpreted.
+//
+// A reply is read only through checked field access: a field the reply does
+// not hold ends its interpretation there, and the closing steps run all the
+// same.
+//
+// The Interpret* functions are pure: the reply and a snapshot of what the
+// handler looks at in, what it writes and shows out. The Handle* functions
+// take the snapshot from the window's controls and carry the outcome out.
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "main_window/frame_logs.h"
 
 class CommandButtonLock;
+class ComboBox;
+class FlexGrid;
+class QCheckBox;
+class QLineEdit;
+class QTimer;
+
+// ---- Tables --------------------------------------------------------------------------
+
+// Where the value of a read reply is shown.
+enum class ReadBackValue {
+    None,      // not by the reply handler (GET_CV and GET_CA: the position display)
+    LowByte,   // txt_1_Read: byte 10, the low byte of the first register, unsigned decimal
+    Signed32,  // txt_1_Write: bytes 9 to 12, one signed 32-bit number, decimal
+};
+
+struct ReadBackCommand {
+    std::string_view name;
+    uint8_t functionCode;
+    ReadBackValue value;
+    // Outside a batch run the value is shown only for a read that the
+    // panel's Send button sent (SendBtnflg).
+    bool needsSendButton;
+    // In a batch run the value is shown only while the panel shows the row
+    // being sent: same card number and command and, with this set, the same
+    // first parameter (cbo_1_Read and the row's column 3).
+    bool matchesRowParameter;
+};
+
+// The read commands of the catalogue and what their replies show.
+inline constexpr std::array<ReadBackCommand, 5> kReadBackCommands{{
+    {"GET_CV", 3, ReadBackValue::None, true, true},
+    {"GET_CA", 3, ReadBackValue::None, true, true},
+    {"READ_bVAR", 3, ReadBackValue::LowByte, true, true},
+    {"READ_VAR", 3, ReadBackValue::Signed32, true, true},
+    {"GET_RINT_STATE", 4, ReadBackValue::LowByte, false, false},
+}};
+
+// What a settings reply fills in the network-settings window.
+enum class SettingsFill {
+    None,
+    FilterState,      // lblStatus "Unlock" for eight zero bytes, else "Lock" and the range boxes
+    NetworkSettings,  // address, mask and gateway boxes from twelve bytes
+};
+
+// A reply that answers the pending settings frame (SettingStartAddress):
+// a normal reply of that function code whose echoed start register (function
+// code 16) or byte count (function code 3) matches.
+struct SettingsReply {
+    int16_t startAddress;
+    uint8_t functionCode;
+    uint8_t byteCount;         // function code 3: the byte count of the reply
+    std::string_view status;   // lblStatus after a normal reply; empty: unchanged
+    SettingsFill fill;         // function code 3: the boxes the data fills
+    std::string_view failure;  // lblStatus after an exception reply; empty: unchanged
+};
+
+inline constexpr std::array<SettingsReply, 5> kSettingsReplies{{
+    {20, 16, 0, "Lock", SettingsFill::None, ""},             // IP_Filter_Lock
+    {24, 16, 0, "Unlock", SettingsFill::None, ""},           // IP_Filter_UnLock
+    {25, 16, 0, "", SettingsFill::None, ""},                 // GetConnectSetting (write)
+    {20, 3, 8, "", SettingsFill::FilterState, "Exception"},  // IP_Filter_State
+    {25, 3, 12, "", SettingsFill::NetworkSettings, ""},      // GetConnectSetting (read)
+}};
+
+// ---- Messages ------------------------------------------------------------------------
+
+enum class ReplyFunction { FC16, FC3, FC4 };
+
+// The message of an exception reply with this exception code.
+QString ExceptionMessage(ReplyFunction handler, uint8_t exceptionCode);
+// The message of a reply with an unexpected function code.
+QString InvalidReplyMessage(ReplyFunction handler);
+
+// ---- Pure interpretation -------------------------------------------------------------
+
+// What a handler looks at besides the reply.
+struct ReplySituation {
+    bool abort = false;               // AbortFlag
+    int16_t settingStartAddress = 0;  // SettingStartAddress
+    bool batchRun = false;            // RunBatchInProc
+    bool sendButton = false;          // SendBtnflg
+    QString treeString;               // TreeString
+    QString panelParameter;           // cbo_1_Read
+    QString panelCard;                // CardNo_ComboBox
+    QString rowCommand;               // MSFlexGrid1 (RowPosition, 1)
+    QString rowCard;                  // MSFlexGrid1 (RowPosition, 2)
+    QString rowParameter;             // MSFlexGrid1 (RowPosition, 3)
+    bool getVelocity = false;         // chkGetVelocity ticked
+};
+
+using Octets = std::array<uint8_t, 4>;
+
+// What a handler writes and shows for a reply, in this order.
+struct ReplyOutcome {
+    // The reply row from column 5 on (function codes 16 and 3).
+    frame_log::RowTexts row;
+    // The function-code cell (r, 5) becomes the current cell, painted red.
+    bool functionCodeRed = false;
+    // The network-settings window.
+    std::optional<QString> filterStatus;
+    std::optional<std::array<Octets, 2>> filterRange;      // first, second address
+    std::optional<std::array<Octets, 3>> networkSettings;  // address, mask, gateway
+    bool clearSetting = false;                             // SettingStartAddress = 0
+    bool batchError = false;                               // BatchErrorFlag set
+    // The panel's read-back box and its text.
+    ReadBackValue readBack = ReadBackValue::None;
+    QString readBackText;
+    std::optional<QString> message;
+    bool displayCurrentValues = false;  // the reply goes on to DisplayCurrentValues
+    bool batchEnd = false;              // BatchEndPending ends the batch run
+};
+
+ReplyOutcome InterpretFC16Reply(const QByteArray& reply, const ReplySituation& situation);
+ReplyOutcome InterpretFC3Reply(const QByteArray& reply, const ReplySituation& situation);
+ReplyOutcome InterpretFC4Reply(const QByteArray& reply, const ReplySituation& situation);
+
+// ---- The handlers ----------------------------------------------------------------------
+
+// The network-settings window, as the reply handlers write it.
+struct SettingsWindowPort {
+    // lblStatus: "Lock", "Unlock" or "Exception".
+    std::function<void(const QString& status)> ShowFilterStatus;
+    // txt_FrmIP1 to txt_FrmIP4 and txt_ToIP1 to txt_ToIP4.
+    std::function<void(const Octets& from, const Octets& to)> ShowFilterRange;
+    // txtSetIP1 to txtSetIP4, txtSetMask1 to txtSetMask4, txtSetGate1 to txtSetGate4.
+    std::function<void(const Octets& address, const Octets& mask, const Octets& gateway)>
+        ShowNetworkSettings;
+};
+
+// What the handlers read and write.
+struct ReplyContext {
+    // The replies and the rows they are logged in.
+    const QByteArray& FC16ReplyBuffer;
+    const QByteArray& FC3ReplyBuffer;
+    const QByteArray& FC4ReplyBuffer;
+    const int32_t& lCounterFC16;
+    const int32_t& lCounterFC3;
+    FlexGrid& FC16_ResponseFlexGrid;
+    FlexGrid& FC3_ResponseFlexGrid;
+    // The exchange and the batch run.
+    int16_t& iTransactionID;
+    int16_t& SettingStartAddress;
+    const bool& AbortFlag;
+    const bool& PollingFlag;
+    bool& BatchErrorFlag;
+    bool& BatchEndPending;
+    bool& RunBatchInProc;
+    // What decides whether a read value is shown.
+    const bool& SendBtnflg;
+    const QString& TreeString;
+    const int16_t& RowPosition;
+    const FlexGrid& MSFlexGrid1;
+    const ComboBox& cbo_1_Read;
+    const ComboBox& CardNo_ComboBox;
+    const QCheckBox& chkGetVelocity;
+    // Where values go.
+    QLineEdit& txt_1_Read;
+    QLineEdit& txt_1_Write;
+    SettingsWindowPort settingsWindow;
+    std::function<void(const QByteArray& bCurrentValues)> DisplayCurrentValues;
+    // Closing the exchange.
+    QTimer& CurrentPositionTimer;
+    CommandButtonLock& commandButtons;
+};
+
+void HandleFC16Reply(ReplyContext& context);
+void HandleFC3Reply(ReplyContext& context);
+void HandleFC4Reply(ReplyContext& context);
 
 class ReplyHandlers {
   public:
-    ReplyHandlers(int16_t& iTransactionID, CommandButtonLock& commandButtons);
+    explicit ReplyHandlers(ReplyContext context) : context_(std::move(context)) {}
 
-    void FC16_Response();
-    void FC3_Response();
-    void FC4_Response();
+    void FC16_Response() { HandleFC16Reply(context_); }
+    void FC3_Response() { HandleFC3Reply(context_); }
+    void FC4_Response() { HandleFC4Reply(context_); }
 
   private:
-    // The next transaction id; the command buttons released.
-    void CloseExchange();
-
-    int16_t& transactionId_;
-    CommandButtonLock& commandButtons_;
+    ReplyContext context_;
 };

@@ -223,6 +223,8 @@ int FlexGrid::topRow() const {
 
 void FlexGrid::setTopRow(int row) {
     if (row < fixedRows_ || row >= rowCount()) return;
+    // Rows added just before have no scroll range yet; it is laid out lazily.
+    updateGeometries();
     const int h = horizontalScrollBar()->value();
     scrollTo(model()->index(row, std::max(currentColumn(), 0)), QAbstractItemView::PositionAtTop);
     horizontalScrollBar()->setValue(h);

@@ -177,8 +177,13 @@ TEST_F(RequestEngine, TheTimeOutQuestionRepeatsAfterNoAndAbortsOnYes) {
     const uint32_t doneAt = clock.now;
     clock.Stop();
 
-    ASSERT_EQ(messages.shown.size(), 2u);
-    for (const MessageRequest& box : messages.shown) {
+    // The question twice, then the reply handler's message for the 10 zero
+    // bytes.
+    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_EQ(messages.shown[2].text,
+              "Invalid response for the Modbus Function Code 16.\n"
+              "This Response is not according to modbus protocol!");
+    for (const MessageRequest& box : {messages.shown[0], messages.shown[1]}) {
         EXPECT_EQ(box.text,
                   "The modbus response timeout setting of 5000 milisecond(s) has elapsed.\n"
                   "Do you like to abort the response?");
@@ -333,13 +338,14 @@ TEST_F(RequestEngine, GarbageIsDroppedAndTheNextExchangeIsUnharmed) {
         fake.Push(c.behaviour);
         const int16_t id = w->iTransactionID;
         w->FC16_Send(Fc16Request(id, 1, 8000, {0x0A0A}));
-        EXPECT_EQ(messages.shown.size(), 1u);  // the time-out question
+        // The time-out question and the handler's invalid-reply message.
+        EXPECT_EQ(messages.shown.size(), 2u);
         EXPECT_EQ(w->FC16ReplyBuffer, kTenZeros);
 
         const int16_t next = w->iTransactionID;
         ASSERT_EQ(next, id + 1);
         w->FC16_Send(Fc16Request(next, 1, 8000, {0x0A0A}));
-        EXPECT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown.size(), 2u);
         EXPECT_EQ(w->FC16ReplyBuffer, Fc16Reply(next, 1, 8000, 1));
     }
 }
@@ -350,12 +356,12 @@ TEST_F(RequestEngine, AnIncompleteReplyOlderThanTheTimeOutIsDroppedBeforeTheNext
     messages.answers = {MsgAnswer::Yes};
     fake.Push(fake::Behaviour::Short(9));  // three bytes never come
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
-    ASSERT_EQ(messages.shown.size(), 1u);
+    ASSERT_EQ(messages.shown.size(), 2u);  // the question and the invalid-reply message
     EXPECT_EQ(w->FC16ReplyBuffer, kTenZeros);
 
     ASSERT_TRUE(w->TimeDelay(200));
     w->FC16_Send(Fc16Request(2, 1, 8000, {0x0A0A}));
-    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(w->FC16ReplyBuffer, Fc16Reply(2, 1, 8000, 1));
 }
 

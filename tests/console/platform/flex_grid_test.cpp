@@ -114,4 +114,10 @@ TEST(FlexGrid, TopRowAndRowsInViewBelowTheFixedHeader) {
     EXPECT_FALSE(grid.rowIsVisible(39));
     EXPECT_TRUE(grid.rowIsVisible(0));  // the header row stays in place
     EXPECT_FALSE(grid.rowIsVisible(55));
+
+    // Rows added just before can be scrolled to at once.
+    grid.setRows(300);
+    grid.setTopRow(250);
+    EXPECT_EQ(grid.topRow(), 250);
+    EXPECT_TRUE(grid.rowIsVisible(250));
 }

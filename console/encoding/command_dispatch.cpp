@@ -1,0 +1,3 @@
+#include "encoding/command_dispatch.h"
+
+int16_t SettingStartAddress = 0;
