@@ -8,10 +8,13 @@
 #include <optional>
 
 #include "aux_windows/about_form.h"
+#include "aux_windows/firmware_download.h"
+#include "aux_windows/get_net_by_com_form.h"
 #include "aux_windows/graph_form.h"
 #include "aux_windows/nx_k4720b_set_form.h"
-#include "aux_windows/simple_forms.h"
 #include "aux_windows/table_mp_func_line_form.h"
+#include "aux_windows/update_firmware_form.h"
+#include "command_table/command_table_seams.h"
 #include "command_table/panel_table_sync.h"
 #include "command_table/row_operations.h"
 #include "encoding/command_dispatch.h"
@@ -29,6 +32,7 @@
 #include "panels/panel_dispatcher.h"
 #include "panels/panel_scrolling.h"
 #include "platform/event_wait.h"
+#include "platform/ms_comm.h"
 #include "platform/program.h"
 #include "platform/window_registry.h"
 #include "state/global_variables.h"
@@ -68,6 +72,8 @@ MotionControlProgrammTest::~MotionControlProgrammTest() {
     Forms::DiscardAll();
     Forms::SetMaker<ConnectForm>({});
     Forms::SetMaker<TimeoutForm>({});
+    Forms::SetMaker<GetNetByComForm>({});
+    Forms::SetMaker<UpdateFirmwareForm>({});
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -169,6 +175,14 @@ void MotionControlProgrammTest::CreateModules() {
     panelSync_ = std::make_unique<PanelTableSync>(
         PanelTableSync{*Table, RowPosition, ColumnPosition, TreeString, UpdateFlexGrid,
                        PanelReadyFlag, Panel->PanelBoundToRow});
+    treeClick_ = std::make_unique<CommandTreeClick>(CommandTreeClick::Peers{
+        PanelReadyFlag,
+        RowPosition,
+        *Table->MSFlexGrid1,
+        [this](const QString& key, bool fromRow) { ShowCommandPanel(key, fromRow); },
+        [this] { RowIndexNumberDisplay(); },
+        [this] { HighlightActiveRow(); },
+    });
     rowOperations_ = std::make_unique<RowOperations>(
         RowOperations::Controls{*Table, *PopupFlexGrid, *SSTab2, *BasePicture, *InnerPicture,
                                 *Panel->Frame_Input, *Panel->cbo_Write[2], *Panel->cbo_Write[3],
@@ -184,6 +198,18 @@ void MotionControlProgrammTest::CreateModules() {
     Forms::SetMaker<ConnectForm>([this] { return new ConnectForm(*connection_); });
     Forms::SetMaker<TimeoutForm>(
         [this] { return new TimeoutForm(ConnectionTimeout, MBResponseTimeout); });
+
+    // The serial port and the two dialogs that use it.
+    MSComm1 = new MSComm(this);
+    MSComm1->setObjectName(QStringLiteral("MSComm1"));
+    firmware_ = std::make_unique<FirmwareDownload>(
+        FirmwareHost{*MSComm1, *tmrUpdtFirmware1, *tmrUpdtFirmware2, *mnu_ByComNetwork,
+                     [this](int32_t ms) { return TimeDelay(ms); }});
+    Forms::SetMaker<GetNetByComForm>([this] {
+        return new GetNetByComForm(*MSComm1,
+                                   [this] { return Winsock1State() == kSocketConnected; });
+    });
+    Forms::SetMaker<UpdateFirmwareForm>([this] { return new UpdateFirmwareForm(*firmware_); });
 }
 
 void MotionControlProgrammTest::WireEvents() {
@@ -193,8 +219,23 @@ void MotionControlProgrammTest::WireEvents() {
     toolbar_->On(ToolbarCommand::Disconnect, [this] { Toolbar1_Disconnect(); });
     toolbar_->On(ToolbarCommand::Exit, [this] { mnu_Exit_Click(); });
     toolbar_->On(ToolbarCommand::FLineTable, [] { Forms::Show<TableMpFuncLineForm>(); });
+    toolbar_->On(ToolbarCommand::OpenBatch, [] { OpenMacroFile(); });
+    toolbar_->On(ToolbarCommand::SaveBatch, [] { SaveMacroTable(); });
+    toolbar_->On(ToolbarCommand::RunBatch, [this] { mnu_RunBatch_Click(); });
+    toolbar_->On(ToolbarCommand::CreateMP,
+                 [this] { treeClick_->OpenPanel(QStringLiteral("MP_CREATE")); });
+    toolbar_->On(ToolbarCommand::CallMP,
+                 [this] { treeClick_->OpenPanel(QStringLiteral("MP_CALL")); });
 
+    connect(mnu_OpenBatch, &QAction::triggered, this, [] { OpenMacroFile(); });
+    connect(mnu_SaveBatch, &QAction::triggered, this, [] { SaveMacroTable(); });
     connect(mnu_Exit, &QAction::triggered, this, &W::mnu_Exit_Click);
+    connect(mnu_Run, &QMenu::aboutToShow, this, &W::mnu_Run_Click);
+    connect(mnu_RunBatch, &QAction::triggered, this, &W::mnu_RunBatch_Click);
+    connect(mnu_SendCommand, &QAction::triggered, this, &W::Send_Button_Click);
+    connect(Panel->Send_Button, &QPushButton::clicked, this, &W::Send_Button_Click);
+    Panel->Send_Button->setMouseTracking(true);
+    Panel->Send_Button->installEventFilter(this);
     connect(mnu_Abort, &QAction::triggered, this, &W::mnu_Abort_Click);
     connect(mnu_Resume, &QAction::triggered, this, &W::mnu_Resume_Click);
     connect(menu_ConnectToNX_K4720B, &QAction::triggered, this, [] { Forms::Show<ConnectForm>(); });
@@ -205,7 +246,7 @@ void MotionControlProgrammTest::WireEvents() {
     connect(mnu_ByComNetwork, &QAction::triggered, this, [] { Forms::Show<GetNetByComForm>(); });
     connect(mnu_ByComFirmware, &QAction::triggered, this,
             [] { Forms::Show<UpdateFirmwareForm>(); });
-    connect(mnu_Graph, &QAction::triggered, this, [] { Forms::Show<GraphForm>(); });
+    connect(mnu_Graph, &QAction::triggered, this, &W::mnu_Graph_Click);
     connect(mnu_FLineTable, &QAction::triggered, this, [] { Forms::Show<TableMpFuncLineForm>(); });
     connect(mnu_About, &QAction::triggered, this, [] { Forms::Show<AboutForm>(); });
 
@@ -219,10 +260,14 @@ void MotionControlProgrammTest::WireEvents() {
     connect(InsertRow, &QAction::triggered, this, &W::InsertNewRow);
 
     cboCmdStructure->Click = [this] { cboCmdStructure_Click(); };
+    connect(Command_TreeView, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* node) { Command_TreeView_NodeClick(node); });
     Command_TreeView->viewport()->installEventFilter(this);
     connect(TimerSwitchButton, &QPushButton::clicked, this, &W::TimerSwitchButton_Click);
 
     WirePanelComboEvents(*Panel, *panelSync_);
+    connect(tmrUpdtFirmware1, &QTimer::timeout, this, &W::tmrUpdtFirmware1_Timer);
+    connect(tmrUpdtFirmware2, &QTimer::timeout, this, &W::tmrUpdtFirmware2_Timer);
 }
 
 // ---- Start-up and shutdown ---------------------------------------------------
@@ -342,6 +387,11 @@ void MotionControlProgrammTest::Form_Load() {
 }
 
 void MotionControlProgrammTest::closeEvent(QCloseEvent* event) {
+    // The close box is ignored while a firmware download runs.
+    if (!unloaded_ && Globals().DownloadBusy) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (!unloaded_) {
         unloaded_ = true;
@@ -364,6 +414,8 @@ bool MotionControlProgrammTest::eventFilter(QObject* watched, QEvent* event) {
     if (Command_TreeView && watched == Command_TreeView->viewport() &&
         event->type() == QEvent::MouseMove)
         Command_TreeView_MouseMove();
+    if (Panel && watched == Panel->Send_Button && event->type() == QEvent::MouseMove)
+        Send_Button_MouseMove();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -427,6 +479,10 @@ void MotionControlProgrammTest::cboCmdStructure_Click() {
 
 void MotionControlProgrammTest::Command_TreeView_MouseMove() {
     Table->HideCellEditors();
+}
+
+void MotionControlProgrammTest::Command_TreeView_NodeClick(QTreeWidgetItem* Node) {
+    treeClick_->NodeClick(Node->data(0, Qt::UserRole).toString());
 }
 
 // ---- modbus_engine ----------------------------------------------------------------------
@@ -522,8 +578,8 @@ void MotionControlProgrammTest::Toolbar1_ButtonClick(QAction* Button) {
 }
 
 void MotionControlProgrammTest::mnu_Exit_Click() {
-    engine_->Close();
-    close();
+    ExitConsole(
+        Globals().DownloadBusy, [this] { engine_->Close(); }, *this);
 }
 
 void MotionControlProgrammTest::mnu_Abort_Click() {
@@ -532,6 +588,31 @@ void MotionControlProgrammTest::mnu_Abort_Click() {
 
 void MotionControlProgrammTest::mnu_Resume_Click() {
     SetAbortMode(false, AbortFlag, *mnu_Abort, *mnu_Resume);
+}
+
+void MotionControlProgrammTest::Send_Button_Click() {
+    SendPanelCommand(*CurrentPositionTimer, EnableSendButton, SendBtnflg, RunBatchInProc,
+                     [] { DispatchPanelCommand(); });
+}
+
+void MotionControlProgrammTest::Send_Button_MouseMove() {
+    SendButtonFollowsReadyFlag(EnableSendButton, *Panel->Send_Button);
+}
+
+void MotionControlProgrammTest::mnu_Run_Click() {
+    SendEntriesFollowReadyFlag(EnableSendButton, *Panel->Send_Button, *mnu_SendCommand);
+}
+
+void MotionControlProgrammTest::mnu_Graph_Click() {
+    ShowGraphWithFastPolling([] { Forms::Show<GraphForm>(); }, engine_->Connected(),
+                             *TimerSwitchButton, *TextBox_TimeInterval,
+                             [this] { TimerSwitchButton_Click(); });
+}
+
+void MotionControlProgrammTest::mnu_RunBatch_Click() {
+    // Not wired to DownLoadMacroTable until the batch run exists: until then
+    // "Run Batch" sets no flag.
+    RunBatch(RunBatchInProc, BatchEndPending, {});
 }
 
 QLabel* MotionControlProgrammTest::StatusPanel(int index) const {
@@ -577,6 +658,16 @@ void MotionControlProgrammTest::FillAxisMaskList() {
 
 void MotionControlProgrammTest::ClickInputComboBox(ComboBox* InputComboBox) {
     ::ClickInputComboBox(*InputComboBox, *panelSync_);
+}
+
+// ---- firmware_download ------------------------------------------------------------------
+
+void MotionControlProgrammTest::tmrUpdtFirmware1_Timer() {
+    firmware_->tmrUpdtFirmware1_Timer();
+}
+
+void MotionControlProgrammTest::tmrUpdtFirmware2_Timer() {
+    firmware_->tmrUpdtFirmware2_Timer();
 }
 
 // ---- command table ----------------------------------------------------------------------

@@ -15,10 +15,12 @@
 //                     logs, exception messages, read-back, settings replies
 //   frame_logs        the four frame logs: request rows, row texts
 //   position_poller   the polling switch
-//   menus_toolbar     status bar, command-button lock, toolbar table, menus
-//   command_tree      the group combo and the command tree
 //   panels/           the parameter panel: dispatcher, build, scrolling
 //   panel_table_sync  panel combo edits into the command table's row
+//   menus_toolbar     status bar, command-button lock, toolbar table, menus,
+//                     Send, exit
+//   command_tree      the group combo, the command tree and its node click
+//   firmware_download the firmware download and its progress timers
 //   command_table/    the command table's row helpers (CommandTable) and its
 //                     row operations and pointer handling (RowOperations)
 // A new feature adds its module, creates it in CreateModules() and adds its
@@ -45,6 +47,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItem>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -57,8 +60,11 @@
 #include "platform/tab_container.h"
 
 class CommandButtonLock;
+class CommandTreeClick;
 class ConnectionState;
+class FirmwareDownload;
 class FrameLogs;
+class MSComm;
 class ModbusEngine;
 class PositionPoller;
 class ReplyHandlers;
@@ -131,6 +137,8 @@ class MotionControlProgrammTest : public QMainWindow {
     void cboCmdStructure_Click();
     // Hides the command table's cell editors.
     void Command_TreeView_MouseMove();
+    // Opens the node's panel and makes the next free table row active.
+    void Command_TreeView_NodeClick(QTreeWidgetItem* Node);
 
     // -- modbus_engine --
     void FC16_Send(const QByteArray& bCmdSend);
@@ -164,10 +172,19 @@ class MotionControlProgrammTest : public QMainWindow {
     void ShowEnableCommandButton();
     // Dispatches on the clicked button's caption.
     void Toolbar1_ButtonClick(QAction* Button);
-    // "E&xit" and the toolbar's "Exit  ": close the socket, then unload.
+    // "E&xit" and the toolbar's "Exit  ": close the socket, then unload;
+    // ignored while a firmware download runs.
     void mnu_Exit_Click();
     void mnu_Abort_Click();
     void mnu_Resume_Click();
+    // The panel's "Send" and "&Send".
+    void Send_Button_Click();
+    void Send_Button_MouseMove();
+    // The Run menu opens.
+    void mnu_Run_Click();
+    void mnu_Graph_Click();
+    // "Run &Batch" and the toolbar's "Run Batch".
+    void mnu_RunBatch_Click();
     // Status-bar panel 1 to 8 (nullptr for a panel not built yet), and the
     // resource bitmap panel 1 shows (101, 102; 0 before it is built).
     QLabel* StatusPanel(int index) const;
@@ -188,6 +205,9 @@ class MotionControlProgrammTest : public QMainWindow {
 
     // -- panel_table_sync --
     void ClickInputComboBox(ComboBox* InputComboBox);
+    // -- firmware_download --
+    void tmrUpdtFirmware1_Timer();
+    void tmrUpdtFirmware2_Timer();
 
     // -- command table: row helpers and row operations --
     // Paints the active row (RowPosition) and makes it the current cell.
@@ -341,6 +361,8 @@ class MotionControlProgrammTest : public QMainWindow {
 
     // The console's TCP client socket.
     QTcpSocket* Winsock1 = nullptr;
+    // The serial port the serial network settings and the firmware update use.
+    MSComm* MSComm1 = nullptr;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -375,6 +397,8 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<PanelScrolling> scrolling_;
     std::unique_ptr<PanelArea> panelArea_;
     std::unique_ptr<PanelTableSync> panelSync_;
+    std::unique_ptr<CommandTreeClick> treeClick_;
+    std::unique_ptr<FirmwareDownload> firmware_;
     std::unique_ptr<RowOperations> rowOperations_;
 
     bool loaded_ = false;

@@ -81,6 +81,7 @@ TEST_F(TableMenus, EditMenuAndPopupEntriesReachTheRowOperations) {
         QAction* action = c.action(*window);
         EXPECT_EQ(action->objectName(), c.entry);
         EXPECT_EQ(action->text(), c.caption);
+        EXPECT_TRUE(action->isEnabled());
         action->trigger();
         EXPECT_EQ(grid().rows(), c.rowsAfter);
         EXPECT_EQ(grid().textMatrix(4, 2), c.row4After);
