@@ -149,3 +149,12 @@ TEST_F(TableMenus, TheRowButtonSelectsTheRowUnderThePointer) {
     QTest::mouseMove(grid().viewport(), CellCentre(5, 2));
     EXPECT_FALSE(OwnVisible(button));
 }
+
+TEST_F(TableMenus, ATreeClickPaintsTheNextFreeRow) {
+    Fill(2);
+    window->Command_TreeView_NodeClick(window->Command_TreeView->topLevelItem(0));
+    EXPECT_EQ(window->RowPosition, 10);
+    EXPECT_EQ(window->Table->HighlightedRow, 10);
+    EXPECT_EQ(grid().cellBackColor(10, 1), QColor(0, 255, 0));
+    EXPECT_EQ(grid().cellBackColor(2, 1), QColor(255, 255, 255));
+}
