@@ -23,6 +23,7 @@
 //   firmware_download the firmware download and its progress timers
 //   command_table/    the command table's row helpers (CommandTable) and its
 //                     row operations and pointer handling (RowOperations)
+//   row_initialiser   a command name entered in a row lays the row out
 // A new feature adds its module, creates it in CreateModules() and adds its
 // forwarders here.
 //
@@ -74,6 +75,7 @@ class ToolbarDispatch;
 class PanelScrolling;
 struct PanelArea;
 struct PanelTableSync;
+struct RowInitialiserPeers;
 
 class MotionControlProgrammTest : public QMainWindow {
     Q_OBJECT
@@ -228,6 +230,12 @@ class MotionControlProgrammTest : public QMainWindow {
     void ClearContentOfActiveRow();
     void DeleteActiveRow();
     void InsertNewRow();
+
+    // -- row_initialiser --
+    // Lays out the active row for the name entered in its column 1: the
+    // command's columns and defaults and its panel bound to the row; any
+    // other name blanks the row from column 2 on.
+    void InitialiseCommandRow(const QString& name);
 
     // ==== Public variables ===================================================
 
@@ -400,6 +408,7 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<CommandTreeClick> treeClick_;
     std::unique_ptr<FirmwareDownload> firmware_;
     std::unique_ptr<RowOperations> rowOperations_;
+    std::unique_ptr<RowInitialiserPeers> rowInitialiser_;
 
     bool loaded_ = false;
     bool unloaded_ = false;
