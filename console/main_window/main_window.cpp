@@ -13,9 +13,9 @@
 #include "aux_windows/graph_form.h"
 #include "aux_windows/nx_k4720b_set_form.h"
 #include "aux_windows/table_mp_func_line_form.h"
-#include "command_table/panel_table_sync.h"
-#include "command_table/command_table_seams.h"
 #include "aux_windows/update_firmware_form.h"
+#include "command_table/command_table_seams.h"
+#include "command_table/panel_table_sync.h"
 #include "encoding/command_dispatch.h"
 #include "main_window/command_tree.h"
 #include "main_window/connect_form.h"
@@ -65,6 +65,7 @@ MotionControlProgrammTest::MotionControlProgrammTest(QWidget* parent) : QMainWin
 }
 
 MotionControlProgrammTest::~MotionControlProgrammTest() {
+    SetSendPorts(nullptr);
     // The socket goes without raising its events.
     engine_->Close();
     // The other windows do not outlive the main window.
@@ -198,6 +199,27 @@ void MotionControlProgrammTest::CreateModules() {
                                    [this] { return Winsock1State() == kSocketConnected; });
     });
     Forms::SetMaker<UpdateFirmwareForm>([this] { return new UpdateFirmwareForm(*firmware_); });
+
+    // The send module: Send, the reads and the network-settings frames.
+    sendPorts_ = std::make_unique<SendPorts>(SendPorts{
+        iTransactionID,
+        TreeString,
+        RunBatchInProc,
+        RowPosition,
+        EnableSendButton,
+        bSendFC3,
+        *Panel,
+        *cmbCardNo,
+        *Table->MSFlexGrid1,
+        *TimerSwitchButton,
+        *CurrentValuesButton,
+        [this] { return engine_->Connected(); },
+        [this](const QByteArray& frame) { FC16_Send(frame); },
+        [this](const QByteArray& frame) { FC3_Send(frame); },
+        [this](const QByteArray& frame) { FC4_Send(frame); },
+        [] { return NetworkSettingsBoxes(Forms::Get<NX_K4720B_SetForm>()); },
+    });
+    SetSendPorts(sendPorts_.get());
 }
 
 void MotionControlProgrammTest::WireEvents() {

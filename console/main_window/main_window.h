@@ -21,6 +21,7 @@
 //                     Send, exit
 //   command_tree      the group combo, the command tree and its node click
 //   firmware_download the firmware download and its progress timers
+//   command_dispatch  the send module: Send, reads, network-settings frames
 // A new feature adds its module, creates it in CreateModules() and adds its
 // forwarders here.
 //
@@ -71,6 +72,7 @@ class ToolbarDispatch;
 class PanelScrolling;
 struct PanelArea;
 struct PanelTableSync;
+struct SendPorts;
 
 class MotionControlProgrammTest : public QMainWindow {
     Q_OBJECT
@@ -374,6 +376,7 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<PanelTableSync> panelSync_;
     std::unique_ptr<CommandTreeClick> treeClick_;
     std::unique_ptr<FirmwareDownload> firmware_;
+    std::unique_ptr<SendPorts> sendPorts_;
 
     bool loaded_ = false;
     bool unloaded_ = false;
