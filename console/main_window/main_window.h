@@ -14,7 +14,8 @@
 //   reply_handlers    FC16_Response, FC3_Response, FC4_Response: response
 //                     logs, exception messages, read-back, settings replies
 //   frame_logs        the four frame logs: request rows, row texts
-//   position_poller   the polling switch
+//   position_poller   polling, the position display, zeroing
+//   emergency_stop    the stop button and its blink
 //   menus_toolbar     status bar, command-button lock, toolbar table, menus
 //   command_tree      the group combo and the command tree
 // A new feature adds its module, creates it in CreateModules() and adds its
@@ -54,6 +55,7 @@
 
 class CommandButtonLock;
 class ConnectionState;
+class EmergencyStop;
 class FrameLogs;
 class ModbusEngine;
 class PositionPoller;
@@ -169,9 +171,27 @@ class MotionControlProgrammTest : public QMainWindow {
     QAction* ToolbarButton(const QString& key) const;
 
     // -- position_poller --
+    // Switches polling on ("Enable") or off ("Disable").
     void TimerSwitchButton_Click();
+    void CurrentPositionTimer_Timer();
+    void RequestCurrentValues();
+    void CurrentValuesButton_Click();
     // A function-code-3 reply for the position display.
     void DisplayCurrentValues(const QByteArray& bCurrentValues);
+    void LP_To_ZERO_Button_Click();
+    void EP_To_ZERO_Button_Click();
+    void chkGetVelocity_Click();
+    void CurrentValuesButton_MouseMove();
+    void LP_To_ZERO_Button_MouseMove();
+    void EP_To_ZERO_Button_MouseMove();
+    // Unused by the console itself: "0" into the box a command code and an
+    // axis mask choose; the axis mask of an axis set (or a bVAR code).
+    void FunctionCallReturnValue(const QString& FunctionName, const QString& axis, int length);
+    QString GetAxisHex(const QString& axis);
+
+    // -- emergency_stop --
+    void cmdEmgStop_Click();
+    void BackkColorTimer_Timer();
 
     // ==== Public variables ===================================================
 
@@ -330,6 +350,7 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<CommandButtonLock> commandButtons_;
     std::unique_ptr<ToolbarDispatch> toolbar_;
     std::unique_ptr<PositionPoller> poller_;
+    std::unique_ptr<EmergencyStop> emergencyStop_;
     std::unique_ptr<FrameLogs> frameLogs_;
     std::unique_ptr<ReplyHandlers> replies_;
     std::unique_ptr<ModbusEngine> engine_;
