@@ -1,14 +1,12 @@
 // drivix_utility: the operator console of the NX-K4720B.
 #include <QApplication>
 
-#include "main_window/main_window.h"
+#include "main_window/run_console.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("drivix_utility"));
     // Creating the main window reads the settings; showing it loads it;
     // closing it saves the settings and ends the program.
-    MotionControlProgrammTest window;
-    window.show();
-    return app.exec();
+    return RunConsole();
 }

@@ -6,6 +6,7 @@
 #include "main_window/command_groups.h"
 #include "main_window/resource_images.h"
 #include "platform/combo_box.h"
+#include "platform/flex_grid.h"
 #include "platform/message_service.h"
 
 namespace {
@@ -55,4 +56,41 @@ void LoadCommandTree(QTreeWidget& Command_TreeView, const QString& groupCaption)
     } else {
         MsgBox(QStringLiteral("Functions not defined"));
     }
+}
+
+int NextFreeRow(const QStringList& column1) {
+    int lastNamed = 0;
+    for (int r = 0; r < column1.size(); ++r)
+        if (!column1[r].isEmpty()) lastNamed = r;
+    return lastNamed + 1;
+}
+
+CommandTreeClick::CommandTreeClick(Peers peers) : p_(std::move(peers)) {}
+
+void CommandTreeClick::OpenPanel(const QString& key) {
+    p_.PanelReadyFlag = false;
+    p_.ShowCommandPanel(key, false);
+    p_.PanelReadyFlag = true;
+}
+
+void CommandTreeClick::NodeClick(const QString& key) {
+    OpenPanel(key);
+
+    FlexGrid& grid = p_.MSFlexGrid1;
+    const int rows = grid.rows();
+    QStringList column1;
+    column1.reserve(rows);
+    for (int r = 0; r < rows; ++r) column1 << grid.textMatrix(r, 1);
+    const int next = NextFreeRow(column1);
+    if (next >= rows) {
+        // The last row is named: the table grows by one numbered row.
+        grid.setRows(rows + 1);
+        p_.RowIndexNumberDisplay();
+        p_.RowPosition = static_cast<int16_t>(grid.rows() - 1);
+    } else {
+        p_.RowPosition = static_cast<int16_t>(next);
+    }
+
+    p_.HighlightActiveRow();
+    if (!grid.rowIsVisible(p_.RowPosition)) grid.setTopRow(p_.RowPosition);
 }

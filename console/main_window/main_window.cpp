@@ -12,6 +12,8 @@
 #include "aux_windows/nx_k4720b_set_form.h"
 #include "aux_windows/simple_forms.h"
 #include "aux_windows/table_mp_func_line_form.h"
+#include "command_table/panel_table_sync.h"
+#include "command_table/command_table_seams.h"
 #include "encoding/command_dispatch.h"
 #include "main_window/command_tree.h"
 #include "main_window/connect_form.h"
@@ -24,6 +26,9 @@
 #include "main_window/position_poller.h"
 #include "main_window/reply_handlers.h"
 #include "main_window/timeout_form.h"
+#include "panels/panel_build.h"
+#include "panels/panel_dispatcher.h"
+#include "panels/panel_scrolling.h"
 #include "platform/event_wait.h"
 #include "platform/program.h"
 #include "platform/window_registry.h"
@@ -189,6 +194,24 @@ void MotionControlProgrammTest::CreateModules() {
             [](const QString& text) { Forms::Get<NX_K4720B_SetForm>().SetSetupStatus(text); },
         });
 
+    scrolling_ = std::make_unique<PanelScrolling>(
+        PanelScrolling::Controls{*BasePicture, *InnerPicture, *VScroll1},
+        PanelScrolling::Variables{PicturBoxTop, PicturBoxLeft, ScrollBarActive});
+    panelArea_ = std::make_unique<PanelArea>(
+        PanelArea{*Panel, *BasePicture, *InnerPicture, *VScroll1,
+                  [this](bool bDisplay) { ScrollBarProperty(bDisplay); }});
+    panelSync_ = std::make_unique<PanelTableSync>(
+        PanelTableSync{*Table, RowPosition, ColumnPosition, TreeString, UpdateFlexGrid,
+                       PanelReadyFlag, Panel->PanelBoundToRow});
+    treeClick_ = std::make_unique<CommandTreeClick>(CommandTreeClick::Peers{
+        PanelReadyFlag,
+        RowPosition,
+        *Table->MSFlexGrid1,
+        [this](const QString& key, bool fromRow) { ShowCommandPanel(key, fromRow); },
+        [this] { RowIndexNumberDisplay(); },
+        [] { HighlightActiveRow(); },
+    });
+
     Forms::SetMaker<ConnectForm>([this] { return new ConnectForm(*connection_); });
     Forms::SetMaker<TimeoutForm>(
         [this] { return new TimeoutForm(ConnectionTimeout, MBResponseTimeout); });
@@ -201,8 +224,28 @@ void MotionControlProgrammTest::WireEvents() {
     toolbar_->On(ToolbarCommand::Disconnect, [this] { Toolbar1_Disconnect(); });
     toolbar_->On(ToolbarCommand::Exit, [this] { mnu_Exit_Click(); });
     toolbar_->On(ToolbarCommand::FLineTable, [] { Forms::Show<TableMpFuncLineForm>(); });
+    toolbar_->On(ToolbarCommand::OpenBatch, [] { OpenMacroFile(); });
+    toolbar_->On(ToolbarCommand::SaveBatch, [] { SaveMacroTable(); });
+    toolbar_->On(ToolbarCommand::RunBatch, [this] { mnu_RunBatch_Click(); });
+    toolbar_->On(ToolbarCommand::CreateMP,
+                 [this] { treeClick_->OpenPanel(QStringLiteral("MP_CREATE")); });
+    toolbar_->On(ToolbarCommand::CallMP,
+                 [this] { treeClick_->OpenPanel(QStringLiteral("MP_CALL")); });
 
+    connect(mnu_OpenBatch, &QAction::triggered, this, [] { OpenMacroFile(); });
+    connect(mnu_SaveBatch, &QAction::triggered, this, [] { SaveMacroTable(); });
     connect(mnu_Exit, &QAction::triggered, this, &W::mnu_Exit_Click);
+    connect(mnu_ClearContents, &QAction::triggered, this, [] { ClearContentOfActiveRow(); });
+    connect(menu_DeleteRow, &QAction::triggered, this, [] { DeleteActiveRow(); });
+    connect(mnu_InsertNewRow, &QAction::triggered, this, [] { InsertNewRow(); });
+    connect(mnu_DeleteTableContent, &QAction::triggered, this,
+            [] { mnu_DeleteTableContent_Click(); });
+    connect(mnu_Run, &QMenu::aboutToShow, this, &W::mnu_Run_Click);
+    connect(mnu_RunBatch, &QAction::triggered, this, &W::mnu_RunBatch_Click);
+    connect(mnu_SendCommand, &QAction::triggered, this, &W::Send_Button_Click);
+    connect(Panel->Send_Button, &QPushButton::clicked, this, &W::Send_Button_Click);
+    Panel->Send_Button->setMouseTracking(true);
+    Panel->Send_Button->installEventFilter(this);
     connect(mnu_Abort, &QAction::triggered, this, &W::mnu_Abort_Click);
     connect(mnu_Resume, &QAction::triggered, this, &W::mnu_Resume_Click);
     connect(menu_ConnectToNX_K4720B, &QAction::triggered, this, [] { Forms::Show<ConnectForm>(); });
@@ -213,11 +256,13 @@ void MotionControlProgrammTest::WireEvents() {
     connect(mnu_ByComNetwork, &QAction::triggered, this, [] { Forms::Show<GetNetByComForm>(); });
     connect(mnu_ByComFirmware, &QAction::triggered, this,
             [] { Forms::Show<UpdateFirmwareForm>(); });
-    connect(mnu_Graph, &QAction::triggered, this, [] { Forms::Show<GraphForm>(); });
+    connect(mnu_Graph, &QAction::triggered, this, &W::mnu_Graph_Click);
     connect(mnu_FLineTable, &QAction::triggered, this, [] { Forms::Show<TableMpFuncLineForm>(); });
     connect(mnu_About, &QAction::triggered, this, [] { Forms::Show<AboutForm>(); });
 
     cboCmdStructure->Click = [this] { cboCmdStructure_Click(); };
+    connect(Command_TreeView, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* node) { Command_TreeView_NodeClick(node); });
     Command_TreeView->viewport()->installEventFilter(this);
     connect(TimerSwitchButton, &QPushButton::clicked, this, &W::TimerSwitchButton_Click);
     connect(CurrentPositionTimer, &QTimer::timeout, this, &W::CurrentPositionTimer_Timer);
@@ -231,6 +276,8 @@ void MotionControlProgrammTest::WireEvents() {
     }
     connect(cmdEmgStop, &QPushButton::clicked, this, &W::cmdEmgStop_Click);
     connect(BackkColorTimer, &QTimer::timeout, this, &W::BackkColorTimer_Timer);
+
+    WirePanelComboEvents(*Panel, *panelSync_);
 }
 
 // ---- Start-up and shutdown ---------------------------------------------------
@@ -350,6 +397,11 @@ void MotionControlProgrammTest::Form_Load() {
 }
 
 void MotionControlProgrammTest::closeEvent(QCloseEvent* event) {
+    // The close box is ignored while a firmware download runs.
+    if (!unloaded_ && Globals().DownloadBusy) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (!unloaded_) {
         unloaded_ = true;
@@ -372,6 +424,8 @@ bool MotionControlProgrammTest::eventFilter(QObject* watched, QEvent* event) {
     if (Command_TreeView && watched == Command_TreeView->viewport() &&
         event->type() == QEvent::MouseMove)
         Command_TreeView_MouseMove();
+    if (Panel && watched == Panel->Send_Button && event->type() == QEvent::MouseMove)
+        Send_Button_MouseMove();
     if (event->type() == QEvent::MouseMove) {
         if (watched == CurrentValuesButton) CurrentValuesButton_MouseMove();
         if (watched == LP_To_ZERO_Button) LP_To_ZERO_Button_MouseMove();
@@ -413,7 +467,7 @@ void MotionControlProgrammTest::RowIndexNumberDisplay() {
 }
 
 void MotionControlProgrammTest::ScrollBarProperty(bool bDisplay) {
-    if (!bDisplay) ScrollBarActive = false;
+    scrolling_->ScrollBarProperty(bDisplay);
 }
 
 bool MotionControlProgrammTest::TimeDelay(int32_t TT) {
@@ -440,6 +494,10 @@ void MotionControlProgrammTest::cboCmdStructure_Click() {
 
 void MotionControlProgrammTest::Command_TreeView_MouseMove() {
     Table->HideCellEditors();
+}
+
+void MotionControlProgrammTest::Command_TreeView_NodeClick(QTreeWidgetItem* Node) {
+    treeClick_->NodeClick(Node->data(0, Qt::UserRole).toString());
 }
 
 // ---- modbus_engine ----------------------------------------------------------------------
@@ -535,8 +593,8 @@ void MotionControlProgrammTest::Toolbar1_ButtonClick(QAction* Button) {
 }
 
 void MotionControlProgrammTest::mnu_Exit_Click() {
-    engine_->Close();
-    close();
+    ExitConsole(
+        Globals().DownloadBusy, [this] { engine_->Close(); }, *this);
 }
 
 void MotionControlProgrammTest::mnu_Abort_Click() {
@@ -545,6 +603,31 @@ void MotionControlProgrammTest::mnu_Abort_Click() {
 
 void MotionControlProgrammTest::mnu_Resume_Click() {
     SetAbortMode(false, AbortFlag, *mnu_Abort, *mnu_Resume);
+}
+
+void MotionControlProgrammTest::Send_Button_Click() {
+    SendPanelCommand(*CurrentPositionTimer, EnableSendButton, SendBtnflg, RunBatchInProc,
+                     [] { DispatchPanelCommand(); });
+}
+
+void MotionControlProgrammTest::Send_Button_MouseMove() {
+    SendButtonFollowsReadyFlag(EnableSendButton, *Panel->Send_Button);
+}
+
+void MotionControlProgrammTest::mnu_Run_Click() {
+    SendEntriesFollowReadyFlag(EnableSendButton, *Panel->Send_Button, *mnu_SendCommand);
+}
+
+void MotionControlProgrammTest::mnu_Graph_Click() {
+    ShowGraphWithFastPolling([] { Forms::Show<GraphForm>(); }, engine_->Connected(),
+                             *TimerSwitchButton, *TextBox_TimeInterval,
+                             [this] { TimerSwitchButton_Click(); });
+}
+
+void MotionControlProgrammTest::mnu_RunBatch_Click() {
+    // Not wired to DownLoadMacroTable until the batch run exists: until then
+    // "Run Batch" sets no flag.
+    RunBatch(RunBatchInProc, BatchEndPending, {});
 }
 
 QLabel* MotionControlProgrammTest::StatusPanel(int index) const {
@@ -625,4 +708,24 @@ void MotionControlProgrammTest::cmdEmgStop_Click() {
 
 void MotionControlProgrammTest::BackkColorTimer_Timer() {
     emergencyStop_->BlinkTick();
+}
+
+// ---- panels -----------------------------------------------------------------------------
+
+void MotionControlProgrammTest::ShowCommandPanel(const QString& Key, bool FromRow) {
+    ::ShowCommandPanel(Key, FromRow, *panelArea_, TreeString);
+}
+
+void MotionControlProgrammTest::ResetParameterPanel() {
+    ::ResetParameterPanel(*panelArea_);
+}
+
+void MotionControlProgrammTest::FillAxisMaskList() {
+    ::FillAxisMaskList(*Panel);
+}
+
+// ---- panel_table_sync -------------------------------------------------------------------
+
+void MotionControlProgrammTest::ClickInputComboBox(ComboBox* InputComboBox) {
+    ::ClickInputComboBox(*InputComboBox, *panelSync_);
 }

@@ -16,8 +16,11 @@
 //   frame_logs        the four frame logs: request rows, row texts
 //   position_poller   polling, the position display, zeroing
 //   emergency_stop    the stop button and its blink
-//   menus_toolbar     status bar, command-button lock, toolbar table, menus
-//   command_tree      the group combo and the command tree
+//   panels/           the parameter panel: dispatcher, build, scrolling
+//   panel_table_sync  panel combo edits into the command table's row
+//   menus_toolbar     status bar, command-button lock, toolbar table, menus,
+//                     Send, exit
+//   command_tree      the group combo, the command tree and its node click
 // A new feature adds its module, creates it in CreateModules() and adds its
 // forwarders here.
 //
@@ -42,6 +45,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItem>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -54,6 +58,7 @@
 #include "platform/tab_container.h"
 
 class CommandButtonLock;
+class CommandTreeClick;
 class ConnectionState;
 class EmergencyStop;
 class FrameLogs;
@@ -62,6 +67,9 @@ class PositionPoller;
 class ReplyHandlers;
 class StatusPanels;
 class ToolbarDispatch;
+class PanelScrolling;
+struct PanelArea;
+struct PanelTableSync;
 
 class MotionControlProgrammTest : public QMainWindow {
     Q_OBJECT
@@ -112,8 +120,7 @@ class MotionControlProgrammTest : public QMainWindow {
     void InitialiseStatusBar();
     // Writes the row numbers into column 0 of the command table.
     void RowIndexNumberDisplay();
-    // With false: detaches the panel viewport's scroll bar, if one is
-    // attached (the panel scrolling attaches one; until it exists none is).
+    // The panel viewport's scroll bar on (set to the sheet) or off.
     void ScrollBarProperty(bool bDisplay);
     // Waits TT milliseconds while events are delivered. false when it ended
     // because the program is ending; the caller then returns at once.
@@ -126,6 +133,8 @@ class MotionControlProgrammTest : public QMainWindow {
     void cboCmdStructure_Click();
     // Hides the command table's cell editors.
     void Command_TreeView_MouseMove();
+    // Opens the node's panel and makes the next free table row active.
+    void Command_TreeView_NodeClick(QTreeWidgetItem* Node);
 
     // -- modbus_engine --
     void FC16_Send(const QByteArray& bCmdSend);
@@ -159,10 +168,19 @@ class MotionControlProgrammTest : public QMainWindow {
     void ShowEnableCommandButton();
     // Dispatches on the clicked button's caption.
     void Toolbar1_ButtonClick(QAction* Button);
-    // "E&xit" and the toolbar's "Exit  ": close the socket, then unload.
+    // "E&xit" and the toolbar's "Exit  ": close the socket, then unload;
+    // ignored while a firmware download runs.
     void mnu_Exit_Click();
     void mnu_Abort_Click();
     void mnu_Resume_Click();
+    // The panel's "Send" and "&Send".
+    void Send_Button_Click();
+    void Send_Button_MouseMove();
+    // The Run menu opens.
+    void mnu_Run_Click();
+    void mnu_Graph_Click();
+    // "Run &Batch" and the toolbar's "Run Batch".
+    void mnu_RunBatch_Click();
     // Status-bar panel 1 to 8 (nullptr for a panel not built yet), and the
     // resource bitmap panel 1 shows (101, 102; 0 before it is built).
     QLabel* StatusPanel(int index) const;
@@ -192,6 +210,15 @@ class MotionControlProgrammTest : public QMainWindow {
     // -- emergency_stop --
     void cmdEmgStop_Click();
     void BackkColorTimer_Timer();
+
+    // -- panels --
+    // Records Key in TreeString and shows its panel (or hides the sheet).
+    void ShowCommandPanel(const QString& Key, bool FromRow);
+    void ResetParameterPanel();
+    void FillAxisMaskList();
+
+    // -- panel_table_sync --
+    void ClickInputComboBox(ComboBox* InputComboBox);
 
     // ==== Public variables ===================================================
 
@@ -355,6 +382,10 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<ReplyHandlers> replies_;
     std::unique_ptr<ModbusEngine> engine_;
     std::unique_ptr<ConnectionState> connection_;
+    std::unique_ptr<PanelScrolling> scrolling_;
+    std::unique_ptr<PanelArea> panelArea_;
+    std::unique_ptr<PanelTableSync> panelSync_;
+    std::unique_ptr<CommandTreeClick> treeClick_;
 
     bool loaded_ = false;
     bool unloaded_ = false;

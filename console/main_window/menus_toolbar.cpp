@@ -2,8 +2,11 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
+#include <QWidget>
 
 #include "aux_windows/nx_k4720b_set_form.h"
 #include "main_window/resource_images.h"
@@ -117,4 +120,52 @@ void SetAbortMode(bool abort, bool& AbortFlag, QAction& mnu_Abort, QAction& mnu_
 void ShowNetworkSettingsByEthernet() {
     Forms::Get<NX_K4720B_SetForm>().ClearSetupStatus();
     Forms::Show<NX_K4720B_SetForm>();
+}
+
+// ---- Send ------------------------------------------------------------------------------
+
+void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool& SendBtnflg,
+                      bool& RunBatchInProc, const std::function<void()>& DispatchPanelCommand) {
+    CurrentPositionTimer.stop();
+    EnableSendButton = false;
+    SendBtnflg = true;
+    RunBatchInProc = false;
+    DispatchPanelCommand();
+}
+
+void SendButtonFollowsReadyFlag(bool EnableSendButton, QPushButton& Send_Button) {
+    Send_Button.setEnabled(EnableSendButton);
+}
+
+void SendEntriesFollowReadyFlag(bool EnableSendButton, QPushButton& Send_Button,
+                                QAction& mnu_SendCommand) {
+    Send_Button.setEnabled(EnableSendButton);
+    mnu_SendCommand.setEnabled(EnableSendButton);
+}
+
+// ---- Graph, batch run, exit ------------------------------------------------------------
+
+void ShowGraphWithFastPolling(const std::function<void()>& showGraph, bool connected,
+                              QPushButton& TimerSwitchButton, QLineEdit& TextBox_TimeInterval,
+                              const std::function<void()>& TimerSwitchButton_Click) {
+    showGraph();
+    if (TimerSwitchButton.isEnabled() && connected &&
+        TimerSwitchButton.text() == QLatin1String("Enable")) {
+        TextBox_TimeInterval.setText(QStringLiteral("50"));
+        TimerSwitchButton_Click();
+    }
+}
+
+void RunBatch(bool& RunBatchInProc, bool& BatchEndPending,
+              const std::function<void()>& DownLoadMacroTable) {
+    if (!DownLoadMacroTable) return;
+    RunBatchInProc = true;
+    BatchEndPending = false;
+    DownLoadMacroTable();
+}
+
+void ExitConsole(bool DownloadBusy, const std::function<void()>& closeSocket, QWidget& window) {
+    if (DownloadBusy) return;
+    closeSocket();
+    window.close();
 }

@@ -1,7 +1,8 @@
 // The main window's command surface: the status bar's panels, the lock of
 // the command buttons while a request is outstanding, the toolbar's
-// caption -> action table, and the menu entries that act by themselves
-// ("Abort"/"Resume", "By Ethernert..."). The menus and the toolbar are built
+// caption -> action table, and the menu entries and buttons that act by
+// themselves (Send, the Run menu, "&Graph", "Run &Batch", "E&xit",
+// "Abort"/"Resume", "By Ethernert..."). The menus and the toolbar are built
 // with the window's other controls (main_window_controls.cpp); the shell
 // connects each entry to its forwarder.
 #pragma once
@@ -17,8 +18,11 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QStatusBar;
+class QTimer;
+class QWidget;
 
 // The panels of the status bar StatusBar1, numbered 1 to 8 as the console
 // names them. Panel 1 shows a bitmap: 101 disconnected, 102 connected.
@@ -111,10 +115,8 @@ inline constexpr std::array<ToolbarEntry, 9> kToolbarEntries{{
 // The command of a button caption; nullopt for any other caption.
 std::optional<ToolbarCommand> ToolbarCommandOf(QStringView caption);
 
-// Toolbar1_ButtonClick: runs the action of the clicked button's command.
-// A command whose feature is not built yet has no action, and its button
-// does nothing (so far: "Open Batch", "Save Batch", "Run Batch",
-// "Create MP", "Call MP").
+// Toolbar1_ButtonClick: runs the action of the clicked button's command; a
+// command without an action does nothing.
 class ToolbarDispatch {
   public:
     void On(ToolbarCommand command, std::function<void()> action);
@@ -131,3 +133,38 @@ void SetAbortMode(bool abort, bool& AbortFlag, QAction& mnu_Abort, QAction& mnu_
 // "By Ethernert...": clears the network-settings window's status label,
 // then shows the window.
 void ShowNetworkSettingsByEthernet();
+
+// Send_Button_Click and "&Send": the position poll does not fire during the
+// send (CurrentPositionTimer off), the send buttons are not ready until the
+// reply, the send is interactive (never synchronous), then
+// DispatchPanelCommand sends the command the panel shows.
+void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool& SendBtnflg,
+                      bool& RunBatchInProc, const std::function<void()>& DispatchPanelCommand);
+
+// Send_Button_MouseMove: the Send button takes the ready flag.
+void SendButtonFollowsReadyFlag(bool EnableSendButton, QPushButton& Send_Button);
+
+// mnu_Run_Click (the Run menu opens): the Send button and "&Send" take the
+// ready flag.
+void SendEntriesFollowReadyFlag(bool EnableSendButton, QPushButton& Send_Button,
+                                QAction& mnu_SendCommand);
+
+// mnu_Graph_Click: shows the graph window (showGraph). While connected, with
+// polling off (the switch reads "Enable") and the switch enabled, the
+// interval becomes "50" and one click of the switch starts polling at
+// 50 ms; the interval text stays "50".
+void ShowGraphWithFastPolling(const std::function<void()>& showGraph, bool connected,
+                              QPushButton& TimerSwitchButton, QLineEdit& TextBox_TimeInterval,
+                              const std::function<void()>& TimerSwitchButton_Click);
+
+// "Run &Batch" and the toolbar's "Run Batch": synchronous sending
+// (RunBatchInProc), no batch end pending, then the batch run. An empty
+// DownLoadMacroTable (no batch run yet) sets nothing and runs nothing.
+void RunBatch(bool& RunBatchInProc, bool& BatchEndPending,
+              const std::function<void()>& DownLoadMacroTable);
+
+// "E&xit" and the toolbar's "Exit  ": closes the socket, then the window,
+// whose unload saves the settings and ends the program. While a firmware
+// download runs (DownloadBusy) nothing happens: the download must not be cut
+// off.
+void ExitConsole(bool DownloadBusy, const std::function<void()>& closeSocket, QWidget& window);

@@ -4,7 +4,7 @@
 // every setting the panel build makes, as plain values: which controls are
 // shown, in which order, with which caption, place, size, list, preset, tool
 // tip and tab position. It touches no widget; the build that applies a plan
-// to the panel's controls is a straight loop:
+// to the panel's controls (ApplyPanelPlan, panel_build.h) is a straight loop:
 //
 //   if (!plan.builds) return;                 // the previous panel stays as it is
 //   ResetParameterPanel();                    // everything hidden, parked, emptied

@@ -1,6 +1,7 @@
 #include "panels/parameter_panel.h"
 
-#include "platform/twips.h"
+#include "platform/plain_text.h"
+#include "platform/twips_geometry.h"
 
 namespace {
 
@@ -8,10 +9,10 @@ namespace {
 constexpr int kParkLeft = 80;
 constexpr int kParkTop = 4200;
 
-// Places a control in twips; height < 0 keeps the control's natural height.
+// Places a control in twips; height < 0 gives the control its natural height.
 void Place(QWidget* control, int left, int top, int width, int height) {
-    const int h = height < 0 ? control->sizeHint().height() : TwipsToPixels(height);
-    control->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), h);
+    if (height < 0) control->resize(control->width(), control->sizeHint().height());
+    SetTwipsGeometry(control, {left, top, width, height < 0 ? kKeepHeight : height});
 }
 
 template <class W>
@@ -24,12 +25,13 @@ W* Make(QWidget* parent, const char* name) {
 
 QLabel* Label(QWidget* parent, const QString& name, int width, const QString& caption = {}) {
     auto* label = Make<QLabel>(parent, name.toLatin1().constData());
+    UsePlainText(label);
     label->setText(caption);
     Place(label, kParkLeft, kParkTop, width, 288);
     return label;
 }
 
-ComboBox* Combo(QWidget* parent, const QString& name) {
+ComboBox* MakeCombo(QWidget* parent, const QString& name) {
     auto* combo = Make<ComboBox>(parent, name.toLatin1().constData());
     Place(combo, kParkLeft, kParkTop, 1100, -1);
     return combo;
@@ -66,26 +68,28 @@ ParameterPanel::ParameterPanel(QWidget* innerPicture) {
     Frame_Input->setFont(font);
 
     lbl_MpFLines = Make<QLabel>(Frame_Input, "lbl_MpFLines");
+    UsePlainText(lbl_MpFLines);
     lbl_MpFLines->setText(QStringLiteral("MP_FL x 1"));
     Place(lbl_MpFLines, 2835, 270, 825, 195);
     lbl_ISR = Make<QLabel>(Frame_Input, "lbl_ISR");
+    UsePlainText(lbl_ISR);
     lbl_ISR->setText(QStringLiteral("ISR"));
     Place(lbl_ISR, 3285, 540, 375, 195);
 
     CardNo_Label1 =
         Label(Frame_Input, QStringLiteral("CardNo_Label1"), 1460, QStringLiteral("Card Number:"));
-    CardNo_ComboBox = Combo(Frame_Input, QStringLiteral("CardNo_ComboBox"));
+    CardNo_ComboBox = MakeCombo(Frame_Input, QStringLiteral("CardNo_ComboBox"));
     CardNo_ComboBox->setItem(0, QStringLiteral("1"));
     CardNo_ComboBox->setItem(1, QStringLiteral("2"));
     CardNo_ComboBox->setCurrentIndex(0);
 
     for (int n = 1; n <= kSlots; ++n) {
         lbl_Read[n] = Label(Frame_Input, QStringLiteral("lbl_%1_Read").arg(n), 1460);
-        cbo_Read[n] = Combo(Frame_Input, QStringLiteral("cbo_%1_Read").arg(n));
+        cbo_Read[n] = MakeCombo(Frame_Input, QStringLiteral("cbo_%1_Read").arg(n));
     }
     for (int n = 1; n <= kSlots; ++n) {
         lbl_Write[n] = Label(Frame_Input, QStringLiteral("lbl_%1_Write").arg(n), 1460);
-        cbo_Write[n] = Combo(Frame_Input, QStringLiteral("cbo_%1_Write").arg(n));
+        cbo_Write[n] = MakeCombo(Frame_Input, QStringLiteral("cbo_%1_Write").arg(n));
     }
     LabelBehindTextBox1 = Label(Frame_Input, QStringLiteral("LabelBehindTextBox1"), 1100);
     LabelBehindTextBox1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -95,27 +99,42 @@ ParameterPanel::ParameterPanel(QWidget* innerPicture) {
 
     Inside_Frame = SubFrame(Frame_Input, "Inside_Frame", 3000, 1750, QStringLiteral("Activ Level"));
     lbl_2_Read_Frame1 = Label(Inside_Frame, QStringLiteral("lbl_2_Read_Frame1"), 1150);
-    cbo_2_Read_Frame1 = Combo(Inside_Frame, QStringLiteral("cbo_2_Read_Frame1"));
+    cbo_2_Read_Frame1 = MakeCombo(Inside_Frame, QStringLiteral("cbo_2_Read_Frame1"));
     lbl_3_Read_Frame1 = Label(Inside_Frame, QStringLiteral("lbl_3_Read_Frame1"), 1150);
-    cbo_3_Read_Frame1 = Combo(Inside_Frame, QStringLiteral("cbo_3_Read_Frame1"));
+    cbo_3_Read_Frame1 = MakeCombo(Inside_Frame, QStringLiteral("cbo_3_Read_Frame1"));
 
     Frame2 = SubFrame(Frame_Input, "Frame2", 1400, 288);
     lbl_1_Write_Frame2 = Label(Frame2, QStringLiteral("lbl_1_Write_Frame2"), 1400);
-    cbo_1_Write_Frame2 = Combo(Frame2, QStringLiteral("cbo_1_Write_Frame2"));
+    cbo_1_Write_Frame2 = MakeCombo(Frame2, QStringLiteral("cbo_1_Write_Frame2"));
     lbl_2_Write_Frame2 = Label(Frame2, QStringLiteral("lbl_2_Write_Frame2"), 1400);
-    cbo_2_Write_Frame2 = Combo(Frame2, QStringLiteral("cbo_2_Write_Frame2"));
+    cbo_2_Write_Frame2 = MakeCombo(Frame2, QStringLiteral("cbo_2_Write_Frame2"));
 
     Frame3 = SubFrame(Frame_Input, "Frame3", 1400, 288);
     lbl_3_Write_Frame3 = Label(Frame3, QStringLiteral("lbl_3_Write_Frame3"), 1400);
-    cbo_3_Write_Frame3 = Combo(Frame3, QStringLiteral("cbo_3_Write_Frame3"));
+    cbo_3_Write_Frame3 = MakeCombo(Frame3, QStringLiteral("cbo_3_Write_Frame3"));
     lbl_4_Write_Frame3 = Label(Frame3, QStringLiteral("lbl_4_Write_Frame3"), 1400);
-    cbo_4_Write_Frame3 = Combo(Frame3, QStringLiteral("cbo_4_Write_Frame3"));
+    cbo_4_Write_Frame3 = MakeCombo(Frame3, QStringLiteral("cbo_4_Write_Frame3"));
 
     Info1 = Label(Frame_Input, QStringLiteral("Info1"), 1400, QStringLiteral("Information"));
     Info2 = Label(Frame_Input, QStringLiteral("Info2"), 1400, QStringLiteral("Information"));
 
     cmdAddToList = Button(Frame_Input, "cmdAddToList", QStringLiteral("Add To Batch"));
     Send_Button = Button(Frame_Input, "Send_Button", QStringLiteral("Send"));
+
+    for (int i = 0; i < panels::kControlCount; ++i) {
+        const auto id = static_cast<panels::ControlId>(i);
+        const std::string_view name = panels::ControlName(id);
+        QWidget* control = id == panels::ControlId::Frame_Input
+                               ? static_cast<QWidget*>(Frame_Input)
+                               : Frame_Input->findChild<QWidget*>(
+                                     QString::fromLatin1(name.data(), qsizetype(name.size())));
+        controls_[std::size_t(i)] = control;
+        if (control) UsePlainTextToolTip(control);
+    }
+}
+
+ComboBox* ParameterPanel::Combo(panels::ControlId id) const {
+    return qobject_cast<ComboBox*>(Control(id));
 }
 
 std::vector<ComboBox*> ParameterPanel::ParameterCombosInSlotOrder() const {

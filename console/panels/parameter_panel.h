@@ -9,6 +9,8 @@
 // (a choice, one register) or lbl_N_Write / cbo_N_Write (a value, two
 // registers); slot N is bound to command-table column N + 2.
 //
+// Every label shows plain text, and every control's tool tip.
+//
 // The controls start as the panel reset leaves them: every one hidden and
 // parked, the card combo offering "1" and "2" with "1" chosen, so that no
 // command panel counts as shown until a builder shows one.
@@ -21,6 +23,7 @@
 #include <array>
 #include <vector>
 
+#include "panels/panel_table.h"
 #include "platform/combo_box.h"
 
 class ParameterPanel {
@@ -74,8 +77,16 @@ class ParameterPanel {
     // cbo_4_Write_Frame3, then cbo_N_Read, cbo_N_Write for N = 5 to 12.
     std::vector<ComboBox*> ParameterCombosInSlotOrder() const;
 
+    // The control with that id (Frame_Input included), and the same as a
+    // combo box (nullptr for a control of another kind).
+    QWidget* Control(panels::ControlId id) const { return controls_[static_cast<std::size_t>(id)]; }
+    ComboBox* Combo(panels::ControlId id) const;
+
     // Flags of the panel dispatcher: variable names are offered in the lists
     // being built, and the panel stands for a command-table row.
     bool ShowVariableNames = false;
     bool PanelBoundToRow = false;
+
+  private:
+    std::array<QWidget*, panels::kControlCount> controls_{};
 };

@@ -106,7 +106,9 @@ void ComboBox::setListIndex(int index) {
     {
         const QSignalBlocker block(this);
         setCurrentIndex(index);
-        if (index < 0 && isEditable()) setEditText(QString());
+        // The text shows the chosen item, also when the index was chosen
+        // already and the operator has typed over it since.
+        if (isEditable()) setEditText(index >= 0 ? itemText(index) : QString());
     }
     Raise(Click);
 }
@@ -114,7 +116,15 @@ void ComboBox::setListIndex(int index) {
 void ComboBox::setItem(int index, const QString& text) {
     const QSignalBlocker block(this);
     if (index >= count()) {
+        // Qt chooses the first item put into an empty list; here adding
+        // items chooses nothing and leaves the edit text alone.
+        const int chosen = currentIndex();
+        const QString shown = isEditable() ? currentText() : QString();
         addItem(text);
+        if (chosen < 0 && currentIndex() >= 0) {
+            setCurrentIndex(-1);
+            if (isEditable()) setEditText(shown);
+        }
     } else {
         const QString shown = isEditable() ? currentText() : QString();
         setItemText(index, text);

@@ -47,11 +47,13 @@ class ComboBox : public QComboBox {
 
     // The chosen item, -1 for none.
     int listIndex() const { return currentIndex(); }
-    // Chooses an item (-1: none, and an empty text). Raises Click.
+    // Chooses an item and shows its text (-1: none, and an empty text).
+    // Raises Click.
     void setListIndex(int index);
 
-    // Writes an item at index; index equal to the item count appends.
-    // Raises nothing.
+    // Writes an item at index; index equal to the item count appends. The
+    // chosen item and the text stay as they are (filling an empty list
+    // chooses nothing). Raises nothing.
     void setItem(int index, const QString& text);
 
     // Empties the list and the text. Raises nothing.

@@ -1,4 +1,6 @@
-// The command-group combo and the command tree.
+// The command-group combo, the command tree and a click on a node.
+#include "main_window/command_tree.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -9,6 +11,7 @@
 #include "encoding/command_catalogue.h"
 #include "main_window/command_groups.h"
 #include "main_window/main_window.h"
+#include "platform/flex_grid.h"
 #include "platform/program.h"
 #include "scripted_messages.h"
 
@@ -216,4 +219,187 @@ TEST(CommandGroups, MovingACommandInTheCatalogueMovesItsNode) {
     const std::vector<CommandGroup> without = BuildCommandGroups(
         [](QStringView name) { return name == u"TORVO_IN" ? 0 : CatalogueGroup(name); });
     EXPECT_EQ(Keys(without[2]), "TORVO_OUT");
+}
+
+// ---- A click on a node --------------------------------------------------------------------
+
+TEST(NextFreeRow, TheRowAfterTheLastNamedRow) {
+    struct Case {
+        const char* name;
+        QStringList column1;  // index 0: the header row
+        int row;
+    };
+    const QString h = "Function Name";
+    const Case cases[] = {
+        {"rows 0, 1, 2 and 5 named of 10", {h, "A", "B", "", "", "C", "", "", "", ""}, 6},
+        {"only the header named", {h, "", "", ""}, 1},
+        {"the last row named", {h, "A", "", "B"}, 4},
+        {"header and one named row", {h, "A"}, 2},
+        {"only the header row", {h}, 1},
+        {"an empty header: the row after the last named", {"", "", "A", ""}, 3},
+        {"nothing named at all", {"", "", ""}, 1},
+        {"blanks count as a name", {h, " ", ""}, 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NextFreeRow(c.column1), c.row) << c.name;
+}
+
+namespace {
+
+// A command table on a shown page, with the node click's peers recorded.
+class NodeClick : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        page.resize(400, 300);
+        grid = new FlexGrid(30, 3, 1, 1, &page);
+        grid->setGeometry(0, 0, 400, 300);
+        grid->setTextMatrix(0, 1, "Function Name");
+        for (int r = 1; r < grid->rows(); ++r) grid->setTextMatrix(r, 0, QString::number(r));
+        page.show();
+        click = std::make_unique<CommandTreeClick>(CommandTreeClick::Peers{
+            PanelReadyFlag,
+            RowPosition,
+            *grid,
+            [this](const QString& key, bool fromRow) {
+                calls << QString("panel %1 %2 ready=%3")
+                             .arg(key, fromRow ? "row" : "alone", PanelReadyFlag ? "1" : "0");
+            },
+            [this] {
+                calls << "numbers";
+                for (int r = 1; r < grid->rows(); ++r)
+                    grid->setTextMatrix(r, 0, QString::number(r));
+            },
+            [this] { calls << QString("highlight %1").arg(RowPosition); },
+        });
+    }
+
+    void Name(std::initializer_list<int> rows) {
+        for (int r : rows) grid->setTextMatrix(r, 1, "SET_V");
+    }
+
+    QWidget page;
+    FlexGrid* grid = nullptr;
+    bool PanelReadyFlag = true;
+    int16_t RowPosition = 1;
+    QStringList calls;
+    std::unique_ptr<CommandTreeClick> click;
+};
+
+}  // namespace
+
+TEST_F(NodeClick, OpensThePanelWhileNotReadyThenPaintsTheNextFreeRow) {
+    Name({1, 2, 5});
+    click->NodeClick("MP_IF_END");
+    EXPECT_EQ(calls, (QStringList{"panel MP_IF_END alone ready=0", "highlight 6"}));
+    EXPECT_TRUE(PanelReadyFlag);
+    EXPECT_EQ(RowPosition, 6);
+    EXPECT_EQ(grid->rows(), 30);
+    EXPECT_EQ(grid->topRow(), 1);  // row 6 is in view: no scrolling
+
+    calls.clear();
+    grid->setTextMatrix(1, 1, "");
+    grid->setTextMatrix(2, 1, "");
+    grid->setTextMatrix(5, 1, "");
+    click->NodeClick("D1");  // a folder key moves the active row as well
+    EXPECT_EQ(calls, (QStringList{"panel D1 alone ready=0", "highlight 1"}));
+    EXPECT_EQ(RowPosition, 1);
+}
+
+TEST_F(NodeClick, ANamedLastRowGrowsTheTableByOneNumberedRow) {
+    Name({1, 29});
+    click->NodeClick("SET_V");
+    EXPECT_EQ(grid->rows(), 31);
+    EXPECT_EQ(grid->textMatrix(30, 0), "30");
+    EXPECT_EQ(grid->textMatrix(30, 1), "");
+    EXPECT_EQ(RowPosition, 30);
+    EXPECT_EQ(calls, (QStringList{"panel SET_V alone ready=0", "numbers", "highlight 30"}));
+}
+
+TEST_F(NodeClick, ARowOutOfViewIsScrolledToTheTopAndAVisibleOneIsNot) {
+    grid->setRows(100);
+    for (int r = 1; r < grid->rows(); ++r) grid->setTextMatrix(r, 0, QString::number(r));
+    for (int r = 1; r <= 40; ++r) grid->setTextMatrix(r, 1, "SET_V");
+    ASSERT_FALSE(grid->rowIsVisible(41));
+    click->NodeClick("SET_V");
+    EXPECT_EQ(RowPosition, 41);
+    EXPECT_EQ(grid->topRow(), 41);
+
+    // Scrolled down a little, the next free row in view: the grid stays.
+    grid->setTopRow(38);
+    ASSERT_EQ(grid->topRow(), 38);
+    grid->setTextMatrix(41, 1, "SET_V");
+    ASSERT_TRUE(grid->rowIsVisible(42));
+    click->NodeClick("SET_V");
+    EXPECT_EQ(RowPosition, 42);
+    EXPECT_EQ(grid->topRow(), 38);
+
+    // Scrolled below the next free row: it comes back to the top.
+    grid->setTopRow(80);
+    grid->setTextMatrix(42, 1, "SET_V");
+    click->NodeClick("SET_V");
+    EXPECT_EQ(RowPosition, 43);
+    EXPECT_EQ(grid->topRow(), 43);
+}
+
+TEST_F(NodeClick, ThePanelOfTheToolbarIsOpenedTheSameWayWithoutMovingTheRow) {
+    Name({1, 2});
+    RowPosition = 9;
+    click->OpenPanel("MP_CREATE");
+    EXPECT_EQ(calls, QStringList{"panel MP_CREATE alone ready=0"});
+    EXPECT_TRUE(PanelReadyFlag);
+    EXPECT_EQ(RowPosition, 9);
+}
+
+namespace {
+
+QTreeWidgetItem* NodeShowing(QTreeWidget* tree, const QString& text) {
+    const QList<QTreeWidgetItem*> found =
+        tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.size() == 1 ? found[0] : nullptr;
+}
+
+void ClickNode(QTreeWidget* tree, QTreeWidgetItem* node) {
+    tree->scrollToItem(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+}
+
+}  // namespace
+
+TEST_F(CommandTree, ClickingANodeOpensItsKeyAndMakesTheNextFreeRowActive) {
+    MotionControlProgrammTest& w = *window;
+    FlexGrid* table = w.Table->MSFlexGrid1;
+    struct Case {
+        const char* group;
+        const char* text;  // the node as the tree shows it
+        const char* key;   // what reaches the panel
+        std::vector<int> named;
+        int activeRow;
+    };
+    const Case cases[] = {
+        {"Macro Program Functions", "END IF", "MP_IF_END", {}, 1},
+        {"Macro Program Functions", "FOR", "MP_FOR", {1, 2, 5}, 6},
+        {"Basic Setting Functions", "SOFTWARE LIMITS", "D1", {1, 2, 3}, 4},
+        {"Basic Setting Functions", "READ_MD", "READ_MD", {29}, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (int r = 1; r < table->rows(); ++r) table->setTextMatrix(r, 1, "");
+        for (int r : c.named) table->setTextMatrix(r, 1, "SET_V");
+        w.LoadCommandTree(c.group);
+        w.Panel->PanelBoundToRow = true;
+        w.Panel->ShowVariableNames = false;
+        QTreeWidgetItem* node = NodeShowing(w.Command_TreeView, c.text);
+        ASSERT_NE(node, nullptr);
+        ClickNode(w.Command_TreeView, node);
+
+        EXPECT_EQ(w.TreeString, c.key);
+        EXPECT_FALSE(w.Panel->PanelBoundToRow);
+        EXPECT_TRUE(w.Panel->ShowVariableNames);
+        EXPECT_TRUE(w.PanelReadyFlag);
+        EXPECT_EQ(w.RowPosition, c.activeRow);
+        EXPECT_EQ(w.ColumnPosition, 1);
+    }
+    // The table whose last row was named has grown by one numbered row.
+    EXPECT_EQ(table->rows(), 31);
+    EXPECT_EQ(table->textMatrix(30, 0), "30");
+    EXPECT_TRUE(messages.shown.empty());
 }

@@ -1,9 +1,14 @@
-// The toolbar's caption -> action table.
+// The toolbar's caption -> action table, and the menu and button handlers
+// on their own: Send, the Run menu, "&Graph", "Run &Batch", "E&xit".
 #include "main_window/menus_toolbar.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 
 TEST(Toolbar, EachCaptionSelectsItsCommandExactly) {
     const std::pair<const char*, ToolbarCommand> captions[] = {
@@ -30,4 +35,98 @@ TEST(Toolbar, AClickRunsTheActionOfItsCommandAndNothingElse) {
     for (const char* caption : {"Connect", "Open Batch", "Exit", "Exit  ", "Disconnect"})
         toolbar.ButtonClick(QString::fromLatin1(caption));
     EXPECT_EQ(ran, (QStringList{"connect", "exit"}));
+}
+
+TEST(SendPanelCommand, StopsThePollMarksTheSendInteractiveThenDispatchesOnce) {
+    QTimer CurrentPositionTimer;
+    CurrentPositionTimer.start(1000);
+    bool EnableSendButton = true;
+    bool SendBtnflg = false;
+    bool RunBatchInProc = true;
+    int dispatched = 0;
+    SendPanelCommand(CurrentPositionTimer, EnableSendButton, SendBtnflg, RunBatchInProc, [&] {
+        ++dispatched;
+        // Everything is set before the command goes out.
+        EXPECT_FALSE(CurrentPositionTimer.isActive());
+        EXPECT_FALSE(EnableSendButton);
+        EXPECT_TRUE(SendBtnflg);
+        EXPECT_FALSE(RunBatchInProc);
+    });
+    EXPECT_EQ(dispatched, 1);
+}
+
+TEST(SendReadyFlag, TheButtonAndTheEntryTakeTheFlag) {
+    QPushButton Send_Button;
+    QAction mnu_SendCommand(nullptr);
+    for (bool ready : {true, false, true}) {
+        Send_Button.setEnabled(!ready);
+        mnu_SendCommand.setEnabled(!ready);
+        SendButtonFollowsReadyFlag(ready, Send_Button);
+        EXPECT_EQ(Send_Button.isEnabled(), ready);
+        EXPECT_EQ(mnu_SendCommand.isEnabled(), !ready);  // the pointer moves over the button only
+        SendEntriesFollowReadyFlag(ready, Send_Button, mnu_SendCommand);
+        EXPECT_EQ(Send_Button.isEnabled(), ready);
+        EXPECT_EQ(mnu_SendCommand.isEnabled(), ready);
+    }
+}
+
+TEST(GraphMenu, StartsPollingAt50MsOnlyWhenConnectedWithPollingOffAndTheSwitchEnabled) {
+    struct Case {
+        const char* name;
+        bool connected;
+        bool switchEnabled;
+        const char* caption;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"connected, polling off", true, true, "Enable", true},
+        {"polling on", true, true, "Disable", false},
+        {"disconnected", false, true, "Enable", false},
+        {"switch disabled", true, false, "Enable", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPushButton TimerSwitchButton(c.caption);
+        TimerSwitchButton.setEnabled(c.switchEnabled);
+        QLineEdit TextBox_TimeInterval("1000");
+        QStringList steps;
+        ShowGraphWithFastPolling([&] { steps << "show"; }, c.connected, TimerSwitchButton,
+                                 TextBox_TimeInterval,
+                                 [&] { steps << "switch " + TextBox_TimeInterval.text(); });
+        EXPECT_EQ(steps, (c.starts ? QStringList{"show", "switch 50"} : QStringList{"show"}));
+        EXPECT_EQ(TextBox_TimeInterval.text(), c.starts ? "50" : "1000");
+    }
+}
+
+TEST(RunBatchEntries, SetSynchronousSendingBeforeTheRunAndNothingWithoutOne) {
+    bool RunBatchInProc = false;
+    bool BatchEndPending = true;
+    int runs = 0;
+    RunBatch(RunBatchInProc, BatchEndPending, [&] {
+        ++runs;
+        EXPECT_TRUE(RunBatchInProc);
+        EXPECT_FALSE(BatchEndPending);
+    });
+    EXPECT_EQ(runs, 1);
+
+    RunBatchInProc = false;
+    BatchEndPending = true;
+    RunBatch(RunBatchInProc, BatchEndPending, {});
+    EXPECT_FALSE(RunBatchInProc);
+    EXPECT_TRUE(BatchEndPending);
+}
+
+TEST(ExitConsole, ClosesTheSocketThenTheWindowUnlessADownloadRuns) {
+    QWidget window;
+    window.show();
+    QStringList steps;
+    const auto closeSocket = [&] { steps << (window.isVisible() ? "socket" : "socket late"); };
+
+    ExitConsole(true, closeSocket, window);
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_TRUE(window.isVisible());
+
+    ExitConsole(false, closeSocket, window);
+    EXPECT_EQ(steps, QStringList{"socket"});
+    EXPECT_FALSE(window.isVisible());
 }

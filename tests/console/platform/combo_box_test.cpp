@@ -87,6 +87,33 @@ TEST(ComboBox, FillingReplacingAndClearingRaiseNothing) {
     EXPECT_EQ(qtIndex.count(), 0);  // Qt's own signals stay inside
 }
 
+TEST(ComboBox, FillingAnEmptyListChoosesNothing) {
+    for (ComboBox::Style style : {ComboBox::Style::DropDownCombo, ComboBox::Style::DropDownList}) {
+        ComboBox combo(nullptr, style);
+        Fill(combo);
+        EXPECT_EQ(combo.listIndex(), -1);
+        EXPECT_EQ(combo.text(), "");
+    }
+    ComboBox typed;
+    typed.setText(QStringLiteral("125"));
+    Fill(typed);
+    EXPECT_EQ(typed.listIndex(), -1);
+    EXPECT_EQ(typed.text(), "125");
+}
+
+TEST(ComboBox, ListIndexFromCodeShowsTheItemOverTypedText) {
+    ComboBox combo;
+    Fill(combo);
+    combo.setListIndex(0);
+    combo.show();
+    combo.lineEdit()->selectAll();
+    QTest::keyClicks(combo.lineEdit(), "2");
+    ASSERT_EQ(combo.text(), "2");
+    combo.setListIndex(0);
+    EXPECT_EQ(combo.text(), "X");
+    EXPECT_EQ(combo.listIndex(), 0);
+}
+
 TEST(ComboBox, ReplacingAnItemKeepsTheEditText) {
     struct Case {
         const char* name;

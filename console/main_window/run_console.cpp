@@ -1,0 +1,22 @@
+#include "main_window/run_console.h"
+
+#include <QApplication>
+
+#include "main_window/main_window.h"
+#include "platform/termination_signals.h"
+
+int RunConsole() {
+    // The signals are caught before the window exists, so that none of them
+    // ends the program without its settings being saved; one that comes
+    // early waits until the event loop runs.
+    MotionControlProgrammTest* window = nullptr;
+    TerminationSignals termination([&window](int) {
+        if (window) window->mnu_Exit_Click();
+    });
+    MotionControlProgrammTest mainWindow;
+    window = &mainWindow;
+    mainWindow.show();
+    const int exitCode = QApplication::exec();
+    window = nullptr;
+    return exitCode;
+}

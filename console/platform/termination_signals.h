@@ -1,0 +1,49 @@
+// SIGTERM, SIGINT and SIGHUP delivered into the event loop.
+//
+// A signal handler may do almost nothing safely, so it only writes the
+// signal's number into a pipe (a self-pipe); a socket notifier on the
+// pipe's other end hands it to the callback from the event loop, in the
+// order the signals came. Any loop that delivers events delivers them: the
+// main loop, a wait for a reply, a modal box. Signals that arrive before the
+// loop runs wait in the pipe.
+//
+// One instance at a time; it restores the signals' previous handlers when it
+// goes.
+#pragma once
+
+#include <QObject>
+#include <csignal>
+#include <functional>
+#include <iterator>
+
+class QSocketNotifier;
+
+class TerminationSignals : public QObject {
+    Q_OBJECT
+  public:
+    // Catches the three signals from now on. onSignal runs in the event
+    // loop, once for each signal that arrived (a burst beyond the pipe's
+    // capacity is delivered at least once).
+    explicit TerminationSignals(std::function<void(int signal)> onSignal,
+                                QObject* parent = nullptr);
+    ~TerminationSignals() override;
+
+    TerminationSignals(const TerminationSignals&) = delete;
+    TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+    // Whether the signals are caught (false when the pipe could not be made;
+    // they then keep their previous handlers).
+    bool Active() const { return active_; }
+
+    // The signals caught.
+    static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+  private:
+    void Deliver();
+
+    std::function<void(int)> onSignal_;
+    int pipe_[2] = {-1, -1};
+    QSocketNotifier* notifier_ = nullptr;
+    struct sigaction previous_[std::size(kSignals)] = {};
+    bool active_ = false;
+};

@@ -1,0 +1,87 @@
+// SIGTERM, SIGINT and SIGHUP reaching the event loop through the self-pipe.
+#include "platform/termination_signals.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <csignal>
+#include <vector>
+
+#include "platform/event_wait.h"
+#include "platform/program.h"
+
+namespace {
+
+sighandler_t CurrentHandler(int signal) {
+    struct sigaction current = {};
+    ::sigaction(signal, nullptr, &current);
+    return current.sa_handler;
+}
+
+}  // namespace
+
+TEST(TerminationSignals, EachSignalReachesTheCallbackFromTheEventLoopInOrder) {
+    std::vector<int> delivered;
+    TerminationSignals signals_([&](int signal) { delivered.push_back(signal); });
+    ASSERT_TRUE(signals_.Active());
+
+    // The handler itself only notes the signal.
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    EXPECT_TRUE(delivered.empty());
+    ProcessPendingEvents();
+    EXPECT_EQ(delivered, std::vector<int>{SIGTERM});
+
+    // Several before the loop runs: each once, in order.
+    delivered.clear();
+    for (int s : {SIGHUP, SIGINT, SIGTERM}) ::raise(s);
+    ProcessPendingEvents();
+    EXPECT_EQ(delivered, (std::vector<int>{SIGHUP, SIGINT, SIGTERM}));
+    ProcessPendingEvents();
+    EXPECT_EQ(delivered.size(), 3u);
+}
+
+TEST(TerminationSignals, ASignalDuringAWaitEndsTheWaitThroughTheCallback) {
+    ClearProgramEnding();
+    int calls = 0;
+    TerminationSignals signals_([&](int) {
+        ++calls;
+        EndProgram();
+    });
+    QTimer::singleShot(20, [] { ::raise(SIGINT); });
+    EXPECT_FALSE(WaitMilliseconds(20000));
+    EXPECT_EQ(calls, 1);
+    ClearProgramEnding();
+}
+
+TEST(TerminationSignals, ThePreviousHandlersComeBackAndOnlyOneInstanceCatches) {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before[3] = {};
+    for (int i = 0; i < 3; ++i) ::sigaction(TerminationSignals::kSignals[i], &ignore, &before[i]);
+
+    std::vector<int> first;
+    std::vector<int> second;
+    {
+        TerminationSignals one([&](int s) { first.push_back(s); });
+        for (int s : TerminationSignals::kSignals) EXPECT_NE(CurrentHandler(s), SIG_IGN);
+        {
+            TerminationSignals two([&](int s) { second.push_back(s); });
+            EXPECT_FALSE(two.Active());
+        }
+        // The second one leaves the first one's handlers alone.
+        ::raise(SIGHUP);
+        ProcessPendingEvents();
+        EXPECT_EQ(first, std::vector<int>{SIGHUP});
+        EXPECT_TRUE(second.empty());
+    }
+    for (int s : TerminationSignals::kSignals) EXPECT_EQ(CurrentHandler(s), SIG_IGN);
+
+    // Caught again by a new instance.
+    {
+        TerminationSignals again([&](int s) { second.push_back(s); });
+        ::raise(SIGTERM);
+        ProcessPendingEvents();
+        EXPECT_EQ(second, std::vector<int>{SIGTERM});
+    }
+    for (int i = 0; i < 3; ++i) ::sigaction(TerminationSignals::kSignals[i], &before[i], nullptr);
+}
