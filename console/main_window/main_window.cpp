@@ -8,12 +8,14 @@
 #include <optional>
 
 #include "aux_windows/about_form.h"
+#include "aux_windows/firmware_download.h"
+#include "aux_windows/get_net_by_com_form.h"
 #include "aux_windows/graph_form.h"
 #include "aux_windows/nx_k4720b_set_form.h"
-#include "aux_windows/simple_forms.h"
 #include "aux_windows/table_mp_func_line_form.h"
 #include "command_table/panel_table_sync.h"
 #include "command_table/command_table_seams.h"
+#include "aux_windows/update_firmware_form.h"
 #include "encoding/command_dispatch.h"
 #include "main_window/command_tree.h"
 #include "main_window/connect_form.h"
@@ -30,6 +32,7 @@
 #include "panels/panel_dispatcher.h"
 #include "panels/panel_scrolling.h"
 #include "platform/event_wait.h"
+#include "platform/ms_comm.h"
 #include "platform/program.h"
 #include "platform/window_registry.h"
 #include "state/global_variables.h"
@@ -69,6 +72,8 @@ MotionControlProgrammTest::~MotionControlProgrammTest() {
     Forms::DiscardAll();
     Forms::SetMaker<ConnectForm>({});
     Forms::SetMaker<TimeoutForm>({});
+    Forms::SetMaker<GetNetByComForm>({});
+    Forms::SetMaker<UpdateFirmwareForm>({});
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -215,6 +220,18 @@ void MotionControlProgrammTest::CreateModules() {
     Forms::SetMaker<ConnectForm>([this] { return new ConnectForm(*connection_); });
     Forms::SetMaker<TimeoutForm>(
         [this] { return new TimeoutForm(ConnectionTimeout, MBResponseTimeout); });
+
+    // The serial port and the two dialogs that use it.
+    MSComm1 = new MSComm(this);
+    MSComm1->setObjectName(QStringLiteral("MSComm1"));
+    firmware_ = std::make_unique<FirmwareDownload>(
+        FirmwareHost{*MSComm1, *tmrUpdtFirmware1, *tmrUpdtFirmware2, *mnu_ByComNetwork,
+                     [this](int32_t ms) { return TimeDelay(ms); }});
+    Forms::SetMaker<GetNetByComForm>([this] {
+        return new GetNetByComForm(*MSComm1,
+                                   [this] { return Winsock1State() == kSocketConnected; });
+    });
+    Forms::SetMaker<UpdateFirmwareForm>([this] { return new UpdateFirmwareForm(*firmware_); });
 }
 
 void MotionControlProgrammTest::WireEvents() {
@@ -278,6 +295,8 @@ void MotionControlProgrammTest::WireEvents() {
     connect(BackkColorTimer, &QTimer::timeout, this, &W::BackkColorTimer_Timer);
 
     WirePanelComboEvents(*Panel, *panelSync_);
+    connect(tmrUpdtFirmware1, &QTimer::timeout, this, &W::tmrUpdtFirmware1_Timer);
+    connect(tmrUpdtFirmware2, &QTimer::timeout, this, &W::tmrUpdtFirmware2_Timer);
 }
 
 // ---- Start-up and shutdown ---------------------------------------------------
@@ -728,4 +747,14 @@ void MotionControlProgrammTest::FillAxisMaskList() {
 
 void MotionControlProgrammTest::ClickInputComboBox(ComboBox* InputComboBox) {
     ::ClickInputComboBox(*InputComboBox, *panelSync_);
+}
+
+// ---- firmware_download ------------------------------------------------------------------
+
+void MotionControlProgrammTest::tmrUpdtFirmware1_Timer() {
+    firmware_->tmrUpdtFirmware1_Timer();
+}
+
+void MotionControlProgrammTest::tmrUpdtFirmware2_Timer() {
+    firmware_->tmrUpdtFirmware2_Timer();
 }

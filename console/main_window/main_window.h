@@ -21,6 +21,7 @@
 //   menus_toolbar     status bar, command-button lock, toolbar table, menus,
 //                     Send, exit
 //   command_tree      the group combo, the command tree and its node click
+//   firmware_download the firmware download and its progress timers
 // A new feature adds its module, creates it in CreateModules() and adds its
 // forwarders here.
 //
@@ -61,7 +62,9 @@ class CommandButtonLock;
 class CommandTreeClick;
 class ConnectionState;
 class EmergencyStop;
+class FirmwareDownload;
 class FrameLogs;
+class MSComm;
 class ModbusEngine;
 class PositionPoller;
 class ReplyHandlers;
@@ -219,6 +222,9 @@ class MotionControlProgrammTest : public QMainWindow {
 
     // -- panel_table_sync --
     void ClickInputComboBox(ComboBox* InputComboBox);
+    // -- firmware_download --
+    void tmrUpdtFirmware1_Timer();
+    void tmrUpdtFirmware2_Timer();
 
     // ==== Public variables ===================================================
 
@@ -350,6 +356,8 @@ class MotionControlProgrammTest : public QMainWindow {
 
     // The console's TCP client socket.
     QTcpSocket* Winsock1 = nullptr;
+    // The serial port the serial network settings and the firmware update use.
+    MSComm* MSComm1 = nullptr;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -386,6 +394,7 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<PanelArea> panelArea_;
     std::unique_ptr<PanelTableSync> panelSync_;
     std::unique_ptr<CommandTreeClick> treeClick_;
+    std::unique_ptr<FirmwareDownload> firmware_;
 
     bool loaded_ = false;
     bool unloaded_ = false;

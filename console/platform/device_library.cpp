@@ -31,15 +31,15 @@ void SetHostHooks(void* handle) {
         setStep(&HostMessageStep);
 }
 
-void* Handle() {
+// The loaded library, or nullptr with what went wrong in `missing`.
+void* Handle(QString& missing) {
     if (g_handle) return g_handle;
     const QByteArray path = QFile::encodeName(DeviceLibrary::Path());
     g_handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!g_handle) {
         const char* why = dlerror();
-        MsgBox(QStringLiteral("The device library %1 could not be loaded.\n%2")
-                   .arg(DeviceLibrary::Path(), QString::fromLocal8Bit(why ? why : "")),
-               MsgButtons::Ok, MsgIcon::Critical);
+        missing = QStringLiteral("The device library %1 could not be loaded.\n%2")
+                      .arg(DeviceLibrary::Path(), QString::fromLocal8Bit(why ? why : ""));
         return nullptr;
     }
     SetHostHooks(g_handle);
@@ -58,15 +58,21 @@ QString Path() {
     return QDir(ExecutableFolder()).filePath(FileName());
 }
 
-void* Bind(const char* name) {
-    void* handle = Handle();
+void* TryBind(const char* name, QString& missing) {
+    void* handle = Handle(missing);
     if (!handle) return nullptr;
     void* address = dlsym(handle, name);
     if (!address) {
-        MsgBox(QStringLiteral("The device library %1 has no function %2.")
-                   .arg(FileName(), QString::fromLatin1(name)),
-               MsgButtons::Ok, MsgIcon::Critical);
+        missing = QStringLiteral("The device library %1 has no function %2.")
+                      .arg(FileName(), QString::fromLatin1(name));
     }
+    return address;
+}
+
+void* Bind(const char* name) {
+    QString missing;
+    void* address = TryBind(name, missing);
+    if (!address) MsgBox(missing, MsgButtons::Ok, MsgIcon::Critical);
     return address;
 }
 

@@ -25,6 +25,9 @@ QString Path();
 // message naming the missing library or function.
 void* Bind(const char* name);
 
+// As Bind, without a message: nullptr, and the message's text in `missing`.
+void* TryBind(const char* name, QString& missing);
+
 }  // namespace DeviceLibrary
 
 template <typename Signature>

@@ -69,6 +69,30 @@ class PtyPair {
         }
     }
 
+    // Sends bytes as the device and waits until the slave side can read them
+    // all (the pseudo-terminal hands them over in the background), so that
+    // code under test that looks without waiting finds them.
+    bool SendDelivered(const std::vector<uint8_t>& bytes, int timeoutMs = 2000) const {
+        const size_t before = SlaveReadable();
+        Send(bytes);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (SlaveReadable() < before + bytes.size()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            ::usleep(200);
+        }
+        return true;
+    }
+    bool SendDelivered(const std::string& text, int timeoutMs = 2000) const {
+        return SendDelivered(std::vector<uint8_t>(text.begin(), text.end()), timeoutMs);
+    }
+
+    // Bytes waiting to be read on the slave side.
+    size_t SlaveReadable() const {
+        int n = 0;
+        return ::ioctl(slave_, FIONREAD, &n) == 0 && n > 0 ? size_t(n) : 0;
+    }
+
     // Bytes the code under test has written and the device has not read yet.
     size_t Pending() const {
         int n = 0;

@@ -6,10 +6,11 @@
 #include <QTest>
 
 #include "aux_windows/about_form.h"
+#include "aux_windows/get_net_by_com_form.h"
 #include "aux_windows/graph_form.h"
 #include "aux_windows/nx_k4720b_set_form.h"
-#include "aux_windows/simple_forms.h"
 #include "aux_windows/table_mp_func_line_form.h"
+#include "aux_windows/update_firmware_form.h"
 #include "main_window/main_window.h"
 #include "platform/program.h"
 #include "platform/visibility.h"
