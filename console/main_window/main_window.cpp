@@ -13,9 +13,10 @@
 #include "aux_windows/graph_form.h"
 #include "aux_windows/nx_k4720b_set_form.h"
 #include "aux_windows/table_mp_func_line_form.h"
-#include "command_table/panel_table_sync.h"
-#include "command_table/command_table_seams.h"
 #include "aux_windows/update_firmware_form.h"
+#include "command_table/command_table_seams.h"
+#include "command_table/panel_table_sync.h"
+#include "command_table/row_operations.h"
 #include "encoding/command_dispatch.h"
 #include "main_window/command_tree.h"
 #include "main_window/connect_form.h"
@@ -214,8 +215,19 @@ void MotionControlProgrammTest::CreateModules() {
         *Table->MSFlexGrid1,
         [this](const QString& key, bool fromRow) { ShowCommandPanel(key, fromRow); },
         [this] { RowIndexNumberDisplay(); },
-        [] { HighlightActiveRow(); },
+        [this] { HighlightActiveRow(); },
     });
+    rowOperations_ = std::make_unique<RowOperations>(
+        RowOperations::Controls{*Table, *PopupFlexGrid, *SSTab2, *BasePicture, *InnerPicture,
+                                *Panel->Frame_Input, *Panel->cbo_Write[2], *Panel->cbo_Write[3],
+                                *Panel->Send_Button, *Panel->CardNo_ComboBox},
+        RowOperations::Variables{ClickFlexFlag, PanelReadyFlag, EnableSendButton, PointerRow});
+    rowOperations_->ShowCommandPanel = [this](const QString& key, bool fromRow) {
+        ShowCommandPanel(key, fromRow);
+    };
+    // rowOperations_->ShowCellEditor and ->LoadTableRowIntoPanel stay empty
+    // (a click opens no cell editor and copies no cells into the panel) until
+    // the cell editor and the panel/table synchronisation set them.
 
     Forms::SetMaker<ConnectForm>([this] { return new ConnectForm(*connection_); });
     Forms::SetMaker<TimeoutForm>(
@@ -252,11 +264,6 @@ void MotionControlProgrammTest::WireEvents() {
     connect(mnu_OpenBatch, &QAction::triggered, this, [] { OpenMacroFile(); });
     connect(mnu_SaveBatch, &QAction::triggered, this, [] { SaveMacroTable(); });
     connect(mnu_Exit, &QAction::triggered, this, &W::mnu_Exit_Click);
-    connect(mnu_ClearContents, &QAction::triggered, this, [] { ClearContentOfActiveRow(); });
-    connect(menu_DeleteRow, &QAction::triggered, this, [] { DeleteActiveRow(); });
-    connect(mnu_InsertNewRow, &QAction::triggered, this, [] { InsertNewRow(); });
-    connect(mnu_DeleteTableContent, &QAction::triggered, this,
-            [] { mnu_DeleteTableContent_Click(); });
     connect(mnu_Run, &QMenu::aboutToShow, this, &W::mnu_Run_Click);
     connect(mnu_RunBatch, &QAction::triggered, this, &W::mnu_RunBatch_Click);
     connect(mnu_SendCommand, &QAction::triggered, this, &W::Send_Button_Click);
@@ -276,6 +283,15 @@ void MotionControlProgrammTest::WireEvents() {
     connect(mnu_Graph, &QAction::triggered, this, &W::mnu_Graph_Click);
     connect(mnu_FLineTable, &QAction::triggered, this, [] { Forms::Show<TableMpFuncLineForm>(); });
     connect(mnu_About, &QAction::triggered, this, [] { Forms::Show<AboutForm>(); });
+
+    rowOperations_->Connect();
+    connect(mnu_ClearContents, &QAction::triggered, this, &W::ClearContentOfActiveRow);
+    connect(menu_DeleteRow, &QAction::triggered, this, &W::DeleteActiveRow);
+    connect(mnu_InsertNewRow, &QAction::triggered, this, &W::InsertNewRow);
+    connect(mnu_DeleteTableContent, &QAction::triggered, this, &W::mnu_DeleteTableContent_Click);
+    connect(ClearContents, &QAction::triggered, this, &W::ClearContentOfActiveRow);
+    connect(DeleteRow, &QAction::triggered, this, &W::DeleteActiveRow);
+    connect(InsertRow, &QAction::triggered, this, &W::InsertNewRow);
 
     cboCmdStructure->Click = [this] { cboCmdStructure_Click(); };
     connect(Command_TreeView, &QTreeWidget::itemClicked, this,
@@ -757,4 +773,46 @@ void MotionControlProgrammTest::tmrUpdtFirmware1_Timer() {
 
 void MotionControlProgrammTest::tmrUpdtFirmware2_Timer() {
     firmware_->tmrUpdtFirmware2_Timer();
+}
+
+// ---- command table ----------------------------------------------------------------------
+
+void MotionControlProgrammTest::HighlightActiveRow() {
+    Table->HighlightActiveRow();
+}
+
+void MotionControlProgrammTest::ClearRowFromColumn(int FromColumn) {
+    Table->ClearRowFromColumn(FromColumn);
+}
+
+void MotionControlProgrammTest::KeepBlankRowsAtEnd() {
+    Table->KeepBlankRowsAtEnd();
+}
+
+void MotionControlProgrammTest::CreateNewColumn(int32_t ColumnNumber) {
+    Table->CreateNewColumn(ColumnNumber);
+}
+
+void MotionControlProgrammTest::Column1BackgroundColour() {
+    Table->Column1BackgroundColour();
+}
+
+void MotionControlProgrammTest::ColourNextInputLine() {
+    Table->ColourNextInputLine();
+}
+
+void MotionControlProgrammTest::mnu_DeleteTableContent_Click() {
+    Table->DeleteTableContent();
+}
+
+void MotionControlProgrammTest::ClearContentOfActiveRow() {
+    rowOperations_->ClearContentOfActiveRow();
+}
+
+void MotionControlProgrammTest::DeleteActiveRow() {
+    rowOperations_->DeleteActiveRow();
+}
+
+void MotionControlProgrammTest::InsertNewRow() {
+    rowOperations_->InsertNewRow();
 }

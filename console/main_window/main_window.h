@@ -22,6 +22,8 @@
 //                     Send, exit
 //   command_tree      the group combo, the command tree and its node click
 //   firmware_download the firmware download and its progress timers
+//   command_table/    the command table's row helpers (CommandTable) and its
+//                     row operations and pointer handling (RowOperations)
 // A new feature adds its module, creates it in CreateModules() and adds its
 // forwarders here.
 //
@@ -68,6 +70,7 @@ class MSComm;
 class ModbusEngine;
 class PositionPoller;
 class ReplyHandlers;
+class RowOperations;
 class StatusPanels;
 class ToolbarDispatch;
 class PanelScrolling;
@@ -226,6 +229,26 @@ class MotionControlProgrammTest : public QMainWindow {
     void tmrUpdtFirmware1_Timer();
     void tmrUpdtFirmware2_Timer();
 
+    // -- command table: row helpers and row operations --
+    // Paints the active row (RowPosition) and makes it the current cell.
+    void HighlightActiveRow();
+    // Blanks the active row from a column on and drops unused trailing columns.
+    void ClearRowFromColumn(int FromColumn);
+    // Keeps two empty rows at the end of the table.
+    void KeepBlankRowsAtEnd();
+    // Grows the table to ColumnNumber columns ("Var1", "Var2", ...).
+    void CreateNewColumn(int32_t ColumnNumber);
+    // Gives the number column its button face again.
+    void Column1BackgroundColour();
+    // Makes the first empty row after the last named row the active row.
+    void ColourNextInputLine();
+    // Edit menu "Delete &Table Content".
+    void mnu_DeleteTableContent_Click();
+    // Edit menu and pop-up menu: clear, delete and insert the highlighted row.
+    void ClearContentOfActiveRow();
+    void DeleteActiveRow();
+    void InsertNewRow();
+
     // ==== Public variables ===================================================
 
     int16_t iTransactionID = 1;
@@ -245,6 +268,8 @@ class MotionControlProgrammTest : public QMainWindow {
     QString TreeString;
     int16_t RowPosition = 1;
     int16_t ColumnPosition = 1;
+    // The row the row button cmdFixedRow stands for.
+    int32_t PointerRow = 0;
     int32_t PicturBoxTop = 0;
     int32_t PicturBoxLeft = 0;
 
@@ -395,6 +420,7 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<PanelTableSync> panelSync_;
     std::unique_ptr<CommandTreeClick> treeClick_;
     std::unique_ptr<FirmwareDownload> firmware_;
+    std::unique_ptr<RowOperations> rowOperations_;
 
     bool loaded_ = false;
     bool unloaded_ = false;
