@@ -4,14 +4,4 @@ void OpenMacroFile() {}
 
 void SaveMacroTable() {}
 
-void ClearContentOfActiveRow() {}
-
-void DeleteActiveRow() {}
-
-void InsertNewRow() {}
-
-void mnu_DeleteTableContent_Click() {}
-
-void HighlightActiveRow() {}
-
 void DownLoadMacroTable() {}

@@ -16,10 +16,12 @@
 #include "aux_windows/update_firmware_form.h"
 #include "command_table/command_table_seams.h"
 #include "command_table/panel_table_sync.h"
+#include "command_table/row_operations.h"
 #include "encoding/command_dispatch.h"
 #include "main_window/command_tree.h"
 #include "main_window/connect_form.h"
 #include "main_window/connection_state.h"
+#include "main_window/emergency_stop.h"
 #include "main_window/frame_logs.h"
 #include "main_window/menus_toolbar.h"
 #include "main_window/modbus_engine.h"
@@ -88,9 +90,42 @@ void MotionControlProgrammTest::CreateModules() {
         *Panel->Send_Button, *mnu_SendCommand, *LP_To_ZERO_Button, *EP_To_ZERO_Button,
         *CurrentValuesButton, *TimerSwitchButton, EnableSendButton);
     toolbar_ = std::make_unique<ToolbarDispatch>();
-    poller_ = std::make_unique<PositionPoller>(*TimerSwitchButton, *TextBox_TimeInterval,
-                                               *CurrentValuesButton, *chkGetVelocity,
-                                               *CurrentPositionTimer, PollingFlag);
+    poller_ = std::make_unique<PositionPoller>(
+        PollerControls{*TimerSwitchButton,
+                       *TextBox_TimeInterval,
+                       *CurrentValuesButton,
+                       *chkGetVelocity,
+                       *CurrentPositionTimer,
+                       *cmbCardNo,
+                       {LP_Value[0], LP_Value[1], LP_Value[2], LP_Value[3], EP_Value[0],
+                        EP_Value[1], EP_Value[2], EP_Value[3], Velocity_Value[0], Velocity_Value[1],
+                        Velocity_Value[2], Velocity_Value[3]},
+                       *LP_To_ZERO_Button,
+                       *EP_To_ZERO_Button,
+                       *status_},
+        PollerVariables{PollingFlag, EnableSendButton, SendBtnflg, AbortFlag, RunBatchInProc,
+                        iTransactionID, TreeString, bSendFC3},
+        PollerLink{
+            [this] { return Winsock1State() == kSocketConnected; },
+            [this](const QByteArray& frame) { FC3_Send(frame); },
+            [this](const QByteArray& frame) { FC16_Send(frame); },
+            [] {
+                // The graph plots only while its window is shown.
+                const GraphForm* graph = Forms::IfLoaded<GraphForm>();
+                if (!graph || graph->isHidden()) return GraphSource::None;
+                if (graph->optLogicPos->isChecked()) return GraphSource::LogicalPositions;
+                if (graph->optEncoderPos->isChecked()) return GraphSource::EncoderPositions;
+                return GraphSource::None;
+            },
+            [](int32_t x, int32_t y, int32_t z) {
+                if (GraphForm* graph = Forms::IfLoaded<GraphForm>()) graph->DrawLine(x, y, z);
+            },
+        });
+    emergencyStop_ = std::make_unique<EmergencyStop>(
+        *cmdEmgStop, *BackkColorTimer, BackColorFlag,
+        EmergencyStop::Link{[this] { return Winsock1State() == kSocketConnected; },
+                            [this](const QByteArray& frame) { FC16_Send(frame); }, iTransactionID,
+                            *poller_});
     frameLogs_ = std::make_unique<FrameLogs>(*FC16_RequestFlexGrid, *FC16_ResponseFlexGrid,
                                              *FC3_RequestFlexGrid, *FC3_ResponseFlexGrid);
     replies_ = std::make_unique<ReplyHandlers>(ReplyContext{
@@ -181,8 +216,19 @@ void MotionControlProgrammTest::CreateModules() {
         *Table->MSFlexGrid1,
         [this](const QString& key, bool fromRow) { ShowCommandPanel(key, fromRow); },
         [this] { RowIndexNumberDisplay(); },
-        [] { HighlightActiveRow(); },
+        [this] { HighlightActiveRow(); },
     });
+    rowOperations_ = std::make_unique<RowOperations>(
+        RowOperations::Controls{*Table, *PopupFlexGrid, *SSTab2, *BasePicture, *InnerPicture,
+                                *Panel->Frame_Input, *Panel->cbo_Write[2], *Panel->cbo_Write[3],
+                                *Panel->Send_Button, *Panel->CardNo_ComboBox},
+        RowOperations::Variables{ClickFlexFlag, PanelReadyFlag, EnableSendButton, PointerRow});
+    rowOperations_->ShowCommandPanel = [this](const QString& key, bool fromRow) {
+        ShowCommandPanel(key, fromRow);
+    };
+    // rowOperations_->ShowCellEditor and ->LoadTableRowIntoPanel stay empty
+    // (a click opens no cell editor and copies no cells into the panel) until
+    // the cell editor and the panel/table synchronisation set them.
 
     Forms::SetMaker<ConnectForm>([this] { return new ConnectForm(*connection_); });
     Forms::SetMaker<TimeoutForm>(
@@ -240,11 +286,6 @@ void MotionControlProgrammTest::WireEvents() {
     connect(mnu_OpenBatch, &QAction::triggered, this, [] { OpenMacroFile(); });
     connect(mnu_SaveBatch, &QAction::triggered, this, [] { SaveMacroTable(); });
     connect(mnu_Exit, &QAction::triggered, this, &W::mnu_Exit_Click);
-    connect(mnu_ClearContents, &QAction::triggered, this, [] { ClearContentOfActiveRow(); });
-    connect(menu_DeleteRow, &QAction::triggered, this, [] { DeleteActiveRow(); });
-    connect(mnu_InsertNewRow, &QAction::triggered, this, [] { InsertNewRow(); });
-    connect(mnu_DeleteTableContent, &QAction::triggered, this,
-            [] { mnu_DeleteTableContent_Click(); });
     connect(mnu_Run, &QMenu::aboutToShow, this, &W::mnu_Run_Click);
     connect(mnu_RunBatch, &QAction::triggered, this, &W::mnu_RunBatch_Click);
     connect(mnu_SendCommand, &QAction::triggered, this, &W::Send_Button_Click);
@@ -265,11 +306,31 @@ void MotionControlProgrammTest::WireEvents() {
     connect(mnu_FLineTable, &QAction::triggered, this, [] { Forms::Show<TableMpFuncLineForm>(); });
     connect(mnu_About, &QAction::triggered, this, [] { Forms::Show<AboutForm>(); });
 
+    rowOperations_->Connect();
+    connect(mnu_ClearContents, &QAction::triggered, this, &W::ClearContentOfActiveRow);
+    connect(menu_DeleteRow, &QAction::triggered, this, &W::DeleteActiveRow);
+    connect(mnu_InsertNewRow, &QAction::triggered, this, &W::InsertNewRow);
+    connect(mnu_DeleteTableContent, &QAction::triggered, this, &W::mnu_DeleteTableContent_Click);
+    connect(ClearContents, &QAction::triggered, this, &W::ClearContentOfActiveRow);
+    connect(DeleteRow, &QAction::triggered, this, &W::DeleteActiveRow);
+    connect(InsertRow, &QAction::triggered, this, &W::InsertNewRow);
+
     cboCmdStructure->Click = [this] { cboCmdStructure_Click(); };
     connect(Command_TreeView, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* node) { Command_TreeView_NodeClick(node); });
     Command_TreeView->viewport()->installEventFilter(this);
     connect(TimerSwitchButton, &QPushButton::clicked, this, &W::TimerSwitchButton_Click);
+    connect(CurrentPositionTimer, &QTimer::timeout, this, &W::CurrentPositionTimer_Timer);
+    connect(CurrentValuesButton, &QPushButton::clicked, this, &W::CurrentValuesButton_Click);
+    connect(LP_To_ZERO_Button, &QPushButton::clicked, this, &W::LP_To_ZERO_Button_Click);
+    connect(EP_To_ZERO_Button, &QPushButton::clicked, this, &W::EP_To_ZERO_Button_Click);
+    connect(chkGetVelocity, &QCheckBox::stateChanged, this, &W::chkGetVelocity_Click);
+    for (QPushButton* button : {CurrentValuesButton, LP_To_ZERO_Button, EP_To_ZERO_Button}) {
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+    }
+    connect(cmdEmgStop, &QPushButton::clicked, this, &W::cmdEmgStop_Click);
+    connect(BackkColorTimer, &QTimer::timeout, this, &W::BackkColorTimer_Timer);
 
     WirePanelComboEvents(*Panel, *panelSync_);
     connect(tmrUpdtFirmware1, &QTimer::timeout, this, &W::tmrUpdtFirmware1_Timer);
@@ -422,6 +483,11 @@ bool MotionControlProgrammTest::eventFilter(QObject* watched, QEvent* event) {
         Command_TreeView_MouseMove();
     if (Panel && watched == Panel->Send_Button && event->type() == QEvent::MouseMove)
         Send_Button_MouseMove();
+    if (event->type() == QEvent::MouseMove) {
+        if (watched == CurrentValuesButton) CurrentValuesButton_MouseMove();
+        if (watched == LP_To_ZERO_Button) LP_To_ZERO_Button_MouseMove();
+        if (watched == EP_To_ZERO_Button) EP_To_ZERO_Button_MouseMove();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -642,8 +708,63 @@ void MotionControlProgrammTest::TimerSwitchButton_Click() {
     poller_->SwitchButtonClick();
 }
 
+void MotionControlProgrammTest::CurrentPositionTimer_Timer() {
+    poller_->TimerTick();
+}
+
+void MotionControlProgrammTest::RequestCurrentValues() {
+    poller_->RequestCurrentValues();
+}
+
+void MotionControlProgrammTest::CurrentValuesButton_Click() {
+    poller_->CurrentValuesClick();
+}
+
 void MotionControlProgrammTest::DisplayCurrentValues(const QByteArray& bCurrentValues) {
     poller_->DisplayCurrentValues(bCurrentValues);
+}
+
+void MotionControlProgrammTest::LP_To_ZERO_Button_Click() {
+    poller_->ZeroClick(ZeroTarget::LogicalPositions);
+}
+
+void MotionControlProgrammTest::EP_To_ZERO_Button_Click() {
+    poller_->ZeroClick(ZeroTarget::EncoderPositions);
+}
+
+void MotionControlProgrammTest::chkGetVelocity_Click() {
+    poller_->GetVelocityClick();
+}
+
+void MotionControlProgrammTest::CurrentValuesButton_MouseMove() {
+    poller_->GuardMouseMove(*CurrentValuesButton);
+}
+
+void MotionControlProgrammTest::LP_To_ZERO_Button_MouseMove() {
+    poller_->GuardMouseMove(*LP_To_ZERO_Button);
+}
+
+void MotionControlProgrammTest::EP_To_ZERO_Button_MouseMove() {
+    poller_->GuardMouseMove(*EP_To_ZERO_Button);
+}
+
+void MotionControlProgrammTest::FunctionCallReturnValue(const QString& FunctionName,
+                                                        const QString& axis, int length) {
+    poller_->FunctionCallReturnValue(FunctionName, axis, length);
+}
+
+QString MotionControlProgrammTest::GetAxisHex(const QString& axis) {
+    return ::GetAxisHex(axis);
+}
+
+// ---- emergency_stop ---------------------------------------------------------------------
+
+void MotionControlProgrammTest::cmdEmgStop_Click() {
+    emergencyStop_->Click();
+}
+
+void MotionControlProgrammTest::BackkColorTimer_Timer() {
+    emergencyStop_->BlinkTick();
 }
 
 // ---- panels -----------------------------------------------------------------------------
@@ -674,4 +795,46 @@ void MotionControlProgrammTest::tmrUpdtFirmware1_Timer() {
 
 void MotionControlProgrammTest::tmrUpdtFirmware2_Timer() {
     firmware_->tmrUpdtFirmware2_Timer();
+}
+
+// ---- command table ----------------------------------------------------------------------
+
+void MotionControlProgrammTest::HighlightActiveRow() {
+    Table->HighlightActiveRow();
+}
+
+void MotionControlProgrammTest::ClearRowFromColumn(int FromColumn) {
+    Table->ClearRowFromColumn(FromColumn);
+}
+
+void MotionControlProgrammTest::KeepBlankRowsAtEnd() {
+    Table->KeepBlankRowsAtEnd();
+}
+
+void MotionControlProgrammTest::CreateNewColumn(int32_t ColumnNumber) {
+    Table->CreateNewColumn(ColumnNumber);
+}
+
+void MotionControlProgrammTest::Column1BackgroundColour() {
+    Table->Column1BackgroundColour();
+}
+
+void MotionControlProgrammTest::ColourNextInputLine() {
+    Table->ColourNextInputLine();
+}
+
+void MotionControlProgrammTest::mnu_DeleteTableContent_Click() {
+    Table->DeleteTableContent();
+}
+
+void MotionControlProgrammTest::ClearContentOfActiveRow() {
+    rowOperations_->ClearContentOfActiveRow();
+}
+
+void MotionControlProgrammTest::DeleteActiveRow() {
+    rowOperations_->DeleteActiveRow();
+}
+
+void MotionControlProgrammTest::InsertNewRow() {
+    rowOperations_->InsertNewRow();
 }

@@ -14,7 +14,8 @@
 //   reply_handlers    FC16_Response, FC3_Response, FC4_Response: response
 //                     logs, exception messages, read-back, settings replies
 //   frame_logs        the four frame logs: request rows, row texts
-//   position_poller   the polling switch
+//   position_poller   polling, the position display, zeroing
+//   emergency_stop    the stop button and its blink
 //   panels/           the parameter panel: dispatcher, build, scrolling
 //   panel_table_sync  panel combo edits into the command table's row
 //   menus_toolbar     status bar, command-button lock, toolbar table, menus,
@@ -22,6 +23,8 @@
 //   command_tree      the group combo, the command tree and its node click
 //   firmware_download the firmware download and its progress timers
 //   command_dispatch  the send module: Send, reads, network-settings frames
+//   command_table/    the command table's row helpers (CommandTable) and its
+//                     row operations and pointer handling (RowOperations)
 // A new feature adds its module, creates it in CreateModules() and adds its
 // forwarders here.
 //
@@ -61,12 +64,14 @@
 class CommandButtonLock;
 class CommandTreeClick;
 class ConnectionState;
+class EmergencyStop;
 class FirmwareDownload;
 class FrameLogs;
 class MSComm;
 class ModbusEngine;
 class PositionPoller;
 class ReplyHandlers;
+class RowOperations;
 class StatusPanels;
 class ToolbarDispatch;
 class PanelScrolling;
@@ -192,9 +197,27 @@ class MotionControlProgrammTest : public QMainWindow {
     QAction* ToolbarButton(const QString& key) const;
 
     // -- position_poller --
+    // Switches polling on ("Enable") or off ("Disable").
     void TimerSwitchButton_Click();
+    void CurrentPositionTimer_Timer();
+    void RequestCurrentValues();
+    void CurrentValuesButton_Click();
     // A function-code-3 reply for the position display.
     void DisplayCurrentValues(const QByteArray& bCurrentValues);
+    void LP_To_ZERO_Button_Click();
+    void EP_To_ZERO_Button_Click();
+    void chkGetVelocity_Click();
+    void CurrentValuesButton_MouseMove();
+    void LP_To_ZERO_Button_MouseMove();
+    void EP_To_ZERO_Button_MouseMove();
+    // Unused by the console itself: "0" into the box a command code and an
+    // axis mask choose; the axis mask of an axis set (or a bVAR code).
+    void FunctionCallReturnValue(const QString& FunctionName, const QString& axis, int length);
+    QString GetAxisHex(const QString& axis);
+
+    // -- emergency_stop --
+    void cmdEmgStop_Click();
+    void BackkColorTimer_Timer();
 
     // -- panels --
     // Records Key in TreeString and shows its panel (or hides the sheet).
@@ -207,6 +230,26 @@ class MotionControlProgrammTest : public QMainWindow {
     // -- firmware_download --
     void tmrUpdtFirmware1_Timer();
     void tmrUpdtFirmware2_Timer();
+
+    // -- command table: row helpers and row operations --
+    // Paints the active row (RowPosition) and makes it the current cell.
+    void HighlightActiveRow();
+    // Blanks the active row from a column on and drops unused trailing columns.
+    void ClearRowFromColumn(int FromColumn);
+    // Keeps two empty rows at the end of the table.
+    void KeepBlankRowsAtEnd();
+    // Grows the table to ColumnNumber columns ("Var1", "Var2", ...).
+    void CreateNewColumn(int32_t ColumnNumber);
+    // Gives the number column its button face again.
+    void Column1BackgroundColour();
+    // Makes the first empty row after the last named row the active row.
+    void ColourNextInputLine();
+    // Edit menu "Delete &Table Content".
+    void mnu_DeleteTableContent_Click();
+    // Edit menu and pop-up menu: clear, delete and insert the highlighted row.
+    void ClearContentOfActiveRow();
+    void DeleteActiveRow();
+    void InsertNewRow();
 
     // ==== Public variables ===================================================
 
@@ -227,6 +270,8 @@ class MotionControlProgrammTest : public QMainWindow {
     QString TreeString;
     int16_t RowPosition = 1;
     int16_t ColumnPosition = 1;
+    // The row the row button cmdFixedRow stands for.
+    int32_t PointerRow = 0;
     int32_t PicturBoxTop = 0;
     int32_t PicturBoxLeft = 0;
 
@@ -367,6 +412,7 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<CommandButtonLock> commandButtons_;
     std::unique_ptr<ToolbarDispatch> toolbar_;
     std::unique_ptr<PositionPoller> poller_;
+    std::unique_ptr<EmergencyStop> emergencyStop_;
     std::unique_ptr<FrameLogs> frameLogs_;
     std::unique_ptr<ReplyHandlers> replies_;
     std::unique_ptr<ModbusEngine> engine_;
@@ -377,6 +423,7 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<CommandTreeClick> treeClick_;
     std::unique_ptr<FirmwareDownload> firmware_;
     std::unique_ptr<SendPorts> sendPorts_;
+    std::unique_ptr<RowOperations> rowOperations_;
 
     bool loaded_ = false;
     bool unloaded_ = false;

@@ -175,7 +175,7 @@ void MotionControlProgrammTest::BuildClientArea() {
     SSTab2->addTab(readings, QStringLiteral("Current Readings"));
     auto* batch = new QWidget;
     batch->setObjectName(QStringLiteral("BatchMacroPage"));
-    Table = std::make_unique<CommandTable>(batch);
+    Table = std::make_unique<CommandTable>(batch, RowPosition, ColumnPosition);
     SSTab2->addTab(batch, QStringLiteral("Batch / Macro"));
 
     cmdEmgStop->raise();

@@ -2,15 +2,22 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <algorithm>
 
+#include "platform/combo_box.h"
 #include "platform/twips.h"
 
 namespace {
+
+int ButtonCode(Qt::MouseButtons buttons) {
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+           (buttons & Qt::MiddleButton ? 4 : 0);
+}
 
 constexpr int kDefaultColPixels = 64;
 constexpr int kDefaultRowPixels = 16;
@@ -82,6 +89,14 @@ FlexGrid::FlexGrid(int rows, int cols, int fixedRows, int fixedCols, QWidget* pa
                 &QScrollBar::setValue);
         connect(horizontalHeader(), &QHeaderView::sectionResized, this,
                 [this](int col, int, int size) { headerRow_->setColumnWidth(col, size); });
+        headerRow_->viewport()->setMouseTracking(true);
+        headerRow_->viewport()->installEventFilter(this);
+    }
+    viewport()->setMouseTracking(true);
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (Scroll) Scroll();
+        });
     }
     setRows(rows);
     setCols(cols);
@@ -121,7 +136,24 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
 }
 
 void FlexGrid::setRowCol(int row, int col) {
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return;
+    // Moving the current cell leaves the rows in view as they are.
+    const bool autoScroll = hasAutoScroll();
+    setAutoScroll(false);
     setCurrentCell(row, col);
+    setAutoScroll(autoScroll);
+}
+
+void FlexGrid::insertRowAt(int row) {
+    if (row < fixedRows_ || row > rowCount()) return;
+    insertRow(row);
+    const int min = minRowPixels();
+    if (rowHeight(row) < min) setRowHeight(row, min);
+}
+
+void FlexGrid::removeRowAt(int row) {
+    if (row < fixedRows_ || row >= rowCount()) return;
+    removeRow(row);
 }
 
 QColor FlexGrid::cellBackColor(int row, int col) const {
@@ -245,5 +277,89 @@ void FlexGrid::updateGeometries() {
     if (headerRow_) {
         const QRect area = viewport()->geometry();
         headerRow_->setGeometry(area.left(), area.top() - h, area.width(), h);
+    }
+}
+
+// ---- Pointer events -------------------------------------------------------------------
+
+void FlexGrid::mousePressEvent(QMouseEvent* event) {
+    pointerEvent(event,
+                 viewport()->mapTo(this, event->position().toPoint()) - contentsRect().topLeft());
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    pointerEvent(event,
+                 viewport()->mapTo(this, event->position().toPoint()) - contentsRect().topLeft());
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event) {
+    pointerEvent(event,
+                 viewport()->mapTo(this, event->position().toPoint()) - contentsRect().topLeft());
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent* event) {
+    pointerEvent(event,
+                 viewport()->mapTo(this, event->position().toPoint()) - contentsRect().topLeft());
+}
+
+bool FlexGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (headerRow_ && watched == headerRow_->viewport()) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseMove: {
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                pointerEvent(mouse,
+                             headerRow_->viewport()->mapTo(this, mouse->position().toPoint()) -
+                                 contentsRect().topLeft());
+                return true;
+            }
+            default:
+                break;
+        }
+    }
+    return QTableWidget::eventFilter(watched, event);
+}
+
+void FlexGrid::trackPointer(QPoint inner) {
+    const int headerHeight = headerRow_ ? headerRow_->rowHeight(0) : 0;
+    if (headerRow_ && inner.y() >= 0 && inner.y() < headerHeight) {
+        mouseRow_ = 0;
+    } else {
+        mouseRow_ = rowAt(inner.y() - headerHeight);
+    }
+    mouseCol_ = columnAt(inner.x());
+}
+
+void FlexGrid::pointerEvent(QMouseEvent* event, QPoint inner) {
+    event->accept();
+    trackPointer(inner);
+    const int shift = ShiftStateOf(event->modifiers());
+    const double x = PixelsToTwips(inner.x());
+    const double y = PixelsToTwips(inner.y());
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (event->button() == Qt::LeftButton) {
+                const bool onCell = mouseRow_ >= fixedRows_ && mouseCol_ >= 0;
+                if (onCell) {
+                    setRowCol(mouseRow_, std::max(mouseCol_, std::min(fixedCols_, cols() - 1)));
+                }
+                leftPressed_ = onCell && event->type() == QEvent::MouseButtonPress;
+            }
+            if (MouseDown) MouseDown(ButtonCode(event->button()), shift, x, y);
+            break;
+        case QEvent::MouseButtonRelease:
+            if (event->button() == Qt::LeftButton && leftPressed_) {
+                leftPressed_ = false;
+                if (rect().contains(inner + contentsRect().topLeft()) && Click) Click();
+            }
+            break;
+        case QEvent::MouseMove:
+            if (MouseMove) MouseMove(ButtonCode(event->buttons()), shift, x, y);
+            break;
+        default:
+            break;
     }
 }

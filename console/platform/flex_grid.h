@@ -4,11 +4,28 @@
 // alignment, column widths and row heights in twips, a current cell and a
 // top row. Built on QTableWidget with Qt's own headers hidden; the fixed
 // header row stays in place while the rows below it scroll.
+//
+// Events, each raised once by the grid itself (Qt's own mouse handling of
+// the table is not used):
+//  - MouseDown on every button press; a press of the left button first makes
+//    the cell under the pointer the current cell (a cell of the fixed column
+//    selects that row's first cell right of it; the header row and the space
+//    below the last row select nothing). Other buttons move nothing.
+//  - Click when the left button is released over the grid after it was
+//    pressed on a cell below the header row (the second press of a double
+//    click raises MouseDown only).
+//  - MouseMove on every pointer movement over the grid, buttons pressed or not.
+//  - Scroll whenever the rows or columns in view change.
+// Pointer positions are in twips from the top-left corner of the grid's inner
+// area (inside its border; the header row lies at the top). Buttons: 1 left,
+// 2 right, 4 middle, added together for the buttons held during a movement;
+// shift state as ShiftStateOf gives it.
 #pragma once
 
 #include <QColor>
 #include <QTableWidget>
 #include <QVector>
+#include <functional>
 
 class QTableView;
 
@@ -30,10 +47,28 @@ class FlexGrid : public QTableWidget {
     QString textMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
 
-    // The current cell.
+    // The current cell. Setting it does not scroll the grid; a cell outside
+    // the grid is not taken.
     int row() const { return currentRow(); }
     int col() const { return currentColumn(); }
     void setRowCol(int row, int col);
+
+    // Inserts an empty row before row (rows() appends it); the rows from
+    // there move down by one. Nothing happens for a fixed row or a row past
+    // the end.
+    void insertRowAt(int row);
+    // Removes a row below the fixed rows; the rows below move up by one.
+    void removeRowAt(int row);
+
+    // The row and column under the pointer when it was last over the grid;
+    // -1 where it was over no row or column.
+    int mouseRow() const { return mouseRow_; }
+    int mouseCol() const { return mouseCol_; }
+
+    std::function<void()> Click;
+    std::function<void(int button, int shift, double x, double y)> MouseDown;
+    std::function<void(int button, int shift, double x, double y)> MouseMove;
+    std::function<void()> Scroll;
 
     // Background colour of a cell: its own, or the grid's colour for fixed
     // cells (the button face) and for the others (white).
@@ -70,14 +105,24 @@ class FlexGrid : public QTableWidget {
 
   protected:
     void updateGeometries() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void syncHeaderRow();
     int minRowPixels() const;
+    // Handles a mouse event at a position in the inner area, in pixels.
+    void pointerEvent(QMouseEvent* event, QPoint inner);
+    void trackPointer(QPoint inner);
 
     int fixedRows_;
     int fixedCols_;
     int rowHeightMinTwips_ = 0;
     QVector<Qt::Alignment> colAlignment_;
     QTableView* headerRow_ = nullptr;  // shows the fixed row 0 above the scrolled rows
+    int mouseRow_ = -1;
+    int mouseCol_ = -1;
+    bool leftPressed_ = false;  // a left press on the grid waits for its release
 };

@@ -169,7 +169,9 @@ TEST_F(MenuActions, CreateMpAndCallMpOpenTheirPanelsWithoutMovingTheActiveRow) {
     }
 }
 
-TEST_F(MenuActions, TheCommandTableEntriesAndRunBatchReachOnlyTheirOperations) {
+// The Edit menu's row operations are tested with the command table
+// (table_menus_test.cpp).
+TEST_F(MenuActions, TheBatchEntriesAndRunBatchReachOnlyTheirOperations) {
     Connect();
     FlexGrid* table = w->Table->MSFlexGrid1;
     table->setTextMatrix(1, 1, "SET_V");
@@ -187,10 +189,6 @@ TEST_F(MenuActions, TheCommandTableEntriesAndRunBatchReachOnlyTheirOperations) {
     std::vector<std::pair<QString, QAction*>> entries = {
         {"&Open Batch...", w->mnu_OpenBatch},
         {"&Save Batch...", w->mnu_SaveBatch},
-        {"&Clear Row Contents", w->mnu_ClearContents},
-        {"De&lete Row", w->menu_DeleteRow},
-        {"In&sert New Row", w->mnu_InsertNewRow},
-        {"Delete &Table Content", w->mnu_DeleteTableContent},
         {"Run &Batch", w->mnu_RunBatch},
     };
     for (const char* caption : {"Open Batch", "Save Batch", "Run Batch"})
@@ -201,8 +199,8 @@ TEST_F(MenuActions, TheCommandTableEntriesAndRunBatchReachOnlyTheirOperations) {
         EXPECT_EQ(entry->text(), caption);
         EXPECT_TRUE(entry->isEnabled());
         entry->trigger();
-        // Until the table operations and the batch run are built, nothing
-        // changes; in particular no synchronous sending is left switched on.
+        // Until the batch files and the batch run are built, nothing changes;
+        // in particular no synchronous sending is left switched on.
         EXPECT_EQ(snapshot(), before);
         EXPECT_FALSE(w->RunBatchInProc);
         EXPECT_TRUE(w->BatchEndPending);

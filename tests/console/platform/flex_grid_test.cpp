@@ -121,3 +121,151 @@ TEST(FlexGrid, TopRowAndRowsInViewBelowTheFixedHeader) {
     EXPECT_EQ(grid.topRow(), 250);
     EXPECT_TRUE(grid.rowIsVisible(250));
 }
+
+TEST(FlexGrid, TheCurrentCellMovesWithoutScrolling) {
+    FlexGrid grid(100, 3, 1, 1);
+    grid.setRowHeightMinTwips(300);
+    grid.resize(300, 20 * 11 + 2 * grid.frameWidth());
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    grid.setRowCol(60, 2);
+    EXPECT_EQ(grid.row(), 60);
+    EXPECT_EQ(grid.topRow(), 1);
+    grid.setTopRow(40);
+    grid.setRowCol(3, 1);
+    EXPECT_EQ(grid.topRow(), 40);
+
+    // A cell outside the grid is not taken.
+    for (const auto& [r, c] : {std::pair{100, 1}, {5, 3}, {-1, 1}, {5, -1}}) {
+        grid.setRowCol(r, c);
+        EXPECT_EQ(grid.row(), 3);
+        EXPECT_EQ(grid.col(), 1);
+    }
+}
+
+TEST(FlexGrid, RowsAreInsertedAndRemovedBelowTheFixedRow) {
+    FlexGrid grid(5, 3, 1, 1);
+    grid.setRowHeightMinTwips(330);
+    for (int r = 0; r < 5; ++r) grid.setTextMatrix(r, 1, QString::number(r));
+
+    grid.insertRowAt(2);
+    ASSERT_EQ(grid.rows(), 6);
+    EXPECT_EQ(grid.textMatrix(1, 1), "1");
+    EXPECT_EQ(grid.textMatrix(2, 1), "");
+    EXPECT_EQ(grid.textMatrix(3, 1), "2");
+    EXPECT_EQ(grid.rowHeight(2), 22);
+    grid.insertRowAt(6);  // appends
+    EXPECT_EQ(grid.rows(), 7);
+    EXPECT_EQ(grid.textMatrix(5, 1), "4");
+
+    grid.removeRowAt(3);
+    ASSERT_EQ(grid.rows(), 6);
+    EXPECT_EQ(grid.textMatrix(3, 1), "3");
+
+    // The header row stays; rows outside the grid change nothing.
+    for (int r : {0, -1, 6, 99}) {
+        grid.removeRowAt(r);
+        grid.insertRowAt(r == 6 ? 8 : r);
+    }
+    EXPECT_EQ(grid.rows(), 6);
+    EXPECT_EQ(grid.textMatrix(0, 1), "0");
+}
+
+namespace {
+
+struct PointerLog {
+    QStringList events;
+    void Attach(FlexGrid& grid) {
+        grid.Click = [this] { events << "Click"; };
+        grid.MouseDown = [this](int button, int shift, double x, double y) {
+            events << QStringLiteral("Down %1 %2 %3 %4").arg(button).arg(shift).arg(x).arg(y);
+        };
+        grid.MouseMove = [this](int button, int, double x, double y) {
+            events << QStringLiteral("Move %1 %2 %3").arg(button).arg(x).arg(y);
+        };
+        grid.Scroll = [this] { events << "Scroll"; };
+    }
+};
+
+}  // namespace
+
+TEST(FlexGrid, PointerEventsInTwipsFromTheInnerCorner) {
+    FlexGrid grid(40, 4, 1, 1);
+    grid.setRowHeightMinTwips(300);  // 20-pixel rows, the header row too
+    grid.setColWidthTwips(0, 300);
+    grid.setColWidthTwips(1, 1500);  // 100 pixels
+    grid.resize(400, 20 * 11 + 2 * grid.frameWidth());
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setRowCol(1, 1);
+    PointerLog log;
+    log.Attach(grid);
+    QWidget* cells = grid.viewport();
+
+    // A left click on cell (3, 2): 20 pixels of header above the cells.
+    QTest::mouseClick(cells, Qt::LeftButton, Qt::ShiftModifier, QPoint(130, 45));
+    EXPECT_EQ(log.events, (QStringList{"Down 1 1 1950 975", "Click"}));
+    EXPECT_EQ(grid.row(), 3);
+    EXPECT_EQ(grid.col(), 2);
+    EXPECT_EQ(grid.mouseRow(), 3);
+    EXPECT_EQ(grid.mouseCol(), 2);
+
+    // The right button moves nothing and raises no Click.
+    log.events.clear();
+    QTest::mouseClick(cells, Qt::RightButton, {}, QPoint(50, 105));
+    EXPECT_EQ(log.events, QStringList{"Down 2 0 750 1875"});
+    EXPECT_EQ(grid.row(), 3);
+    EXPECT_EQ(grid.mouseRow(), 6);
+
+    // A cell of the fixed column selects its row's first cell.
+    log.events.clear();
+    QTest::mouseClick(cells, Qt::LeftButton, {}, QPoint(10, 65));
+    EXPECT_EQ(log.events, (QStringList{"Down 1 0 150 1275", "Click"}));
+    EXPECT_EQ(grid.row(), 4);
+    EXPECT_EQ(grid.col(), 1);
+
+    // Right of the last column: a press, no cell, no Click.
+    log.events.clear();
+    grid.setCols(2);
+    QTest::mouseClick(cells, Qt::LeftButton, {}, QPoint(300, 65));
+    EXPECT_EQ(log.events, QStringList{"Down 1 0 4500 1275"});
+    EXPECT_EQ(grid.row(), 4);
+    EXPECT_EQ(grid.mouseCol(), -1);
+    grid.setCols(4);
+
+    // Moves: the position, the buttons held.
+    log.events.clear();
+    QTest::mouseMove(cells, QPoint(12, 30));
+    ASSERT_FALSE(log.events.isEmpty());
+    EXPECT_EQ(log.events.last(), "Move 0 180 750");
+
+    // Scrolling, from code too.
+    log.events.clear();
+    grid.setTopRow(10);
+    EXPECT_EQ(log.events, QStringList{"Scroll"});
+    EXPECT_EQ(grid.row(), 4);
+}
+
+TEST(FlexGrid, TheHeaderRowReportsThePointerButSelectsNothing) {
+    FlexGrid grid(40, 4, 1, 1);
+    grid.setRowHeightMinTwips(300);
+    grid.resize(400, 20 * 11 + 2 * grid.frameWidth());
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setRowCol(5, 2);
+    PointerLog log;
+    log.Attach(grid);
+
+    // The header row is drawn by a view of its own, the first child view of
+    // the grid that is not its viewport.
+    QTableView* header = nullptr;
+    for (QTableView* v : grid.findChildren<QTableView*>())
+        if (v != &grid) header = v;
+    ASSERT_NE(header, nullptr);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(30, 10));
+    EXPECT_EQ(log.events, QStringList{"Down 1 0 450 150"});
+    EXPECT_EQ(grid.mouseRow(), 0);
+    EXPECT_EQ(grid.row(), 5);
+    EXPECT_EQ(grid.col(), 2);
+}
