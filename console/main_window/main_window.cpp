@@ -67,6 +67,7 @@ MotionControlProgrammTest::MotionControlProgrammTest(QWidget* parent) : QMainWin
 }
 
 MotionControlProgrammTest::~MotionControlProgrammTest() {
+    SetSendPorts(nullptr);
     // The socket goes without raising its events.
     engine_->Close();
     // The other windows do not outlive the main window.
@@ -244,6 +245,27 @@ void MotionControlProgrammTest::CreateModules() {
                                    [this] { return Winsock1State() == kSocketConnected; });
     });
     Forms::SetMaker<UpdateFirmwareForm>([this] { return new UpdateFirmwareForm(*firmware_); });
+
+    // The send module: Send, the reads and the network-settings frames.
+    sendPorts_ = std::make_unique<SendPorts>(SendPorts{
+        iTransactionID,
+        TreeString,
+        RunBatchInProc,
+        RowPosition,
+        EnableSendButton,
+        bSendFC3,
+        *Panel,
+        *cmbCardNo,
+        *Table->MSFlexGrid1,
+        *TimerSwitchButton,
+        *CurrentValuesButton,
+        [this] { return engine_->Connected(); },
+        [this](const QByteArray& frame) { FC16_Send(frame); },
+        [this](const QByteArray& frame) { FC3_Send(frame); },
+        [this](const QByteArray& frame) { FC4_Send(frame); },
+        [] { return NetworkSettingsBoxes(Forms::Get<NX_K4720B_SetForm>()); },
+    });
+    SetSendPorts(sendPorts_.get());
 }
 
 void MotionControlProgrammTest::WireEvents() {

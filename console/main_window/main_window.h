@@ -22,6 +22,7 @@
 //                     Send, exit
 //   command_tree      the group combo, the command tree and its node click
 //   firmware_download the firmware download and its progress timers
+//   command_dispatch  the send module: Send, reads, network-settings frames
 //   command_table/    the command table's row helpers (CommandTable) and its
 //                     row operations and pointer handling (RowOperations)
 // A new feature adds its module, creates it in CreateModules() and adds its
@@ -76,6 +77,7 @@ class ToolbarDispatch;
 class PanelScrolling;
 struct PanelArea;
 struct PanelTableSync;
+struct SendPorts;
 
 class MotionControlProgrammTest : public QMainWindow {
     Q_OBJECT
@@ -420,6 +422,7 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<PanelTableSync> panelSync_;
     std::unique_ptr<CommandTreeClick> treeClick_;
     std::unique_ptr<FirmwareDownload> firmware_;
+    std::unique_ptr<SendPorts> sendPorts_;
     std::unique_ptr<RowOperations> rowOperations_;
 
     bool loaded_ = false;
