@@ -183,3 +183,18 @@ bool NX_K4720B_SetForm::eventFilter(QObject* watched, QEvent* event) {
     }
     return Form::eventFilter(watched, event);
 }
+
+NetworkSettingsTexts NetworkSettingsBoxes(const NX_K4720B_SetForm& form) {
+    const auto texts = [](std::array<const QLineEdit*, 4> boxes) {
+        std::array<QString, 4> octets;
+        for (std::size_t i = 0; i < boxes.size(); ++i) octets[i] = boxes[i]->text();
+        return octets;
+    };
+    NetworkSettingsTexts boxes;
+    boxes.filterFrom = texts({form.txt_FrmIP1, form.txt_FrmIP2, form.txt_FrmIP3, form.txt_FrmIP4});
+    boxes.filterTo = texts({form.txt_ToIP1, form.txt_ToIP2, form.txt_ToIP3, form.txt_ToIP4});
+    boxes.address = texts({form.txtSetIP1, form.txtSetIP2, form.txtSetIP3, form.txtSetIP4});
+    boxes.mask = texts({form.txtSetMask1, form.txtSetMask2, form.txtSetMask3, form.txtSetMask4});
+    boxes.gateway = texts({form.txtSetGate1, form.txtSetGate2, form.txtSetGate3, form.txtSetGate4});
+    return boxes;
+}

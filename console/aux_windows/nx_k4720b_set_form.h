@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 
+#include "encoding/settings_frames.h"
 #include "platform/window_registry.h"
 
 class NX_K4720B_SetForm : public Form {
@@ -74,3 +75,7 @@ class NX_K4720B_SetForm : public Form {
     void Form_Load() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// The texts of the window's twenty octet boxes, as the settings frames read
+// them.
+NetworkSettingsTexts NetworkSettingsBoxes(const NX_K4720B_SetForm& form);

@@ -1,5 +1,213 @@
 #include "encoding/command_dispatch.h"
 
+#include <QPushButton>
+
+#include "encoding/command_catalogue.h"
+#include "encoding/command_frames.h"
+#include "encoding/read_requests.h"
+#include "panels/parameter_panel.h"
+#include "platform/combo_box.h"
+#include "platform/flex_grid.h"
+#include "platform/message_service.h"
+#include "platform/visibility.h"
+
 int16_t SettingStartAddress = 0;
 
-void DispatchPanelCommand() {}
+namespace {
+
+const SendPorts* g_ports = nullptr;
+
+// A send's result together with the reason a build was refused.
+struct Outcome {
+    SendResult result = SendResult::Refused;
+    FrameRefusal refusal = FrameRefusal::None;
+};
+
+void ShowMessages(const QStringList& messages) {
+    for (const QString& text : messages) MsgBox(text);
+}
+
+uint16_t CurrentTransactionId(const SendPorts& p) {
+    return static_cast<uint16_t>(p.iTransactionID);
+}
+
+void HandTo(const SendPorts& p, FrameSender sender, const QByteArray& frame) {
+    const QByteArray stamped = WithTransactionId(frame, CurrentTransactionId(p));
+    switch (sender) {
+        case FrameSender::FC16:
+            if (p.FC16_Send) p.FC16_Send(stamped);
+            break;
+        case FrameSender::FC3:
+            if (p.FC3_Send) p.FC3_Send(stamped);
+            break;
+        case FrameSender::FC4:
+            if (p.FC4_Send) p.FC4_Send(stamped);
+            break;
+    }
+}
+
+bool Connected(const SendPorts& p) {
+    return p.Connected && p.Connected();
+}
+
+// Messages first; then, if the build is ok and the socket connected, the
+// frame goes to its sender.
+Outcome ShowAndSend(const SendPorts& p, const FrameBuild& build, FrameSender sender) {
+    ShowMessages(build.messages);
+    if (!build.ok()) return {SendResult::Refused, build.refusal};
+    if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
+    HandTo(p, sender, build.frame);
+    return {SendResult::Sent, FrameRefusal::None};
+}
+
+// Every read ends so: "Current Values" is ready while polling is off.
+void EnableCurrentValuesWhilePollingOff(const SendPorts& p) {
+    if (p.TimerSwitchButton.text() == QLatin1String("Enable"))
+        p.CurrentValuesButton.setEnabled(true);
+}
+
+PanelSnapshot ReadPanel(const ParameterPanel& panel) {
+    PanelSnapshot snapshot;
+    snapshot.cardShown = OwnVisible(panel.CardNo_ComboBox);
+    snapshot.cardText = panel.CardNo_ComboBox->text();
+    for (const ParameterPanel::SlotCombo& slot : panel.ParameterCombosWithKind()) {
+        if (OwnVisible(slot.combo)) snapshot.parameters.push_back({slot.kind, slot.combo->text()});
+    }
+    return snapshot;
+}
+
+bool IsVariableRead(QStringView name) {
+    return name == u"READ_bVAR" || name == u"READ_VAR";
+}
+
+// The read a name asks for: in a batch run a variable read is the row's
+// (column 1); outside one, a variable read named by the caller or shown in
+// the panel (TreeString) wins; otherwise the name itself.
+QString ReadCommandName(const SendPorts& p, QStringView name, bool batch) {
+    if (batch) {
+        const QString rowCommand = p.MSFlexGrid1.textMatrix(p.RowPosition, 1);
+        if (IsVariableRead(rowCommand)) return rowCommand;
+        return name.toString();
+    }
+    for (QStringView variableRead : {QStringView(u"READ_bVAR"), QStringView(u"READ_VAR")}) {
+        if (name == variableRead || p.TreeString == variableRead) return variableRead.toString();
+    }
+    return name.toString();
+}
+
+Outcome WriteOn(const SendPorts& p, QStringView name) {
+    if (IsSettingsWriteName(name)) {
+        const SettingsFrame frame = BuildSettingsWriteFrame(
+            name, p.SettingsBoxes ? p.SettingsBoxes() : NetworkSettingsTexts{},
+            CurrentTransactionId(p));
+        if (!frame.ok()) return {SendResult::Refused, frame.refusal};
+        if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
+        // Before the hand-over: the reply is handled inside FC16_Send's wait.
+        SettingStartAddress = static_cast<int16_t>(frame.startAddress);
+        HandTo(p, FrameSender::FC16, frame.frame);
+        return {SendResult::Sent, FrameRefusal::None};
+    }
+    const FrameBuild build =
+        BuildPanelCommandFrame(name, ReadPanel(p.Panel), CurrentTransactionId(p));
+    return ShowAndSend(p, build, FrameSender::FC16);
+}
+
+Outcome ReadOn(const SendPorts& p, QStringView name) {
+    if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
+    if (IsSettingsReadName(name)) {
+        const SettingsFrame frame = BuildSettingsReadFrame(name, CurrentTransactionId(p));
+        if (!frame.ok()) return {SendResult::Refused, frame.refusal};
+        SettingStartAddress = static_cast<int16_t>(frame.startAddress);
+        HandTo(p, FrameSender::FC3, frame.frame);
+        EnableCurrentValuesWhilePollingOff(p);
+        return {SendResult::Sent, FrameRefusal::None};
+    }
+
+    const bool batch = p.RunBatchInProc;
+    ReadSnapshot snapshot;
+    snapshot.command = ReadCommandName(p, name, batch);
+    const ComboBox& cbo_1_Read = *p.Panel.cbo_Read[1];
+    if (batch) {
+        snapshot.parameter = p.MSFlexGrid1.textMatrix(p.RowPosition, 3);
+        snapshot.parameterShown = true;
+    } else {
+        snapshot.parameter = cbo_1_Read.text();
+        snapshot.parameterShown = OwnVisible(&cbo_1_Read);
+    }
+    snapshot.cardText = p.cmbCardNo.text();
+
+    const ReadRequest request = BuildReadRequest(snapshot, CurrentTransactionId(p));
+    ShowMessages(request.messages);
+    if (!request.ok()) return {SendResult::Refused, request.refusal};
+    // A box may have been open: the socket may have closed meanwhile.
+    if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
+    p.bSendFC3 = request.bSendFC3;
+    HandTo(p, FrameSender::FC3, request.frame);
+    // A batch run's variable read ends with its frame.
+    if (!(batch && IsVariableRead(snapshot.command))) EnableCurrentValuesWhilePollingOff(p);
+    return {SendResult::Sent, FrameRefusal::None};
+}
+
+Outcome InputReadOn(const SendPorts& p, uint16_t inputRegister) {
+    if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
+    const FrameBuild build =
+        BuildInputReadRequest(inputRegister, p.cmbCardNo.text(), CurrentTransactionId(p));
+    const Outcome outcome = ShowAndSend(p, build, FrameSender::FC4);
+    if (outcome.result == SendResult::Sent) EnableCurrentValuesWhilePollingOff(p);
+    return outcome;
+}
+
+}  // namespace
+
+void SetSendPorts(const SendPorts* ports) {
+    g_ports = ports;
+}
+
+void DispatchPanelCommand() {
+    if (!g_ports) return;
+    const SendPorts& p = *g_ports;
+    const CommandEntry* command = FindCommand(p.TreeString);
+    if (!command) {
+        MsgBox(QStringLiteral("Wrong Command"));
+        return;
+    }
+    Outcome outcome;
+    switch (command->path) {
+        case SendPath::Fc16:
+            outcome = WriteOn(p, command->codeText());
+            break;
+        case SendPath::Fc3Read:
+            outcome = ReadOn(p, command->nameText());
+            break;
+        case SendPath::Fc4Read:
+            outcome = InputReadOn(p, RintStateRegister(p.Panel.cbo_Read[1]->text()));
+            break;
+        case SendPath::Library:
+        case SendPath::Fc16OrLibrary:
+            PanelMachineDataCommand(command->nameText());
+            p.EnableSendButton = true;
+            return;
+    }
+    // Refused after a message: nothing is awaited, the panel may be sent again.
+    if (outcome.result == SendResult::Refused && outcome.refusal != FrameRefusal::NoCommandPanel)
+        p.EnableSendButton = true;
+}
+
+SendResult SendWriteRequest(QStringView name) {
+    return g_ports ? WriteOn(*g_ports, name).result : SendResult::Refused;
+}
+
+SendResult SendReadRequest(QStringView name) {
+    return g_ports ? ReadOn(*g_ports, name).result : SendResult::Refused;
+}
+
+SendResult SendInputReadRequest(uint16_t inputRegister) {
+    return g_ports ? InputReadOn(*g_ports, inputRegister).result : SendResult::Refused;
+}
+
+SendResult SendBuiltFrame(const FrameBuild& build, FrameSender sender) {
+    if (!g_ports) return SendResult::Refused;
+    return ShowAndSend(*g_ports, build, sender).result;
+}
+
+void PanelMachineDataCommand(QStringView) {}

@@ -1,22 +1,136 @@
 // The send module: the roads by which a command, a read or a settings frame
-// leaves the console. The send functions (the panel's Send road, the batch
-// row road, the read and settings requests) join this module; today it holds
-// the state they share with the reply handlers and the Send road's seam.
+// leaves the console. It reads the controls it needs through SendPorts (set
+// up by the main window), builds the frame with the pure builders of this
+// folder, shows the builder's messages in order, and hands the frame to the
+// main window's sender of its function code.
+//
+// The transaction id a frame carries is the one the main window holds when
+// the frame is handed to the sender: a reply handled while a message box is
+// open advances it, so the id is written after the last box has closed.
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
 #include <cstdint>
+#include <functional>
+
+#include "encoding/frame_buffer.h"
+#include "encoding/settings_frames.h"
+
+class ComboBox;
+class FlexGrid;
+class ParameterPanel;
+class QPushButton;
 
 // Start register of the pending network-settings or IP-filter frame: 20 (the
 // IP-filter lock write or the IP-filter state read), 24 (the unlock write) or
 // 25 (the network settings read or write); 0 when no settings reply is
-// pending. The settings requests set it before they hand their frame to a
-// sender; the reply handlers read it to know which boxes of the
-// network-settings window a reply fills, and set it back to 0.
+// pending. The settings requests set it only when they hand their frame to a
+// sender on a connected socket, before the hand-over; the reply handlers read
+// it to know which boxes of the network-settings window a reply fills, and
+// set it back to 0.
 extern int16_t SettingStartAddress;
 
-// DispatchPanelCommand: sends the command whose parameter panel is shown
-// (TreeString) on the road its name takes.
-//
-// Seam: it sends nothing yet; the panel's frame builders and read requests
-// join it.
+// What the send module reads and writes of the main window.
+struct SendPorts {
+    // Variables.
+    const int16_t& iTransactionID;
+    const QString& TreeString;
+    const bool& RunBatchInProc;
+    const int16_t& RowPosition;
+    bool& EnableSendButton;
+    uint8_t& bSendFC3;
+    // Controls: the parameter panel (card combo and parameter combos), the
+    // position frame's card combo (the unit id of every read), the command
+    // table (a batch run's read takes its texts from the row RowPosition),
+    // the polling switch and the "Current Values" button.
+    const ParameterPanel& Panel;
+    const ComboBox& cmbCardNo;
+    const FlexGrid& MSFlexGrid1;
+    const QPushButton& TimerSwitchButton;
+    QPushButton& CurrentValuesButton;
+    // The socket Winsock1 is connected.
+    std::function<bool()> Connected;
+    // The senders FC16_Send, FC3_Send, FC4_Send.
+    std::function<void(const QByteArray&)> FC16_Send;
+    std::function<void(const QByteArray&)> FC3_Send;
+    std::function<void(const QByteArray&)> FC4_Send;
+    // The texts of the network-settings window's octet boxes (the window is
+    // loaded, not shown, when it is not loaded yet).
+    std::function<NetworkSettingsTexts()> SettingsBoxes;
+};
+
+// Installs the ports the send functions use (the main window, once its
+// controls exist); nullptr removes them. Without ports every send function
+// does nothing and reports Refused.
+void SetSendPorts(const SendPorts* ports);
+
+// The outcome of a send function.
+enum class SendResult {
+    Sent,          // the frame was handed to its sender on a connected socket
+    NotConnected,  // the socket is not connected: nothing was sent
+    Refused,       // no frame could be built (its message, if any, was shown): nothing was sent
+};
+
+// Which sender a frame goes to.
+enum class FrameSender { FC16, FC3, FC4 };
+
+// Sends the command whose parameter panel is shown (TreeString) on the road
+// the catalogue gives its name: a command frame of the panel (SendWriteRequest
+// with the command code), a holding-register read (SendReadRequest with the
+// name), the interrupt-state read (SendInputReadRequest with the input
+// register of cbo_1_Read's bit value) or machine data (PanelMachineDataCommand,
+// after which EnableSendButton is True). A name outside the catalogue shows
+// "Wrong Command" and sends nothing. A request refused while a command panel
+// is shown (a card number or a variable that cannot be sent, with its
+// message) sets EnableSendButton True: no reply will come, and the operator
+// may correct the panel and send again.
 void DispatchPanelCommand();
+
+// The function-code-16 frame of a name:
+//  - "IP_Filter_Lock", "IP_Filter_UnLock", "GetConnectSetting" (compared
+//    exactly, before anything else): the settings write of the network-
+//    settings window's boxes to unit 1. A box that cannot become its byte
+//    refuses the whole write (Refused, nothing shown, SettingStartAddress
+//    unchanged). SettingStartAddress is set to the frame's start register only
+//    when the frame is sent;
+//  - any other text is a command code ("0a48"): the command frame of the
+//    parameter panel. Refused with nothing shown while no command panel is
+//    shown (the card combo hidden); refused with "Wrong Card Number!" for a
+//    card number that is no unit id 0 to 255. A parameter the encoder refuses
+//    shows its message and goes out as 0.
+// FC16_Send waits for the reply.
+SendResult SendWriteRequest(QStringView name);
+
+// The function-code-3 read of a name, only while connected (otherwise nothing
+// is built, sent or shown):
+//  - "IP_Filter_State", "GetConnectSetting": the settings read of unit 1; sets
+//    SettingStartAddress to its start register;
+//  - "GET_CV", "GET_CA", "READ_bVAR", "READ_VAR": the value read, unit id from
+//    cmbCardNo; the axis or variable from cbo_1_Read, in a batch run
+//    (RunBatchInProc) from the command table's cell (RowPosition, 3), and the
+//    choice between the variable reads from TreeString, in a batch run from
+//    the cell (RowPosition, 1). Sets bSendFC3. A variable text that is no
+//    variable name shows "A wrong parameter has been entered!", a card
+//    number that is no unit id "Wrong Card Number!"; both send nothing.
+// Any other name is refused silently. After a read has been handed on (except
+// a batch run's variable read) "Current Values" is enabled while polling is
+// off (the switch reads "Enable").
+SendResult SendReadRequest(QStringView name);
+
+// The function-code-4 read of one input register, only while connected; unit
+// id from cmbCardNo. FC4_Send waits for the reply; then "Current Values" is
+// enabled while polling is off.
+SendResult SendInputReadRequest(uint16_t inputRegister);
+
+// For the other roads that build their own frame (a command-table row, a
+// machine-data write): shows the build's messages in order, and when it is
+// ok and the socket is connected writes the current transaction id into the
+// frame and hands it to the sender.
+SendResult SendBuiltFrame(const FrameBuild& build, FrameSender sender);
+
+// Seam: READ_MD and WRITE_MD sent from the parameter panel (machine data,
+// through the device library or, for a write up to MD1023, as a command
+// frame). Does nothing yet.
+void PanelMachineDataCommand(QStringView name);

@@ -22,6 +22,7 @@
 #include "main_window/command_tree.h"
 #include "main_window/connect_form.h"
 #include "main_window/connection_state.h"
+#include "main_window/emergency_stop.h"
 #include "main_window/frame_logs.h"
 #include "main_window/menus_toolbar.h"
 #include "main_window/modbus_engine.h"
@@ -67,6 +68,7 @@ MotionControlProgrammTest::MotionControlProgrammTest(QWidget* parent) : QMainWin
 }
 
 MotionControlProgrammTest::~MotionControlProgrammTest() {
+    SetSendPorts(nullptr);
     // The socket goes without raising its events.
     engine_->Close();
     // The other windows do not outlive the main window.
@@ -89,9 +91,42 @@ void MotionControlProgrammTest::CreateModules() {
         *Panel->Send_Button, *mnu_SendCommand, *LP_To_ZERO_Button, *EP_To_ZERO_Button,
         *CurrentValuesButton, *TimerSwitchButton, EnableSendButton);
     toolbar_ = std::make_unique<ToolbarDispatch>();
-    poller_ = std::make_unique<PositionPoller>(*TimerSwitchButton, *TextBox_TimeInterval,
-                                               *CurrentValuesButton, *chkGetVelocity,
-                                               *CurrentPositionTimer, PollingFlag);
+    poller_ = std::make_unique<PositionPoller>(
+        PollerControls{*TimerSwitchButton,
+                       *TextBox_TimeInterval,
+                       *CurrentValuesButton,
+                       *chkGetVelocity,
+                       *CurrentPositionTimer,
+                       *cmbCardNo,
+                       {LP_Value[0], LP_Value[1], LP_Value[2], LP_Value[3], EP_Value[0],
+                        EP_Value[1], EP_Value[2], EP_Value[3], Velocity_Value[0], Velocity_Value[1],
+                        Velocity_Value[2], Velocity_Value[3]},
+                       *LP_To_ZERO_Button,
+                       *EP_To_ZERO_Button,
+                       *status_},
+        PollerVariables{PollingFlag, EnableSendButton, SendBtnflg, AbortFlag, RunBatchInProc,
+                        iTransactionID, TreeString, bSendFC3},
+        PollerLink{
+            [this] { return Winsock1State() == kSocketConnected; },
+            [this](const QByteArray& frame) { FC3_Send(frame); },
+            [this](const QByteArray& frame) { FC16_Send(frame); },
+            [] {
+                // The graph plots only while its window is shown.
+                const GraphForm* graph = Forms::IfLoaded<GraphForm>();
+                if (!graph || graph->isHidden()) return GraphSource::None;
+                if (graph->optLogicPos->isChecked()) return GraphSource::LogicalPositions;
+                if (graph->optEncoderPos->isChecked()) return GraphSource::EncoderPositions;
+                return GraphSource::None;
+            },
+            [](int32_t x, int32_t y, int32_t z) {
+                if (GraphForm* graph = Forms::IfLoaded<GraphForm>()) graph->DrawLine(x, y, z);
+            },
+        });
+    emergencyStop_ = std::make_unique<EmergencyStop>(
+        *cmdEmgStop, *BackkColorTimer, BackColorFlag,
+        EmergencyStop::Link{[this] { return Winsock1State() == kSocketConnected; },
+                            [this](const QByteArray& frame) { FC16_Send(frame); }, iTransactionID,
+                            *poller_});
     frameLogs_ = std::make_unique<FrameLogs>(*FC16_RequestFlexGrid, *FC16_ResponseFlexGrid,
                                              *FC3_RequestFlexGrid, *FC3_ResponseFlexGrid);
     replies_ = std::make_unique<ReplyHandlers>(ReplyContext{
@@ -214,6 +249,27 @@ void MotionControlProgrammTest::CreateModules() {
                                    [this] { return Winsock1State() == kSocketConnected; });
     });
     Forms::SetMaker<UpdateFirmwareForm>([this] { return new UpdateFirmwareForm(*firmware_); });
+
+    // The send module: Send, the reads and the network-settings frames.
+    sendPorts_ = std::make_unique<SendPorts>(SendPorts{
+        iTransactionID,
+        TreeString,
+        RunBatchInProc,
+        RowPosition,
+        EnableSendButton,
+        bSendFC3,
+        *Panel,
+        *cmbCardNo,
+        *Table->MSFlexGrid1,
+        *TimerSwitchButton,
+        *CurrentValuesButton,
+        [this] { return engine_->Connected(); },
+        [this](const QByteArray& frame) { FC16_Send(frame); },
+        [this](const QByteArray& frame) { FC3_Send(frame); },
+        [this](const QByteArray& frame) { FC4_Send(frame); },
+        [] { return NetworkSettingsBoxes(Forms::Get<NX_K4720B_SetForm>()); },
+    });
+    SetSendPorts(sendPorts_.get());
 }
 
 void MotionControlProgrammTest::WireEvents() {
@@ -268,6 +324,17 @@ void MotionControlProgrammTest::WireEvents() {
             [this](QTreeWidgetItem* node) { Command_TreeView_NodeClick(node); });
     Command_TreeView->viewport()->installEventFilter(this);
     connect(TimerSwitchButton, &QPushButton::clicked, this, &W::TimerSwitchButton_Click);
+    connect(CurrentPositionTimer, &QTimer::timeout, this, &W::CurrentPositionTimer_Timer);
+    connect(CurrentValuesButton, &QPushButton::clicked, this, &W::CurrentValuesButton_Click);
+    connect(LP_To_ZERO_Button, &QPushButton::clicked, this, &W::LP_To_ZERO_Button_Click);
+    connect(EP_To_ZERO_Button, &QPushButton::clicked, this, &W::EP_To_ZERO_Button_Click);
+    connect(chkGetVelocity, &QCheckBox::stateChanged, this, &W::chkGetVelocity_Click);
+    for (QPushButton* button : {CurrentValuesButton, LP_To_ZERO_Button, EP_To_ZERO_Button}) {
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+    }
+    connect(cmdEmgStop, &QPushButton::clicked, this, &W::cmdEmgStop_Click);
+    connect(BackkColorTimer, &QTimer::timeout, this, &W::BackkColorTimer_Timer);
 
     WirePanelComboEvents(*Panel, *panelSync_);
     connect(tmrUpdtFirmware1, &QTimer::timeout, this, &W::tmrUpdtFirmware1_Timer);
@@ -420,6 +487,11 @@ bool MotionControlProgrammTest::eventFilter(QObject* watched, QEvent* event) {
         Command_TreeView_MouseMove();
     if (Panel && watched == Panel->Send_Button && event->type() == QEvent::MouseMove)
         Send_Button_MouseMove();
+    if (event->type() == QEvent::MouseMove) {
+        if (watched == CurrentValuesButton) CurrentValuesButton_MouseMove();
+        if (watched == LP_To_ZERO_Button) LP_To_ZERO_Button_MouseMove();
+        if (watched == EP_To_ZERO_Button) EP_To_ZERO_Button_MouseMove();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -640,8 +712,63 @@ void MotionControlProgrammTest::TimerSwitchButton_Click() {
     poller_->SwitchButtonClick();
 }
 
+void MotionControlProgrammTest::CurrentPositionTimer_Timer() {
+    poller_->TimerTick();
+}
+
+void MotionControlProgrammTest::RequestCurrentValues() {
+    poller_->RequestCurrentValues();
+}
+
+void MotionControlProgrammTest::CurrentValuesButton_Click() {
+    poller_->CurrentValuesClick();
+}
+
 void MotionControlProgrammTest::DisplayCurrentValues(const QByteArray& bCurrentValues) {
     poller_->DisplayCurrentValues(bCurrentValues);
+}
+
+void MotionControlProgrammTest::LP_To_ZERO_Button_Click() {
+    poller_->ZeroClick(ZeroTarget::LogicalPositions);
+}
+
+void MotionControlProgrammTest::EP_To_ZERO_Button_Click() {
+    poller_->ZeroClick(ZeroTarget::EncoderPositions);
+}
+
+void MotionControlProgrammTest::chkGetVelocity_Click() {
+    poller_->GetVelocityClick();
+}
+
+void MotionControlProgrammTest::CurrentValuesButton_MouseMove() {
+    poller_->GuardMouseMove(*CurrentValuesButton);
+}
+
+void MotionControlProgrammTest::LP_To_ZERO_Button_MouseMove() {
+    poller_->GuardMouseMove(*LP_To_ZERO_Button);
+}
+
+void MotionControlProgrammTest::EP_To_ZERO_Button_MouseMove() {
+    poller_->GuardMouseMove(*EP_To_ZERO_Button);
+}
+
+void MotionControlProgrammTest::FunctionCallReturnValue(const QString& FunctionName,
+                                                        const QString& axis, int length) {
+    poller_->FunctionCallReturnValue(FunctionName, axis, length);
+}
+
+QString MotionControlProgrammTest::GetAxisHex(const QString& axis) {
+    return ::GetAxisHex(axis);
+}
+
+// ---- emergency_stop ---------------------------------------------------------------------
+
+void MotionControlProgrammTest::cmdEmgStop_Click() {
+    emergencyStop_->Click();
+}
+
+void MotionControlProgrammTest::BackkColorTimer_Timer() {
+    emergencyStop_->BlinkTick();
 }
 
 // ---- panels -----------------------------------------------------------------------------

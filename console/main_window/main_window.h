@@ -14,13 +14,15 @@
 //   reply_handlers    FC16_Response, FC3_Response, FC4_Response: response
 //                     logs, exception messages, read-back, settings replies
 //   frame_logs        the four frame logs: request rows, row texts
-//   position_poller   the polling switch
+//   position_poller   polling, the position display, zeroing
+//   emergency_stop    the stop button and its blink
 //   panels/           the parameter panel: dispatcher, build, scrolling
 //   panel_table_sync  panel combo edits into the command table's row
 //   menus_toolbar     status bar, command-button lock, toolbar table, menus,
 //                     Send, exit
 //   command_tree      the group combo, the command tree and its node click
 //   firmware_download the firmware download and its progress timers
+//   command_dispatch  the send module: Send, reads, network-settings frames
 //   command_table/    the command table's row helpers (CommandTable) and its
 //                     row operations and pointer handling (RowOperations)
 //   row_initialiser   a command name entered in a row lays the row out
@@ -63,6 +65,7 @@
 class CommandButtonLock;
 class CommandTreeClick;
 class ConnectionState;
+class EmergencyStop;
 class FirmwareDownload;
 class FrameLogs;
 class MSComm;
@@ -76,6 +79,7 @@ class PanelScrolling;
 struct PanelArea;
 struct PanelTableSync;
 struct RowInitialiserPeers;
+struct SendPorts;
 
 class MotionControlProgrammTest : public QMainWindow {
     Q_OBJECT
@@ -195,9 +199,27 @@ class MotionControlProgrammTest : public QMainWindow {
     QAction* ToolbarButton(const QString& key) const;
 
     // -- position_poller --
+    // Switches polling on ("Enable") or off ("Disable").
     void TimerSwitchButton_Click();
+    void CurrentPositionTimer_Timer();
+    void RequestCurrentValues();
+    void CurrentValuesButton_Click();
     // A function-code-3 reply for the position display.
     void DisplayCurrentValues(const QByteArray& bCurrentValues);
+    void LP_To_ZERO_Button_Click();
+    void EP_To_ZERO_Button_Click();
+    void chkGetVelocity_Click();
+    void CurrentValuesButton_MouseMove();
+    void LP_To_ZERO_Button_MouseMove();
+    void EP_To_ZERO_Button_MouseMove();
+    // Unused by the console itself: "0" into the box a command code and an
+    // axis mask choose; the axis mask of an axis set (or a bVAR code).
+    void FunctionCallReturnValue(const QString& FunctionName, const QString& axis, int length);
+    QString GetAxisHex(const QString& axis);
+
+    // -- emergency_stop --
+    void cmdEmgStop_Click();
+    void BackkColorTimer_Timer();
 
     // -- panels --
     // Records Key in TreeString and shows its panel (or hides the sheet).
@@ -398,6 +420,7 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<CommandButtonLock> commandButtons_;
     std::unique_ptr<ToolbarDispatch> toolbar_;
     std::unique_ptr<PositionPoller> poller_;
+    std::unique_ptr<EmergencyStop> emergencyStop_;
     std::unique_ptr<FrameLogs> frameLogs_;
     std::unique_ptr<ReplyHandlers> replies_;
     std::unique_ptr<ModbusEngine> engine_;
@@ -407,6 +430,7 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<PanelTableSync> panelSync_;
     std::unique_ptr<CommandTreeClick> treeClick_;
     std::unique_ptr<FirmwareDownload> firmware_;
+    std::unique_ptr<SendPorts> sendPorts_;
     std::unique_ptr<RowOperations> rowOperations_;
     std::unique_ptr<RowInitialiserPeers> rowInitialiser_;
 

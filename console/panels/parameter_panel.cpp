@@ -137,15 +137,23 @@ ComboBox* ParameterPanel::Combo(panels::ControlId id) const {
     return qobject_cast<ComboBox*>(Control(id));
 }
 
-std::vector<ComboBox*> ParameterPanel::ParameterCombosInSlotOrder() const {
-    std::vector<ComboBox*> order = {cbo_Read[1],        cbo_Write[1],       cbo_1_Write_Frame2,
-                                    cbo_Read[2],        cbo_Write[2],       cbo_2_Read_Frame1,
-                                    cbo_2_Write_Frame2, cbo_Read[3],        cbo_Write[3],
-                                    cbo_3_Read_Frame1,  cbo_3_Write_Frame3, cbo_Read[4],
-                                    cbo_Write[4],       cbo_4_Write_Frame3};
+std::vector<ParameterPanel::SlotCombo> ParameterPanel::ParameterCombosWithKind() const {
+    constexpr ParameterKind C = ParameterKind::Choice;
+    constexpr ParameterKind V = ParameterKind::Value;
+    std::vector<SlotCombo> order = {
+        {cbo_Read[1], C},  {cbo_Write[1], V},      {cbo_1_Write_Frame2, V}, {cbo_Read[2], C},
+        {cbo_Write[2], V}, {cbo_2_Read_Frame1, C}, {cbo_2_Write_Frame2, V}, {cbo_Read[3], C},
+        {cbo_Write[3], V}, {cbo_3_Read_Frame1, C}, {cbo_3_Write_Frame3, V}, {cbo_Read[4], C},
+        {cbo_Write[4], V}, {cbo_4_Write_Frame3, V}};
     for (int n = 5; n <= kSlots; ++n) {
-        order.push_back(cbo_Read[n]);
-        order.push_back(cbo_Write[n]);
+        order.push_back({cbo_Read[n], C});
+        order.push_back({cbo_Write[n], V});
     }
+    return order;
+}
+
+std::vector<ComboBox*> ParameterPanel::ParameterCombosInSlotOrder() const {
+    std::vector<ComboBox*> order;
+    for (const SlotCombo& slot : ParameterCombosWithKind()) order.push_back(slot.combo);
     return order;
 }

@@ -23,6 +23,7 @@
 #include <array>
 #include <vector>
 
+#include "encoding/command_frames.h"
 #include "panels/panel_table.h"
 #include "platform/combo_box.h"
 
@@ -76,6 +77,15 @@ class ParameterPanel {
     // cbo_2_Write, cbo_2_Read_Frame1, cbo_2_Write_Frame2, cbo_3_Read, ...,
     // cbo_4_Write_Frame3, then cbo_N_Read, cbo_N_Write for N = 5 to 12.
     std::vector<ComboBox*> ParameterCombosInSlotOrder() const;
+
+    // The same thirty combos, each with its kind: the cbo_N_Read combos and
+    // their Frame1 twins are choices (one register), the cbo_N_Write combos
+    // and their Frame2 and Frame3 twins values (two registers).
+    struct SlotCombo {
+        ComboBox* combo = nullptr;
+        ParameterKind kind = ParameterKind::Choice;
+    };
+    std::vector<SlotCombo> ParameterCombosWithKind() const;
 
     // The control with that id (Frame_Input included), and the same as a
     // combo box (nullptr for a control of another kind).

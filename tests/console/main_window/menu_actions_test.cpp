@@ -57,6 +57,9 @@ class MenuActions : public EngineTest {
 TEST_F(MenuActions, SendByTheButtonOrTheMenuStopsThePollAndMarksAnInteractiveSend) {
     Connect();
     ShowSendButton();
+    // A command without its panel (the card combo hidden): the send itself
+    // sends and shows nothing.
+    w->TreeString = "RESET_CARD";
     struct Case {
         const char* name;
         std::function<void()> send;

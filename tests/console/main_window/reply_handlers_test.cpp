@@ -393,7 +393,6 @@ TEST_F(ReplyHandling, AReplyClaimingLength65535WidensItsLogOnlyAsItsBytesNeed) {
 
 TEST_F(ReplyHandling, ReadValuesGoToThePanelsReadBackBoxes) {
     Connect();
-    w->SendBtnflg = true;
     struct Case {
         const char* tree;
         uint32_t value;  // of VAR5 (registers 310, 311) or bVAR5 (register 133)
@@ -408,6 +407,8 @@ TEST_F(ReplyHandling, ReadValuesGoToThePanelsReadBackBoxes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
+        // Each read is sent from the panel; its reply clears the flag again.
+        w->SendBtnflg = true;
         w->TreeString = c.tree;
         const bool bVar = w->TreeString == "READ_bVAR";
         if (bVar)
@@ -416,6 +417,7 @@ TEST_F(ReplyHandling, ReadValuesGoToThePanelsReadBackBoxes) {
             fake.SetHolding32(310, c.value);
         Read(bVar ? 133 : 310, bVar ? 1 : 2);
         EXPECT_EQ(c.box->text(), c.text);
+        EXPECT_FALSE(w->SendBtnflg);
     }
     w->TreeString = "GET_RINT_STATE";
     w->SendBtnflg = false;  // not asked for this one

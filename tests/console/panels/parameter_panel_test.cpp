@@ -36,6 +36,23 @@ TEST(ParameterPanel, ControlsStartHiddenWithTheirDesignCaptions) {
     }
 }
 
+TEST(ParameterPanel, ReadCombosAndFrameOneTwinsAreChoicesTheOthersValues) {
+    QWidget sheet;
+    ParameterPanel panel(&sheet);
+    QStringList choices, values;
+    for (const ParameterPanel::SlotCombo& slot : panel.ParameterCombosWithKind())
+        (slot.kind == ParameterKind::Choice ? choices : values) << slot.combo->objectName();
+    EXPECT_EQ(choices, QStringList({"cbo_1_Read", "cbo_2_Read", "cbo_2_Read_Frame1", "cbo_3_Read",
+                                    "cbo_3_Read_Frame1", "cbo_4_Read", "cbo_5_Read", "cbo_6_Read",
+                                    "cbo_7_Read", "cbo_8_Read", "cbo_9_Read", "cbo_10_Read",
+                                    "cbo_11_Read", "cbo_12_Read"}));
+    EXPECT_EQ(values,
+              QStringList({"cbo_1_Write", "cbo_1_Write_Frame2", "cbo_2_Write", "cbo_2_Write_Frame2",
+                           "cbo_3_Write", "cbo_3_Write_Frame3", "cbo_4_Write", "cbo_4_Write_Frame3",
+                           "cbo_5_Write", "cbo_6_Write", "cbo_7_Write", "cbo_8_Write",
+                           "cbo_9_Write", "cbo_10_Write", "cbo_11_Write", "cbo_12_Write"}));
+}
+
 TEST(ParameterPanel, ThirtyParameterCombosInFrameOrder) {
     QWidget sheet;
     ParameterPanel panel(&sheet);

@@ -1,0 +1,479 @@
+// The send module in the main window against the fake controller: the
+// panel's Send on each of its roads (command frames of the real panels, the
+// value reads, the interrupt-state read, the machine-data seam), the gates
+// that send nothing, a batch run's variable read, and the frames of the
+// network-settings window.
+#include "encoding/command_dispatch.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "../main_window/engine_fixture.h"
+#include "aux_windows/nx_k4720b_set_form.h"
+#include "platform/visibility.h"
+
+using namespace engine_test;
+
+namespace {
+
+QByteArray Hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text));  // blanks are skipped
+}
+
+QByteArray Id(int16_t id) {
+    QByteArray b;
+    Put16(b, static_cast<uint16_t>(id));
+    return b;
+}
+
+class SendRoads : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        SettingStartAddress = 0;
+    }
+    void TearDown() override {
+        SettingStartAddress = 0;
+        EngineTest::TearDown();
+    }
+
+    // A tree click on a command: its panel is built and shown.
+    void ShowPanel(const QString& key) {
+        w->PanelReadyFlag = false;
+        w->ShowCommandPanel(key, false);
+        w->PanelReadyFlag = true;
+    }
+
+    // The visible parameter combos in sending order.
+    std::vector<ComboBox*> VisibleCombos() const {
+        std::vector<ComboBox*> shown;
+        for (ComboBox* c : w->Panel->ParameterCombosInSlotOrder())
+            if (OwnVisible(c)) shown.push_back(c);
+        return shown;
+    }
+    QStringList VisibleComboNames() const {
+        QStringList names;
+        for (ComboBox* c : VisibleCombos()) names << c->objectName();
+        return names;
+    }
+    // Fills the visible combos, in sending order.
+    void Fill(const QStringList& texts) {
+        const std::vector<ComboBox*> shown = VisibleCombos();
+        ASSERT_EQ(shown.size(), static_cast<std::size_t>(texts.size()));
+        for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->setText(texts[qsizetype(i)]);
+    }
+
+    // The panel's Send button.
+    void Send() { w->Send_Button_Click(); }
+
+    std::vector<QByteArray> Sent() const {
+        std::vector<QByteArray> frames;
+        for (const fake::Request& r : fake.Requests()) frames.push_back(ToQ(r.bytes));
+        return frames;
+    }
+    // Waits for the n-th request and returns it. The socket writes while
+    // events are delivered.
+    QByteArray Request(std::size_t n) {
+        EXPECT_TRUE(PumpUntil([&] { return fake.Requests().size() >= n; }));
+        const std::vector<QByteArray> frames = Sent();
+        return frames.size() >= n ? frames[n - 1] : QByteArray();
+    }
+    // Nothing reaches the controller for a while.
+    void ExpectNothingSent() {
+        PumpFor(50);
+        EXPECT_TRUE(fake.Requests().empty());
+    }
+    // Waits until the reply of the last read has been handled.
+    void AwaitReplyHandled(int16_t idBefore) {
+        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID != idBefore; }));
+    }
+
+    NX_K4720B_SetForm& SetForm() { return Forms::Get<NX_K4720B_SetForm>(); }
+    void SetBoxes(std::array<QLineEdit*, 4> boxes, std::array<const char*, 4> texts) {
+        for (std::size_t i = 0; i < 4; ++i) boxes[i]->setText(texts[i]);
+    }
+    std::array<QLineEdit*, 4> FilterFrom() {
+        NX_K4720B_SetForm& f = SetForm();
+        return {f.txt_FrmIP1, f.txt_FrmIP2, f.txt_FrmIP3, f.txt_FrmIP4};
+    }
+    std::array<QLineEdit*, 4> FilterTo() {
+        NX_K4720B_SetForm& f = SetForm();
+        return {f.txt_ToIP1, f.txt_ToIP2, f.txt_ToIP3, f.txt_ToIP4};
+    }
+    std::array<QLineEdit*, 4> Address() {
+        NX_K4720B_SetForm& f = SetForm();
+        return {f.txtSetIP1, f.txtSetIP2, f.txtSetIP3, f.txtSetIP4};
+    }
+    std::array<QLineEdit*, 4> Mask() {
+        NX_K4720B_SetForm& f = SetForm();
+        return {f.txtSetMask1, f.txtSetMask2, f.txtSetMask3, f.txtSetMask4};
+    }
+    std::array<QLineEdit*, 4> Gateway() {
+        NX_K4720B_SetForm& f = SetForm();
+        return {f.txtSetGate1, f.txtSetGate2, f.txtSetGate3, f.txtSetGate4};
+    }
+    void SetNetworkBoxes() {
+        SetBoxes(Address(), {"192", "168", "0", "17"});
+        SetBoxes(Mask(), {"255", "255", "255", "0"});
+        SetBoxes(Gateway(), {"192", "168", "0.4", " 1 "});
+    }
+};
+
+// ---- Send: command frames -------------------------------------------------------------
+
+TEST_F(SendRoads, SetVOnCardOneSendsItsCommandFrameWithTheCurrentTransactionId) {
+    Connect();
+    ShowPanel("SET_V");
+    w->Panel->CardNo_ComboBox->setText("1");
+    Fill({"X", "2000"});
+    Send();
+    EXPECT_EQ(Request(1), Hex("00 01 00 00 00 0F 01 10 1F 40 00 04 08 0A 48 00 01 00 00 07 D0"));
+    EXPECT_EQ(fake.Requests().size(), 1u);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(w->iTransactionID, 2);  // the reply was handled inside the send
+}
+
+TEST_F(SendRoads, EachPanelSendsItsVisibleCombosInVisitingOrderWithTheirWidths) {
+    struct Case {
+        const char* key;
+        QStringList combos;  // the panel's visible parameter combos, in sending order
+        QStringList texts;
+        const char* afterId;  // the frame from byte 2 on
+    };
+    const Case cases[] = {
+        {"RESET_CARD", {}, {}, "00 00 00 09 01 10 1F 40 00 01 02 0A 0A"},
+        {"ARC_CW",
+         {"cbo_1_Write_Frame2", "cbo_2_Write_Frame2", "cbo_3_Write_Frame3", "cbo_4_Write_Frame3"},
+         {"1", "-2", "300", "-1"},
+         "00 00 00 19 01 10 1F 40 00 09 12 0A 65 00 00 00 01 FF FF FF FE 00 00 01 2C FF FF FF FF"},
+        {"SET_HLMT",
+         {"cbo_1_Read", "cbo_2_Read_Frame1", "cbo_3_Read_Frame1"},
+         {"Z", "5", "-1"},
+         "00 00 00 0F 01 10 1F 40 00 04 08 0A 0E 00 04 00 05 FF FF"},
+        // An interrupt routine is opened with the code of MP_CREATE.
+        {"ISR_CREATE", {"cbo_1_Read"}, {"ISR3"}, "00 00 00 0B 01 10 1F 40 00 02 04 0A C9 00 03"},
+    };
+    Connect();
+    std::size_t n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ShowPanel(c.key);
+        EXPECT_EQ(VisibleComboNames(), c.combos);
+        Fill(c.texts);
+        const int16_t id = w->iTransactionID;
+        Send();
+        EXPECT_EQ(Request(++n), Id(id) + Hex(c.afterId));
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SendRoads, ARefusedParameterShowsItsMessageAndGoesOutAsZero) {
+    Connect();
+    ShowPanel("SET_V");
+    Fill({"X", "99999999999"});
+    // A reply handled while the box is open advances the id: the frame
+    // carries the id held when it is handed to the sender.
+    messages.onShow = [&](const MessageRequest&) { w->iTransactionID = 7; };
+    Send();
+    EXPECT_EQ(Request(1), Hex("00 07 00 00 00 0F 01 10 1F 40 00 04 08 0A 48 00 01 00 00 00 00"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "A wrong parameter has been entered!");
+    EXPECT_EQ(messages.shown[0].title, "");
+    EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::None);
+}
+
+TEST_F(SendRoads, SendGatesThatSendNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QStringList shown;
+        bool sendReady;  // EnableSendButton afterwards
+    };
+    const Case cases[] = {
+        {"card combo hidden", [this] { w->TreeString = "SET_V"; }, {}, false},
+        {"name in lower case",
+         [this] {
+             ShowPanel("READ_VAR");
+             w->TreeString = "read_var";
+         },
+         {"Wrong Command"},
+         false},
+        {"empty name", [this] { w->TreeString = ""; }, {"Wrong Command"}, false},
+        {"folder key", [this] { w->TreeString = "D1"; }, {"Wrong Command"}, false},
+        {"card 256",
+         [this] {
+             ShowPanel("SET_V");
+             Fill({"X", "2000"});
+             w->Panel->CardNo_ComboBox->setText("256");
+         },
+         {"Wrong Card Number!"},
+         true},
+        {"card -1 of a read",
+         [this] {
+             ShowPanel("GET_CV");
+             w->cmbCardNo->setText("-1");
+         },
+         {"Wrong Card Number!"},
+         true},
+        {"READ_VAR of VAR1000",
+         [this] {
+             ShowPanel("READ_VAR");
+             w->Panel->cbo_Read[1]->setText("VAR1000");
+         },
+         {"A wrong parameter has been entered!"},
+         true},
+        {"READ_VAR of VARx",
+         [this] {
+             ShowPanel("READ_VAR");
+             w->Panel->cbo_Read[1]->setText("VARx");
+         },
+         {"A wrong parameter has been entered!"},
+         true},
+        {"READ_bVAR of VAR5",
+         [this] {
+             ShowPanel("READ_bVAR");
+             w->Panel->cbo_Read[1]->setText("VAR5");
+         },
+         {"A wrong parameter has been entered!"},
+         true},
+    };
+    Connect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->ResetParameterPanel();
+        w->cmbCardNo->setText("1");
+        messages.shown.clear();
+        c.arrange();
+        Send();
+        EXPECT_EQ(messages.texts(), c.shown);
+        for (const MessageRequest& m : messages.shown) {
+            EXPECT_EQ(m.title, "");
+            EXPECT_EQ(m.buttons, MsgButtons::Ok);
+            EXPECT_EQ(m.icon, MsgIcon::None);
+        }
+        EXPECT_EQ(w->EnableSendButton, c.sendReady);
+        ExpectNothingSent();
+    }
+}
+
+TEST_F(SendRoads, MachineDataSendsNothingYetAndReadiesTheSendButton) {
+    Connect();
+    for (const char* key : {"READ_MD", "WRITE_MD"}) {
+        SCOPED_TRACE(key);
+        ShowPanel(key);
+        Send();
+        EXPECT_TRUE(w->EnableSendButton);
+    }
+    ExpectNothingSent();
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// ---- Send: reads --------------------------------------------------------------------------
+
+TEST_F(SendRoads, ValueReadsTakeTheUnitFromThePositionFrameAndSetBSendFC3) {
+    struct Case {
+        const char* key;
+        const char* parameter;
+        const char* afterId;
+        uint8_t bSendFC3;
+    };
+    const Case cases[] = {
+        {"GET_CV", "Z", "00 00 00 06 01 03 00 6E 00 02", 0x6E},
+        {"GET_CA", "U", "00 00 00 06 01 03 00 78 00 02", 0x78},
+        {"GET_CV", "XY", "00 00 00 06 01 03 00 00 00 02", 0},  // several axes: register 0
+        {"READ_bVAR", "bVAR5", "00 00 00 06 01 03 00 85 00 01", 0},
+        {"READ_VAR", "VAR0", "00 00 00 06 01 03 01 2C 00 02", 0},
+        {"READ_VAR", "VAR511", "00 00 00 06 01 03 05 2A 00 02", 0},
+    };
+    Connect();
+    std::size_t n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.parameter);
+        ShowPanel(c.key);
+        w->Panel->cbo_Read[1]->setText(c.parameter);
+        w->Panel->CardNo_ComboBox->setText("2");  // not the unit of a read
+        w->cmbCardNo->setText("1");
+        w->bSendFC3 = 0x55;
+        w->CurrentValuesButton->setEnabled(false);
+        const int16_t id = w->iTransactionID;
+        Send();
+        // Before the reply is handled: the read itself readies the button.
+        EXPECT_TRUE(w->CurrentValuesButton->isEnabled());  // polling is off
+        EXPECT_EQ(w->bSendFC3, c.bSendFC3);
+        EXPECT_EQ(Request(++n), Id(id) + Hex(c.afterId));
+        AwaitReplyHandled(id);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SendRoads, InterruptStateReadsTheInputRegisterOfItsBitValue) {
+    struct Case {
+        const char* bit;
+        const char* afterId;
+        const char* switchCaption;
+        bool currentValuesEnabled;
+    };
+    const Case cases[] = {
+        {"16", "00 00 00 06 01 04 00 40 00 01", "Enable", true},
+        {"12", "00 00 00 06 01 04 00 00 00 01", "Enable", true},
+        {"128", "00 00 00 06 01 04 00 43 00 01", "Disable", false},
+        {"abc", "00 00 00 06 01 04 00 00 00 01", "Enable", true},
+    };
+    Connect();
+    std::size_t n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bit);
+        ShowPanel("GET_RINT_STATE");
+        w->Panel->cbo_Read[1]->setText(c.bit);
+        w->cmbCardNo->setText("1");
+        w->TimerSwitchButton->setText(c.switchCaption);
+        w->CurrentValuesButton->setEnabled(false);
+        const int16_t id = w->iTransactionID;
+        Send();
+        EXPECT_EQ(Request(++n), Id(id) + Hex(c.afterId));
+        EXPECT_EQ(w->iTransactionID, id + 1);  // FC4_Send waited for the reply
+        EXPECT_EQ(w->CurrentValuesButton->isEnabled(), c.currentValuesEnabled);
+    }
+    w->TimerSwitchButton->setText("Enable");
+}
+
+TEST_F(SendRoads, ReadsWhileDisconnectedBuildNothingAndLeaveEverything) {
+    w->bSendFC3 = 0x55;
+    w->CurrentValuesButton->setEnabled(false);
+    ShowPanel("READ_VAR");
+    w->Panel->cbo_Read[1]->setText("VARx");  // would be refused with a message
+    Send();
+    EXPECT_EQ(SendReadRequest(u"GET_CV"), SendResult::NotConnected);
+    EXPECT_EQ(SendInputReadRequest(62), SendResult::NotConnected);
+    EXPECT_EQ(w->bSendFC3, 0x55);
+    EXPECT_FALSE(w->CurrentValuesButton->isEnabled());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(fake.AcceptedConnections(), 0);
+}
+
+TEST_F(SendRoads, ABatchRunsVariableReadTakesCommandAndVariableFromTheActiveRow) {
+    Connect();
+    ShowPanel("GET_CV");  // the panel shows another command
+    w->Panel->cbo_Read[1]->setText("X");
+    w->cmbCardNo->setText("2");
+    FlexGrid& grid = *w->Table->MSFlexGrid1;
+    if (grid.cols() < 4) grid.setCols(4);  // the row's first parameter column
+    const QStringList row = {"", "READ_VAR", "1", "VAR7"};
+    for (int col = 1; col < row.size(); ++col) grid.setTextMatrix(2, col, row[col]);
+    w->RowPosition = 2;
+    w->RunBatchInProc = true;
+    const int16_t id = w->iTransactionID;
+    EXPECT_EQ(SendReadRequest(u"READ_VAR"), SendResult::Sent);
+    EXPECT_EQ(Request(1), Id(id) + Hex("00 00 00 06 02 03 01 3A 00 02"));
+    EXPECT_EQ(w->iTransactionID, id + 1);  // a batch run waits for the reply
+    w->RunBatchInProc = false;
+}
+
+// ---- Network-settings window ---------------------------------------------------------
+
+TEST_F(SendRoads, IpFilterLockSendsTheFilterBoxesAndItsReplySetsTheStatus) {
+    Connect();
+    SetBoxes(FilterFrom(), {"10", "1", "2", "3"});
+    SetBoxes(FilterTo(), {"10", "1", "2", "200"});
+    SetForm().lblStatus->setText("?");
+    const int16_t id = w->iTransactionID;
+    EXPECT_EQ(SendWriteRequest(u"IP_Filter_Lock"), SendResult::Sent);
+    EXPECT_EQ(Request(1), Id(id) + Hex("00 00 00 0F 01 10 00 14 00 04 08 0A 01 02 03 0A 01 02 C8"));
+    // The reply found the start register recorded before the send.
+    EXPECT_EQ(SetForm().lblStatus->text(), "Lock");
+    EXPECT_EQ(SettingStartAddress, 0);
+}
+
+TEST_F(SendRoads, SettingsFramesByteForByte) {
+    struct Case {
+        const char* name;
+        bool write;
+        std::function<void()> arrange;
+        const char* afterId;
+    };
+    const Case cases[] = {
+        {"IP_Filter_Lock", true,
+         [this] {
+             SetBoxes(FilterFrom(), {"7ab", "", "2.5", " 3"});
+             SetBoxes(FilterTo(), {"255", "x", "0", "3.5"});
+         },
+         "00 00 00 0F 01 10 00 14 00 04 08 07 00 02 03 FF 00 00 04"},
+        {"IP_Filter_UnLock", true, [] {}, "00 00 00 09 01 10 00 18 00 01 02 00 01"},
+        {"GetConnectSetting", true, [this] { SetNetworkBoxes(); },
+         "00 00 00 13 01 10 00 19 00 06 0C C0 A8 00 11 FF FF FF 00 C0 A8 00 01"},
+        {"GetConnectSetting", false, [] {}, "00 00 00 06 01 03 00 19 00 06"},
+        {"IP_Filter_State", false, [] {}, "00 00 00 06 01 03 00 14 00 04"},
+    };
+    Connect();
+    std::size_t n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.write ? " write" : " read"));
+        c.arrange();
+        const int16_t id = w->iTransactionID;
+        EXPECT_EQ(c.write ? SendWriteRequest(QString(c.name)) : SendReadRequest(QString(c.name)),
+                  SendResult::Sent);
+        EXPECT_EQ(Request(++n), Id(id) + Hex(c.afterId));
+        AwaitReplyHandled(id);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SendRoads, ABoxThatCannotBeItsByteRefusesTheWholeWrite) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"network 256", [this] { Mask()[0]->setText("256"); }},
+        {"network empty", [this] { Gateway()[3]->setText(""); }},
+        {"network 7ab", [this] { Address()[1]->setText("7ab"); }},
+        {"network -1", [this] { Address()[0]->setText("-1"); }},
+        {"filter 256", [this] { FilterTo()[2]->setText("256"); }},
+    };
+    Connect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetNetworkBoxes();
+        SetBoxes(FilterFrom(), {"10", "1", "2", "3"});
+        SetBoxes(FilterTo(), {"10", "1", "2", "200"});
+        c.spoil();
+        SettingStartAddress = 24;
+        const QString name =
+            QString(c.name).startsWith("filter") ? "IP_Filter_Lock" : "GetConnectSetting";
+        EXPECT_EQ(SendWriteRequest(name), SendResult::Refused);
+        EXPECT_EQ(SettingStartAddress, 24);
+    }
+    SettingStartAddress = 0;
+    ExpectNothingSent();
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SendRoads, IpFilterStateWhileDisconnectedSendsNothingAndKeepsTheStartAddress) {
+    SettingStartAddress = 25;
+    EXPECT_EQ(SendReadRequest(u"IP_Filter_State"), SendResult::NotConnected);
+    EXPECT_EQ(SettingStartAddress, 25);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(fake.AcceptedConnections(), 0);
+}
+
+TEST_F(SendRoads, LockWhileDisconnectedLeavesNoSettingsReplyPendingAfterAConnect) {
+    SetBoxes(FilterFrom(), {"10", "1", "2", "3"});
+    SetBoxes(FilterTo(), {"10", "1", "2", "200"});
+    SetForm().lblStatus->setText("Unlock");
+    EXPECT_EQ(SendWriteRequest(u"IP_Filter_Lock"), SendResult::NotConnected);
+    EXPECT_EQ(SettingStartAddress, 0);
+
+    Connect();
+    // A position reply of eight bytes: had the lock been recorded, it would
+    // be taken for the filter state.
+    w->Winsock1_DataArrival(ToQ(
+        fake::Frame(static_cast<uint16_t>(w->iTransactionID), 1, {3, 8, 0, 9, 0, 9, 0, 9, 0, 9})));
+    PumpFor(20);
+    EXPECT_EQ(SetForm().lblStatus->text(), "Unlock");
+    EXPECT_EQ(SetForm().txt_FrmIP1->text(), "10");
+    EXPECT_EQ(SetForm().txt_ToIP4->text(), "200");
+    EXPECT_EQ(fake.Requests().size(), 0u);
+}
+
+}  // namespace
