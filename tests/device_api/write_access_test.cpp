@@ -108,6 +108,18 @@ std::string Describe(const fs::path& folder) {
     return text;
 }
 
+// kAdminHash with other cost parameters.
+std::string WithCosts(const std::string& costs) {
+    std::string hash(kAdminHash);
+    return hash.replace(hash.find("m=65536,t=2,p=1"), 15, costs);
+}
+// kAdminHash with one byte replaced.
+std::string WithByte(std::size_t at, char byte) {
+    std::string hash(kAdminHash);
+    hash.at(at) = byte;
+    return hash;
+}
+
 // A Passwd the library did not write, or cannot read.
 struct BadStore {
     const char* name;
@@ -121,6 +133,43 @@ const std::vector<BadStore>& BadStores() {
              const std::string hash(kAdminHash);
              WriteFile(f / "Passwd", hash.substr(0, hash.size() - 4));
          }},
+        {"hash one character short",
+         [](const fs::path& f) {
+             const std::string hash(kAdminHash);
+             WriteFile(f / "Passwd", hash.substr(0, hash.size() - 1));
+         }},
+        {"line break after the hash",
+         [](const fs::path& f) { WriteFile(f / "Passwd", std::string(kAdminHash) + "\n"); }},
+        {"extreme memory cost (1 GiB)",
+         [](const fs::path& f) { WriteFile(f / "Passwd", WithCosts("m=1048576,t=2,p=1")); }},
+        {"largest time cost",
+         [](const fs::path& f) { WriteFile(f / "Passwd", WithCosts("m=65536,t=4294967295,p=1")); }},
+        {"lower costs",
+         [](const fs::path& f) { WriteFile(f / "Passwd", WithCosts("m=8,t=1,p=1")); }},
+        {"two lanes",
+         [](const fs::path& f) { WriteFile(f / "Passwd", WithCosts("m=65536,t=2,p=2")); }},
+        {"costs with a leading zero",
+         [](const fs::path& f) { WriteFile(f / "Passwd", WithCosts("m=065536,t=2,p=1")); }},
+        {"Argon2i",
+         [](const fs::path& f) {
+             WriteFile(f / "Passwd",
+                       "$argon2i$v=19$m=65536,t=2,p=1$cIaHXPwHBu90lgCWUQT65Q$6D+"
+                       "OaEGlozaZOpkYgbDJvQ3pucPMXkb0cYl8WcDjCNY");
+         }},
+        {"older Argon2 version",
+         [](const fs::path& f) {
+             WriteFile(f / "Passwd",
+                       "$argon2id$v=16$m=65536,t=2,p=1$cIaHXPwHBu90lgCWUQT65Q$6D+"
+                       "OaEGlozaZOpkYgbDJvQ3pucPMXkb0cYl8WcDjCNY");
+         }},
+        {"byte outside the alphabet in the salt",
+         [](const fs::path& f) { WriteFile(f / "Passwd", WithByte(35, '!')); }},
+        {"8-bit byte in the hash",
+         [](const fs::path& f) { WriteFile(f / "Passwd", WithByte(70, '\xE9')); }},
+        {"padding in the hash",
+         [](const fs::path& f) { WriteFile(f / "Passwd", WithByte(96, '=')); }},
+        {"unused trailing bits set",
+         [](const fs::path& f) { WriteFile(f / "Passwd", WithByte(96, 'Z')); }},
         {"oversized", [](const fs::path& f) { WriteFile(f / "Passwd", std::string(300, 'a')); }},
         {"directory", [](const fs::path& f) { fs::create_directory(f / "Passwd"); }},
         {"link to an empty file",
