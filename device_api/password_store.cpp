@@ -63,17 +63,30 @@ const std::string& ExpectedPrefix() {
     return prefix;
 }
 
+bool Base64Character(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/';
+}
+
 // True when `text` is exactly the canonical base64 text (original alphabet,
-// no padding) of `bytes` bytes.
+// no padding) of `bytes` bytes. The alphabet is checked here: libsodium's
+// decoder takes some bytes above 0x7F for base64 digits. Encoding the
+// decoded bytes again must give the same text, so that unused trailing bits
+// are zero.
 bool CanonicalBase64(std::string_view text, std::size_t bytes) {
     if (text.size() != Base64Chars(bytes)) return false;
+    for (char c : text)
+        if (!Base64Character(c)) return false;
     unsigned char decoded[kHashBytes];
     std::size_t length = 0;
-    // Without an ignore list or an end pointer, any character outside the
-    // alphabet, and unused trailing bits that are not zero, fail.
-    return ::sodium_base642bin(decoded, sizeof decoded, text.data(), text.size(), nullptr, &length,
-                               nullptr, sodium_base64_VARIANT_ORIGINAL_NO_PADDING) == 0 &&
-           length == bytes;
+    if (::sodium_base642bin(decoded, sizeof decoded, text.data(), text.size(), nullptr, &length,
+                            nullptr, sodium_base64_VARIANT_ORIGINAL_NO_PADDING) != 0 ||
+        length != bytes)
+        return false;
+    char encoded[Base64Chars(kHashBytes) + 1];
+    ::sodium_bin2base64(encoded, sizeof encoded, decoded, length,
+                        sodium_base64_VARIANT_ORIGINAL_NO_PADDING);
+    return text == encoded;
 }
 
 }  // namespace
