@@ -26,9 +26,7 @@ while getopts "t:m" opt; do
 done
 shift $((OPTIND - 1))
 
-bash scripts/install-deps.sh --sanitizers
-cmake -S . -B build-asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DDRIVIX_SANITIZE=ON -DDRIVIX_BUILD_FUZZERS=ON -DDRIVIX_BUILD_BENCHMARKS=OFF >/dev/null
+bash scripts/sanitize.sh --configure-only >/dev/null
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
