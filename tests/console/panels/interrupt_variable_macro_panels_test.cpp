@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <set>
 
+#include "command_table/row_defaults.h"
 #include "panel_window_fixture.h"
 
 using namespace panels;
@@ -514,4 +515,41 @@ TEST_F(Families, CallAfterCreateHoldsNoInterruptRoutine) {
     const QStringList items = Items(P().cbo_Read[1]);
     EXPECT_EQ(items, Numbered("MP", 1, 157));
     EXPECT_EQ(P().cbo_Read[1]->text(), "MP1");
+}
+
+// The macro-program panels keep presets of their own: six cells of four
+// commands differ from what a new command-table row of the command gets, and
+// every other cell, the card number included, is the same on both sides.
+TEST_F(Families, MacroProgramPresetsDifferFromTheRowDefaultsInSixCells) {
+    const char* keys[] = {"MP_CREATE", "MP_CLOSE",   "ISR_CREATE",   "ISR_CLOSE",
+                          "MP_CALL",   "MP_SET_VAR", "MP_SET_RVAR",  "MP_VAR_CALCULATE",
+                          "MP_FOR",    "MP_NEXT",    "MP_IF",        "MP_ELSE",
+                          "MP_IF_END", "MP_TIMER",   "MP_STOP_WAIT", "MP_SET_RINT"};
+    std::vector<std::string> differing;  // "command column: panel / row"
+    for (const char* key : keys) {
+        SCOPED_TRACE(key);
+        Show(key);
+        QStringList panel = {P().CardNo_ComboBox->text()};
+        for (ComboBox* c : P().ParameterCombosInSlotOrder())
+            if (OwnVisible(c)) panel << c->text();
+        const RowDefault* row = FindRowDefault(std::string_view(key));
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(panel.size(), row->columns - 2);
+        for (int column = 2; column < row->columns; ++column) {
+            const QString rowText =
+                QString::fromLatin1(row->text(column).data(), qsizetype(row->text(column).size()));
+            if (panel[column - 2] != rowText)
+                differing.push_back(std::string(key) + " " + std::to_string(column) + ": " +
+                                    panel[column - 2].toStdString() + " / " +
+                                    rowText.toStdString());
+        }
+    }
+    EXPECT_EQ(differing, (std::vector<std::string>{
+                             "MP_SET_VAR 3: VAR0 / VAR1",
+                             "MP_SET_RVAR 3: VAR0 / VAR1",
+                             "MP_VAR_CALCULATE 3:  / 0",
+                             "MP_VAR_CALCULATE 5:  / 0",
+                             "MP_VAR_CALCULATE 6: VAR0 / VAR1",
+                             "MP_TIMER 3: VAR0 / 0",
+                         }));
 }
