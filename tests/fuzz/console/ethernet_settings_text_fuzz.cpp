@@ -8,21 +8,10 @@
 // exactly when it is an octet text, and the reconnect address then holds its
 // value in decimal.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "aux_windows/ethernet_settings_text.h"
 #include "aux_windows/serial_console_text.h"
-
-namespace {
-
-void Require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-}
-
-}  // namespace
+#include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text =
@@ -31,12 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QString parts[4];
     for (uint8_t n = 1; n <= 4; ++n) parts[n - 1] = GetIpOctet(text, n);
     const QString joined = parts[0] + '.' + parts[1] + '.' + parts[2] + '.' + parts[3];
-    if (text.count(QLatin1Char('.')) >= 3) Require(joined == text, "the parts rebuild the text");
-    Require(GetIpOctet(text, 1) == parts[0], "taking a part is repeatable");
+    if (text.count(QLatin1Char('.')) >= 3)
+        FUZZ_CHECK(joined == text);               // the parts rebuild the text
+    FUZZ_CHECK(GetIpOctet(text, 1) == parts[0]);  // taking a part is repeatable
 
     if (IsDottedIPv4(text)) {
-        for (const QString& part : parts) Require(IsOctetText(part), "a dotted part is an octet");
-        Require(joined == text, "a dotted address is its four parts");
+        for (const QString& part : parts)
+            FUZZ_CHECK(IsOctetText(part));  // a dotted part is an octet
+        FUZZ_CHECK(joined == text);         // a dotted address is its four parts
     }
 
     NetworkSettingsTexts boxes;
@@ -44,10 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     boxes.mask = {"255", "255", "255", "0"};
     boxes.gateway = {"0", "0", "0", "0"};
     const std::optional<QString> address = NetworkAddressToSet(boxes);
-    Require(address.has_value() == IsOctetText(text), "only octet texts can be set");
-    if (address) {
-        Require(*address == QString::number(text.toInt()) + QStringLiteral(".0.0.1"),
-                "the reconnect address holds the value in decimal");
-    }
+    FUZZ_CHECK(address.has_value() == IsOctetText(text));  // only octet texts can be set
+    // The reconnect address holds the value in decimal.
+    if (address) FUZZ_CHECK(*address == QString::number(text.toInt()) + QStringLiteral(".0.0.1"));
     return 0;
 }
