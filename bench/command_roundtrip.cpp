@@ -1,6 +1,9 @@
 // What a device-command export costs next to the network's own round trip:
 // one NXK_SET_V call against the same request written and its reply read on
 // a plain socket, both to the fake controller on loopback.
+//
+// ratio_to_raw: the mean time of one call divided by the mean plain-socket
+// round trip of the same request, measured just before.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -11,6 +14,7 @@
 #include <cstdlib>
 
 #include "NX_K4720B_API.h"
+#include "bench_support.h"
 #include "fake_controller.h"
 
 namespace {
@@ -25,6 +29,13 @@ const uint8_t kSetV[] = {0x00, 0x01, 0x00, 0x00, 0x00, 0x0F, 0x01, 0x10, 0x1F, 0
                          0x04, 0x08, 0x0A, 0x48, 0x00, 0x01, 0x00, 0x00, 0x03, 0xE8};
 constexpr size_t kReplyLength = 12;
 
+// The mean time of one iteration as a ratio to the raw round trip.
+void ReportRatio(benchmark::State& state, double seconds, double rawSeconds) {
+    if (rawSeconds <= 0 || state.iterations() == 0) return;
+    state.counters["raw_us"] = rawSeconds * 1e6;
+    state.counters["ratio_to_raw"] = seconds / double(state.iterations()) / rawSeconds;
+}
+
 void LibraryExport(benchmark::State& state) {
     Controller().UseAsController();
     const int32_t sock = NXK_Connect("127.0.0.1");
@@ -32,12 +43,15 @@ void LibraryExport(benchmark::State& state) {
         state.SkipWithError("connect failed");
         return;
     }
+    const double rawSeconds = bench::RawSocket(Controller().port()).MeanRoundTrip();
+    const double start = bench::Now();
     for (auto _ : state) {
         if (NXK_SET_V(sock, 1, 1, 1000) != 0) {
             state.SkipWithError("exchange failed");
             break;
         }
     }
+    ReportRatio(state, bench::Now() - start, rawSeconds);
     NXK_DisConnect(sock);
     Controller().ClearRequests();
 }
@@ -51,12 +65,15 @@ void LibraryRawExchange(benchmark::State& state) {
     }
     unsigned char reply[50];
     int32_t length = 0;
+    const double rawSeconds = bench::RawSocket(Controller().port()).MeanRoundTrip();
+    const double start = bench::Now();
     for (auto _ : state) {
         if (NXK_MODBUS_CMD(sock, kSetV, sizeof kSetV, reply, &length) != 0) {
             state.SkipWithError("exchange failed");
             break;
         }
     }
+    ReportRatio(state, bench::Now() - start, rawSeconds);
     NXK_DisConnect(sock);
     Controller().ClearRequests();
 }

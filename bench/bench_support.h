@@ -1,0 +1,230 @@
+// Shared by the console benchmarks: a program environment of their own, the
+// plain-socket round trip every figure is divided by, and a shown main
+// window connected to a controller on loopback.
+//
+// Every benchmark states its figure as a ratio to the round trip of one
+// function-code-16 request written and its reply read on a plain socket, to
+// the same controller, measured in the same run just before the figure.
+#pragma once
+
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main_window/connect_form.h"
+#include "main_window/main_window.h"
+#include "platform/event_wait.h"
+#include "platform/program.h"
+#include "platform/visibility.h"
+#include "platform/window_registry.h"
+#include "scripted_messages.h"
+#include "state/global_variables.h"
+
+namespace bench {
+
+// The request SET_V on card 1, axis X, velocity 1000, and its reply length.
+inline constexpr uint8_t kSetV[] = {0x00, 0x01, 0x00, 0x00, 0x00, 0x0F, 0x01,
+                                    0x10, 0x1F, 0x40, 0x00, 0x04, 0x08, 0x0A,
+                                    0x48, 0x00, 0x01, 0x00, 0x00, 0x03, 0xE8};
+inline constexpr size_t kSetVReplyLength = 12;
+
+// A folder of its own for the console's settings and the library's store,
+// the offscreen display unless another is chosen, and no serial ports: a
+// benchmark never touches the operator's files or devices. The folder is
+// removed when the object goes.
+class ProgramEnvironment {
+  public:
+    ProgramEnvironment() {
+        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "drivix-bench.XXXXXX").string();
+        if (::mkdtemp(pattern.data())) {
+            folder_ = pattern;
+            std::filesystem::create_directories(folder_ / "home");
+            std::filesystem::create_directories(folder_ / "run");
+            std::filesystem::permissions(folder_ / "run", std::filesystem::perms::owner_all);
+            ::setenv("DRIVIX_HOME", (folder_ / "home").c_str(), 1);
+            ::setenv("NXK_STORE_DIR", (folder_ / "store").c_str(), 1);
+            if (!std::getenv("XDG_RUNTIME_DIR"))
+                ::setenv("XDG_RUNTIME_DIR", (folder_ / "run").c_str(), 1);
+        }
+        ::unsetenv("NXK_MODBUS_PORT");
+    }
+    ~ProgramEnvironment() {
+        std::error_code ignored;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    }
+    ProgramEnvironment(const ProgramEnvironment&) = delete;
+    ProgramEnvironment& operator=(const ProgramEnvironment&) = delete;
+
+  private:
+    std::filesystem::path folder_;
+};
+
+// A plain TCP connection to a controller on 127.0.0.1.
+class RawSocket {
+  public:
+    explicit RawSocket(uint16_t port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~RawSocket() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    RawSocket(const RawSocket&) = delete;
+    RawSocket& operator=(const RawSocket&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+
+    // One request written and its whole reply read.
+    bool RoundTrip() {
+        if (::send(fd_, kSetV, sizeof kSetV, MSG_NOSIGNAL) != ssize_t(sizeof kSetV)) return false;
+        uint8_t reply[64];
+        size_t got = 0;
+        while (got < kSetVReplyLength) {
+            const ssize_t n = ::recv(fd_, reply + got, sizeof reply - got, 0);
+            if (n <= 0) return false;
+            got += size_t(n);
+        }
+        return got == kSetVReplyLength;
+    }
+
+    // The mean time of n round trips, in seconds; 0 when one failed.
+    double MeanRoundTrip(int n = 2000) {
+        for (int i = 0; i < 50; ++i)
+            if (!RoundTrip()) return 0;  // warm-up
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < n; ++i)
+            if (!RoundTrip()) return 0;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / n;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+// Seconds on the monotonic clock.
+inline double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Delivers events until the condition holds; false after limitMs.
+inline bool PumpUntil(const std::function<bool()>& condition, int limitMs = 5000) {
+    QElapsedTimer wall;
+    wall.start();
+    while (!condition()) {
+        if (wall.elapsed() > limitMs) return false;
+        ProcessPendingEvents();
+        SleepUntilNextEvent();
+    }
+    return true;
+}
+
+// The console's main window, shown (offscreen) and loaded, with the scripted
+// message service, connected through its toolbar to the controller on the
+// given loopback port as an operator connects it.
+class ConsoleSession {
+  public:
+    explicit ConsoleSession(uint16_t port) {
+        ::setenv("NXK_MODBUS_PORT", std::to_string(port).c_str(), 1);
+        ClearProgramEnding();
+        Globals() = GlobalVariables{};
+        w = std::make_unique<MotionControlProgrammTest>();
+        w->show();
+        ProcessPendingEvents();
+        Forms::Get<ConnectForm>().ServeripText->setText(QStringLiteral("127.0.0.1"));
+    }
+    ~ConsoleSession() {
+        w.reset();
+        ClearProgramEnding();
+    }
+    ConsoleSession(const ConsoleSession&) = delete;
+    ConsoleSession& operator=(const ConsoleSession&) = delete;
+
+    bool Connect() {
+        w->ConnectionTimeout = 500;
+        w->Toolbar1_ButtonClick(w->ToolbarButton(QStringLiteral("ConnectDisconnect")));
+        return w->Winsock1State() == MotionControlProgrammTest::kSocketConnected;
+    }
+
+    // A tree click on a command: its panel is built and shown.
+    void ShowPanel(const QString& key) {
+        w->PanelReadyFlag = false;
+        w->ShowCommandPanel(key, false);
+        w->PanelReadyFlag = true;
+    }
+
+    // Types the texts into the panel's shown parameter combos, in sending
+    // order; false when the panel shows another number of them.
+    bool FillPanel(const QStringList& texts) {
+        std::vector<ComboBox*> shown;
+        for (ComboBox* c : w->Panel->ParameterCombosInSlotOrder())
+            if (OwnVisible(c)) shown.push_back(c);
+        if (shown.size() != size_t(texts.size())) return false;
+        for (size_t i = 0; i < shown.size(); ++i) shown[i]->setText(texts[qsizetype(i)]);
+        return true;
+    }
+
+    // Sends one function-code-16 request through the engine and waits for
+    // its reply to be handled; false when no reply was handled.
+    bool SendFc16(const QByteArray& frame) {
+        const int16_t id = w->iTransactionID;
+        w->FC16_Send(frame);
+        return w->iTransactionID != id;
+    }
+
+    // Empties the two function-code-16 logs: the header row and one empty
+    // row, as after loading, and the row counter back at the start.
+    void EmptyFc16Logs() {
+        w->FC16_RequestFlexGrid->setRows(2);
+        w->FC16_ResponseFlexGrid->setRows(2);
+        w->lCounterFC16 = 0;
+    }
+
+    ScriptedMessages messages;
+    std::unique_ptr<MotionControlProgrammTest> w;
+};
+
+// The SET_V frame with the given transaction id.
+inline QByteArray SetVFrame(int16_t transactionId) {
+    QByteArray frame(reinterpret_cast<const char*>(kSetV), sizeof kSetV);
+    frame[0] = char(uint16_t(transactionId) >> 8);
+    frame[1] = char(uint16_t(transactionId) & 0xFF);
+    return frame;
+}
+
+// main() of a console benchmark program: its own environment, the
+// application object the windows need, then the benchmarks.
+inline int Main(int argc, char** argv) {
+    ProgramEnvironment environment;
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace bench
