@@ -26,8 +26,7 @@ struct BatchSetup {
 };
 
 BatchSetup& Setup() {
-    static BatchSetup setup;
-    return setup;
+    return bench::Kept<BatchSetup>();
 }
 
 void BatchOf500Rows(benchmark::State& state) {

@@ -207,12 +207,31 @@ class ConsoleSession {
     std::unique_ptr<MotionControlProgrammTest> w;
 };
 
+// The resets of the objects Kept made, in the order they were made.
+inline std::vector<std::function<void()>>& KeptResets() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+
 // The SET_V frame with the given transaction id.
 inline QByteArray SetVFrame(int16_t transactionId) {
     QByteArray frame(reinterpret_cast<const char*>(kSetV), sizeof kSetV);
     frame[0] = char(uint16_t(transactionId) >> 8);
     frame[1] = char(uint16_t(transactionId) & 0xFF);
     return frame;
+}
+
+// What a benchmark keeps between its runs (a connected window, a
+// controller), made on first use and destroyed by Main while the
+// application object still exists.
+template <typename T>
+T& Kept() {
+    static std::unique_ptr<T> kept;
+    if (!kept) {
+        kept = std::make_unique<T>();
+        KeptResets().push_back([] { kept.reset(); });
+    }
+    return *kept;
 }
 
 // main() of a console benchmark program: its own environment, the
@@ -224,6 +243,7 @@ inline int Main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (auto reset = KeptResets().rbegin(); reset != KeptResets().rend(); ++reset) (*reset)();
     return 0;
 }
 

@@ -1,9 +1,11 @@
 // An operator's Send from the parameter panel: SET_V on card 1 (axis X,
 // velocity 1000) sent through the console's engine to the fake controller on
 // loopback, its request and reply logged in the function-code-16 logs, and
-// the events that follow delivered (the logs repainted). Once with the logs
+// the events that follow delivered (the logs, on the tab in front,
+// repainted). Once with the logs
 // emptied before every Send, once with 1000 rows logged: logging must cost
-// the same whatever the logs hold.
+// the same whatever the logs hold. A third run, with the window's updates
+// suspended, shows what the Send costs without painting.
 //
 // ratio_to_raw: the mean time of one Send divided by the mean plain-socket
 // round trip of the same request, measured just before.
@@ -19,12 +21,12 @@ struct SendSetup {
 };
 
 SendSetup& Setup() {
-    static SendSetup setup;
-    return setup;
+    return bench::Kept<SendSetup>();
 }
 
 void PanelSend(benchmark::State& state) {
     const int logged = static_cast<int>(state.range(0));
+    const bool painted = state.range(1) != 0;
     SendSetup& s = Setup();
     MotionControlProgrammTest& w = *s.session.w;
     if (!s.connected) {
@@ -38,6 +40,8 @@ void PanelSend(benchmark::State& state) {
         return;
     }
 
+    // The operator watches the function-code-16 logs.
+    w.SSTab1->setCurrentWidget(w.FC16_RequestFlexGrid->parentWidget());
     s.session.EmptyFc16Logs();
     for (int i = 0; i < logged; ++i) {
         if (!s.session.SendFc16(bench::SetVFrame(w.iTransactionID))) {
@@ -55,6 +59,7 @@ void PanelSend(benchmark::State& state) {
         return;
     }
 
+    w.setUpdatesEnabled(painted);
     double sendSeconds = 0;
     int64_t sends = 0;
     for (auto _ : state) {
@@ -76,6 +81,8 @@ void PanelSend(benchmark::State& state) {
         }
         if (sends % 4096 == 0) s.controller.ClearRequests();
     }
+    w.setUpdatesEnabled(true);
+    ProcessPendingEvents();
     if (!s.session.messages.shown.empty()) state.SkipWithError("a message box was shown");
     s.controller.ClearRequests();
     state.counters["raw_us"] = rawSeconds * 1e6;
@@ -89,9 +96,10 @@ void PanelSend(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(PanelSend)
-    ->ArgName("logged_rows")
-    ->Arg(0)
-    ->Arg(1000)
+    ->ArgNames({"logged_rows", "painted"})
+    ->Args({0, 1})
+    ->Args({1000, 1})
+    ->Args({1000, 0})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -79,7 +79,7 @@ void PollingAt50Ms(benchmark::State& state) {
             break;
         }
         QEventLoop loop;
-        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec();
         w.TimerSwitchButton_Click();
         const double wall = bench::Now() - wallStart;

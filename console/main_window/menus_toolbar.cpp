@@ -46,7 +46,17 @@ QLabel* StatusPanels::Panel(int index) const {
 }
 
 void StatusPanels::SetText(int index, const QString& text) {
-    if (QLabel* panel = Panel(index)) panel->setText(text);
+    QLabel* panel = Panel(index);
+    if (!panel) return;
+    // A new text asks the bar to lay out its panels again, which repaints
+    // the whole bar, unless the panel's size is fixed both ways. Fixed-width
+    // panels therefore keep the height the bar gave them once it is shown:
+    // a response time or send status shown several times per request then
+    // repaints its own panel only.
+    if (panel->minimumWidth() == panel->maximumWidth() &&
+        panel->minimumHeight() != panel->maximumHeight() && panel->isVisible())
+        panel->setFixedHeight(panel->height());
+    panel->setText(text);
 }
 
 void StatusPanels::ShowBitmap(int id) {
