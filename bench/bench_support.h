@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -110,14 +112,23 @@ class RawSocket {
         return got == kSetVReplyLength;
     }
 
-    // The mean time of n round trips, in seconds; 0 when one failed.
+    // The round trip in seconds: the median of five batch means of n / 5
+    // round trips each, so that one burst of load on the machine does not
+    // move it; 0 when one failed.
     double MeanRoundTrip(int n = 2000) {
         for (int i = 0; i < 50; ++i)
             if (!RoundTrip()) return 0;  // warm-up
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < n; ++i)
-            if (!RoundTrip()) return 0;
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / n;
+        const int batch = std::max(1, n / 5);
+        std::array<double, 5> means{};
+        for (double& mean : means) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < batch; ++i)
+                if (!RoundTrip()) return 0;
+            mean = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                   batch;
+        }
+        std::sort(means.begin(), means.end());
+        return means[2];
     }
 
   private:
