@@ -46,7 +46,10 @@ extern "C" {
  * open itself (such a call is a failed exchange: -1, the library is left not
  * connected, the number untouched). Every request carries transaction id 1.
  * A reply is read up to the end of its frame (its length field) within 5 s;
- * at most 50 bytes of it are kept. */
+ * at most 50 bytes of it are kept. A reply whose protocol id is not 0, whose
+ * length field is below 2, or whose function code is neither the request's
+ * nor the request's with bit 7 set (an exception reply) is a failed
+ * receive: -1, the connection closed. */
 
 /* Connects to TCP port 502 (NXK_MODBUS_PORT overrides it) of `ip`, a dotted
  * IPv4 address such as "192.168.0.10" (no host names), waiting at most 5 s.
@@ -68,13 +71,15 @@ NXK_API int32_t NXK_Connection_State(int32_t sock);
  * bytes as "00_01_00_00_00_06". Always 0. */
 NXK_API int32_t NXK_Set_DebugMode(unsigned char mode);
 
-/* Raw exchange: sends `requestLength` bytes (1 to 100) of `request` as they
+/* Raw exchange: sends `requestLength` bytes (8 to 100) of `request` as they
  * are and receives one reply into `reply`, which must hold 50 bytes;
  * `*replyLength` gets the bytes stored there. Result as above: 0, the
  * exception code of the reply, or -1 with *replyLength -1 (exchange failed,
  * connection closed). It needs an open socket from NXK_Connect, not the
- * connected flag, and ignores debug mode. A null pointer or a length outside
- * 1..100: -1 with *replyLength -1, nothing sent, the connection stays. */
+ * connected flag, and ignores debug mode. The reply must answer the
+ * function code in request byte 7 (see above). A null pointer or a length
+ * outside 8..100: -1 with *replyLength -1, nothing sent, the connection
+ * stays. */
 NXK_API int32_t NXK_MODBUS_CMD(int32_t sock, const unsigned char* request, int32_t requestLength,
                                unsigned char* reply, int32_t* replyLength);
 /* NXK_MODBUS_CMD with the debug-mode message boxes. */

@@ -61,7 +61,9 @@ bool WaitConnected(int fd) {
 
 int32_t RawExchange(int32_t sock, const unsigned char* request, int32_t requestLength,
                     unsigned char* reply, int32_t* replyLength, bool debug) {
-    if (!request || !reply || !replyLength || requestLength < 1 ||
+    // A request needs at least its header, unit id and function code: the
+    // reply is checked against that function code.
+    if (!request || !reply || !replyLength || requestLength <= int32_t(kReqFunctionCode) ||
         requestLength > int32_t(kRequestSize)) {
         if (replyLength) *replyLength = -1;
         return kResultFailed;

@@ -44,16 +44,72 @@ bool SodiumReady() {
     return ready;
 }
 
-// Accepts nothing (no password) or an Argon2id hash string that libsodium
-// can decode; anything else (a password in the clear, a cut-off hash, a
-// line break after it) is not a store this library wrote.
-bool ValidContent(const std::string& content) {
-    if (content.empty()) return true;
-    if (content.find('\0') != std::string::npos) return false;
-    if (content.size() >= crypto_pwhash_STRBYTES || !SodiumReady()) return false;
-    return ::crypto_pwhash_str_needs_rehash(content.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                            crypto_pwhash_MEMLIMIT_INTERACTIVE) >= 0;
+// The parts of the hash string crypto_pwhash_str writes with the library's
+// limits: "$argon2id$v=19$m=<memory in KiB>,t=<passes>,p=1$", then the salt
+// and the hash, each in base64 without padding, separated by '$'.
+constexpr std::size_t kSaltBytes = crypto_pwhash_SALTBYTES;  // 16
+constexpr std::size_t kHashBytes = 32;  // the hash length crypto_pwhash_str writes
+
+// Characters of the base64 text of n bytes, without padding.
+constexpr std::size_t Base64Chars(std::size_t n) {
+    return (4 * n + 2) / 3;
 }
+
+const std::string& ExpectedPrefix() {
+    static const std::string prefix =
+        std::string(crypto_pwhash_argon2id_STRPREFIX) +
+        "v=19$m=" + std::to_string(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024) +
+        ",t=" + std::to_string(crypto_pwhash_OPSLIMIT_INTERACTIVE) + ",p=1$";
+    return prefix;
+}
+
+bool Base64Character(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/';
+}
+
+// True when `text` is exactly the canonical base64 text (original alphabet,
+// no padding) of `bytes` bytes. The alphabet is checked here: libsodium's
+// decoder takes some bytes above 0x7F for base64 digits. Encoding the
+// decoded bytes again must give the same text, so that unused trailing bits
+// are zero.
+bool CanonicalBase64(std::string_view text, std::size_t bytes) {
+    if (text.size() != Base64Chars(bytes)) return false;
+    for (char c : text)
+        if (!Base64Character(c)) return false;
+    unsigned char decoded[kHashBytes];
+    std::size_t length = 0;
+    if (::sodium_base642bin(decoded, sizeof decoded, text.data(), text.size(), nullptr, &length,
+                            nullptr, sodium_base64_VARIANT_ORIGINAL_NO_PADDING) != 0 ||
+        length != bytes)
+        return false;
+    char encoded[Base64Chars(kHashBytes) + 1];
+    ::sodium_bin2base64(encoded, sizeof encoded, decoded, length,
+                        sodium_base64_VARIANT_ORIGINAL_NO_PADDING);
+    return text == encoded;
+}
+
+}  // namespace
+
+bool ValidStoreContent(std::string_view content) {
+    if (content.empty()) return true;
+    if (!SodiumReady()) return false;
+    const std::string& prefix = ExpectedPrefix();
+    const std::size_t saltChars = Base64Chars(kSaltBytes);
+    if (content.size() != prefix.size() + saltChars + 1 + Base64Chars(kHashBytes) ||
+        !content.starts_with(prefix) || content[prefix.size() + saltChars] != '$')
+        return false;
+    const std::string_view salt = content.substr(prefix.size(), saltChars);
+    const std::string_view hash = content.substr(prefix.size() + saltChars + 1);
+    if (!CanonicalBase64(salt, kSaltBytes) || !CanonicalBase64(hash, kHashBytes)) return false;
+    // libsodium's own reading of the string agrees: its kind and costs are
+    // the ones the library writes.
+    const std::string text(content);
+    return ::crypto_pwhash_str_needs_rehash(text.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                            crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0;
+}
+
+namespace {
 
 // Creates the folder when it does not exist yet. A folder created here gets
 // mode 0755 whatever the process's umask, so that every user's processes can
@@ -147,7 +203,7 @@ StoredPassword ReadStoredPassword() {
         got += std::size_t(n);
     }
     std::string content(buffer, got);
-    if (got == sizeof buffer || !ValidContent(content)) return stored;
+    if (got == sizeof buffer || !ValidStoreContent(content)) return stored;
     stored.status = StoreStatus::Read;
     stored.hash = std::move(content);
     return stored;

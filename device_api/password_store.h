@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace nxk {
 
@@ -40,8 +41,18 @@ struct StoredPassword {
     std::string hash;  // only with StoreStatus::Read
 };
 
-// Reads Passwd afresh.
+// Reads Passwd afresh: at most crypto_pwhash_STRBYTES bytes, through no
+// link, from a regular file only (a FIFO or device is never waited on).
 StoredPassword ReadStoredPassword();
+
+// True for what Passwd may hold: nothing (no password), or exactly the
+// Argon2id string that WriteStoredPassword writes: the library's own costs
+// (memory, passes, one lane, Argon2 version 19), a 16-byte salt and a 32-byte
+// hash, each in canonical base64 without padding, and nothing else (no line
+// break). Any other string, another hash kind or other costs included, is
+// not a store this library wrote: checking a password against it could take
+// whatever time and memory its costs ask for.
+bool ValidStoreContent(std::string_view content);
 
 // Results of the store writes.
 inline constexpr int kStoreWritten = 0;

@@ -79,16 +79,26 @@ bool ReceiveExactly(int fd, uint8_t* buf, std::size_t n, Clock::time_point deadl
     return true;
 }
 
+// Bytes of a reply that ReplyFitsRequest looks at: the header and the unit
+// id and function code behind it.
+constexpr std::size_t kCheckedSize = kRepFunctionCode + 1;
+
 // Receives one reply frame: its header, then as many bytes as its length
-// field says. The first kReplySize bytes land in buf; the rest of the frame
-// is read and dropped, so it never becomes part of the next reply. Returns
-// the bytes kept in buf, or -1.
-int32_t ReceiveFrame(int fd, uint8_t* buf) {
+// field says. The header, unit id and function code are checked as soon as
+// they are in (ReplyFitsRequest), so that a reply that does not answer the
+// request fails at once instead of waiting for a length it made up. The
+// first kReplySize bytes land in buf; the rest of the frame is read and
+// dropped, so it never becomes part of the next reply. Returns the bytes
+// kept in buf, or -1.
+int32_t ReceiveFrame(int fd, uint8_t* buf, uint8_t requestFunctionCode) {
     const auto deadline = Clock::now() + kReceiveTimeout;
     if (!ReceiveExactly(fd, buf, kHeaderSize, deadline)) return -1;
     const std::size_t total = kHeaderSize + (std::size_t(buf[4]) << 8 | buf[5]);
+    const std::size_t checked = std::min(total, kCheckedSize);
+    if (!ReceiveExactly(fd, buf + kHeaderSize, checked - kHeaderSize, deadline)) return -1;
+    if (!ReplyFitsRequest({buf, checked}, requestFunctionCode)) return -1;
     const std::size_t kept = std::min(total, kReplySize);
-    if (!ReceiveExactly(fd, buf + kHeaderSize, kept - kHeaderSize, deadline)) return -1;
+    if (!ReceiveExactly(fd, buf + checked, kept - checked, deadline)) return -1;
     std::array<uint8_t, 256> drop;
     for (std::size_t rest = total - kept; rest > 0;) {
         const std::size_t n = std::min(rest, drop.size());
@@ -111,6 +121,12 @@ const char* ByteText(const uint8_t* bytes, std::size_t n) {
 
 enum class Failure { None, Send, Receive };
 
+// The function code of a request; 0 (which no reply carries) for a request
+// too short to have one.
+uint8_t RequestFunctionCode(const uint8_t* request, std::size_t length) {
+    return length > kReqFunctionCode ? request[kReqFunctionCode] : 0;
+}
+
 // The exchange shared by the plain and the debug form.
 int32_t Exchange(int32_t sock, const uint8_t* request, std::size_t length, uint8_t* reply,
                  int32_t* replyLength, bool debug) {
@@ -122,7 +138,8 @@ int32_t Exchange(int32_t sock, const uint8_t* request, std::size_t length, uint8
     Failure failure = Failure::None;
     if (!IsLibrarySocket(sock) || !SendAll(sock, request, length)) {
         failure = Failure::Send;
-    } else if ((got = ReceiveFrame(sock, received.data())) < 0) {
+    } else if ((got = ReceiveFrame(sock, received.data(), RequestFunctionCode(request, length))) <
+               0) {
         failure = Failure::Receive;
     }
     if (failure != Failure::None) {
@@ -150,6 +167,15 @@ int32_t Send(uint8_t functionCode, bool gated) {
 }
 
 }  // namespace
+
+bool ReplyFitsRequest(std::span<const uint8_t> reply, uint8_t requestFunctionCode) {
+    if (reply.size() < kCheckedSize) return false;
+    const unsigned protocolId = unsigned(reply[2]) << 8 | reply[3];
+    const unsigned length = unsigned(reply[4]) << 8 | reply[5];
+    const uint8_t functionCode = reply[kRepFunctionCode];
+    return protocolId == 0 && length >= kMinReplyLengthField && requestFunctionCode != 0 &&
+           (functionCode == requestFunctionCode || functionCode == (requestFunctionCode | 0x80));
+}
 
 uint8_t AccessState() {
     return S().accessState;

@@ -113,13 +113,23 @@ int32_t ReplyLength();
 uint16_t Reply16(std::size_t at);
 uint32_t Reply32(std::size_t at);
 
+// The one check every reply passes before it counts as received: protocol id
+// 0, a length field of at least kMinReplyLengthField (the unit id and the
+// function code), and the function code of the request, with or without the
+// exception bit (0x80). `reply` holds the reply's first bytes, at least up
+// to its function code (byte 7); fewer bytes never fit. A reply that does
+// not fit is a failed receive.
+inline constexpr unsigned kMinReplyLengthField = 2;
+bool ReplyFitsRequest(std::span<const uint8_t> reply, uint8_t requestFunctionCode);
+
 // ---- Exchanges and connections --------------------------------------------
 
 // Sends `length` bytes on sock and receives one reply frame (6 bytes plus its
 // length field, 5 s at most); the first kReplySize bytes go to `reply`, the
 // rest of that frame is read and dropped. *replyLength gets the bytes kept.
 // Returns the result code and stores it as the last result. A socket that
-// NXK_Connect did not open, a failed send, a failed receive, a closed
+// NXK_Connect did not open, a failed send, a failed receive (a reply that
+// does not fit the request, see ReplyFitsRequest, included), a closed
 // connection or a time-out close the connection (as NXK_DisConnect, but a
 // socket the library did not open is never touched) and give -1 with
 // *replyLength = -1. `reply` is written only after a successful receive.

@@ -2,6 +2,11 @@
 # Installs the Debian packages the build and the tests need, and nothing
 # more. Packages already present are left alone; apt-get update runs only
 # when something has to be installed.
+#
+#   scripts/install-deps.sh               the build and the tests
+#   scripts/install-deps.sh --sanitizers  also clang, its sanitizer and
+#                                         libFuzzer runtimes and the symbolizer
+#                                         (scripts/sanitize.sh, scripts/fuzz.sh)
 set -euo pipefail
 
 packages=(
@@ -11,6 +16,11 @@ packages=(
   libsodium-dev
   xvfb xauth
 )
+case "${1:-}" in
+  "") ;;
+  --sanitizers) packages+=(clang libclang-rt-dev llvm) ;;
+  *) echo "usage: $0 [--sanitizers]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -16,6 +16,7 @@
 #include "aux_windows/update_firmware_form.h"
 #include "command_table/command_table_seams.h"
 #include "command_table/panel_table_sync.h"
+#include "command_table/row_initialiser.h"
 #include "command_table/row_operations.h"
 #include "encoding/command_dispatch.h"
 #include "main_window/command_tree.h"
@@ -229,6 +230,9 @@ void MotionControlProgrammTest::CreateModules() {
     // rowOperations_->ShowCellEditor and ->LoadTableRowIntoPanel stay empty
     // (a click opens no cell editor and copies no cells into the panel) until
     // the cell editor and the panel/table synchronisation set them.
+    rowInitialiser_ = std::make_unique<RowInitialiserPeers>(RowInitialiserPeers{
+        *Table, RowPosition, PanelReadyFlag,
+        [this](const QString& key, bool fromRow) { ShowCommandPanel(key, fromRow); }});
 
     Forms::SetMaker<ConnectForm>([this] { return new ConnectForm(*connection_); });
     Forms::SetMaker<TimeoutForm>(
@@ -838,4 +842,8 @@ void MotionControlProgrammTest::DeleteActiveRow() {
 
 void MotionControlProgrammTest::InsertNewRow() {
     rowOperations_->InsertNewRow();
+}
+
+void MotionControlProgrammTest::InitialiseCommandRow(const QString& name) {
+    ::InitialiseCommandRow(name, *rowInitialiser_);
 }

@@ -27,6 +27,7 @@
 //   machine_data      READ_MD and WRITE_MD through the device library
 //   command_table/    the command table's row helpers (CommandTable) and its
 //                     row operations and pointer handling (RowOperations)
+//   row_initialiser   a command name entered in a row lays the row out
 // A new feature adds its module, creates it in CreateModules() and adds its
 // forwarders here.
 //
@@ -79,6 +80,7 @@ class ToolbarDispatch;
 class PanelScrolling;
 struct PanelArea;
 struct PanelTableSync;
+struct RowInitialiserPeers;
 struct SendPorts;
 
 class MotionControlProgrammTest : public QMainWindow {
@@ -253,6 +255,12 @@ class MotionControlProgrammTest : public QMainWindow {
     void DeleteActiveRow();
     void InsertNewRow();
 
+    // -- row_initialiser --
+    // Lays out the active row for the name entered in its column 1: the
+    // command's columns and defaults and its panel bound to the row; any
+    // other name blanks the row from column 2 on.
+    void InitialiseCommandRow(const QString& name);
+
     // ==== Public variables ===================================================
 
     int16_t iTransactionID = 1;
@@ -426,6 +434,7 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<FirmwareDownload> firmware_;
     std::unique_ptr<SendPorts> sendPorts_;
     std::unique_ptr<RowOperations> rowOperations_;
+    std::unique_ptr<RowInitialiserPeers> rowInitialiser_;
 
     bool loaded_ = false;
     bool unloaded_ = false;

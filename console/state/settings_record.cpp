@@ -1,7 +1,12 @@
 #include "state/settings_record.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QSaveFile>
+#include <cerrno>
 
 #include "platform/number_text.h"
 
@@ -70,27 +75,77 @@ SettingsRecord RecordFromSettings(const ConsoleSettings& settings) {
     return record;
 }
 
+namespace {
+
+// A file descriptor closed when it goes out of scope.
+class Fd {
+  public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+}  // namespace
+
+SettingsFileContent ReadSettingsFileBytes(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    // The kind of the file first, so that a FIFO or a device (even behind a
+    // link) is never opened: opening one can block or act on the device.
+    struct stat named {};
+    if (::stat(name.constData(), &named) != 0) {
+        // Absent only when nothing has the name: a dangling link is not an
+        // absent file, and writing through it would create its target.
+        struct stat link {};
+        const bool absent = errno == ENOENT && ::lstat(name.constData(), &link) != 0;
+        return {absent ? SettingsFileState::Absent : SettingsFileState::Unreadable, {}};
+    }
+    if (!S_ISREG(named.st_mode) || named.st_size > kMaxSettingsFileSize)
+        return {SettingsFileState::Unreadable, {}};
+
+    // O_NONBLOCK: should the name turn into a FIFO meanwhile, the open still
+    // returns at once, and the check below refuses it.
+    Fd file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    if (file.get() < 0 || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
+        return {SettingsFileState::Unreadable, {}};
+
+    // One byte more than allowed tells a file that has grown meanwhile.
+    QByteArray bytes(kMaxSettingsFileSize + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(file.get(), bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return {SettingsFileState::Unreadable, {}};
+        if (n == 0) break;
+        got += n;
+    }
+    if (got > kMaxSettingsFileSize) return {SettingsFileState::Unreadable, {}};
+    bytes.truncate(got);
+    return {SettingsFileState::Read, bytes};
+}
+
 std::optional<SettingsRecord> ReadSettingsFile(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) return SettingsRecord{};
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.read(kSettingsRecordSize);
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return DecodeSettingsRecord(bytes);
+    const SettingsFileContent file = ReadSettingsFileBytes(path);
+    if (file.state == SettingsFileState::Unreadable) return std::nullopt;
+    return DecodeSettingsRecord(file.bytes);
 }
 
 bool WriteSettingsFile(const QString& path, const SettingsRecord& record) {
-    QByteArray old;
-    QFile current(path);
-    if (current.exists()) {
-        // The bytes behind the record must survive; a file that cannot be
-        // read is therefore left alone.
-        if (!current.open(QIODevice::ReadOnly)) return false;
-        old = current.readAll();
-        if (current.error() != QFileDevice::NoError) return false;
-        current.close();
-    }
-    const QByteArray bytes = PutSettingsRecord(old, record);
+    // The bytes behind the record must survive; a file that cannot be read
+    // is therefore left alone.
+    const SettingsFileContent file = ReadSettingsFileBytes(path);
+    if (file.state == SettingsFileState::Unreadable) return false;
+    const QByteArray bytes = PutSettingsRecord(file.bytes, record);
+    // QSaveFile writes beside the file and renames over it; a link to a
+    // regular file stays a link, and its target gets the new content.
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) return false;
     if (out.write(bytes) != bytes.size()) {

@@ -67,12 +67,32 @@ ConsoleSettings SettingsFromRecord(const SettingsRecord& record);
 // number as 0.
 SettingsRecord RecordFromSettings(const ConsoleSettings& settings);
 
+// The most of a settings file that is read (64 KiB): a larger file counts as
+// unreadable.
+inline constexpr qsizetype kMaxSettingsFileSize = 64 * 1024;
+
+enum class SettingsFileState {
+    Absent,      // nothing has the name
+    Read,        // a regular file (or a link to one) of at most 64 KiB, read whole
+    Unreadable,  // anything else: a folder, FIFO, device, dangling link, a
+                 // larger file, or a read that failed
+};
+
+struct SettingsFileContent {
+    SettingsFileState state = SettingsFileState::Unreadable;
+    QByteArray bytes;  // the whole file, with SettingsFileState::Read
+};
+
+// Reads a settings file whole, if it is a regular file of at most 64 KiB.
+// Nothing else is opened (a FIFO or a device never), and nothing waits.
+SettingsFileContent ReadSettingsFileBytes(const QString& path);
+
 // Reads the record of a settings file. An absent file reads as an empty one;
-// nullopt when the file exists but cannot be read.
+// nullopt when the file is unreadable (see SettingsFileState).
 std::optional<SettingsRecord> ReadSettingsFile(const QString& path);
 
 // Writes the record into a settings file, keeping the file's bytes behind
 // the record: the new content goes to a temporary file in the same folder,
-// which then replaces the file. false when that fails; the old file is then
-// left as it was.
+// which then replaces the file (through a link: its target). false when that
+// fails or the file is unreadable; the file or link is then left as it was.
 bool WriteSettingsFile(const QString& path, const SettingsRecord& record);

@@ -239,8 +239,11 @@ TEST_F(Connection, RawExchangeRefusesBadArgumentsWithoutSending) {
         unsigned char* reply;
     };
     const Case cases[] = {
-        {"null request", nullptr, 12, reply},   {"null reply", request.data(), 12, nullptr},
-        {"length 0", request.data(), 0, reply}, {"negative length", request.data(), -3, reply},
+        {"null request", nullptr, 12, reply},
+        {"null reply", request.data(), 12, nullptr},
+        {"length 0", request.data(), 0, reply},
+        {"negative length", request.data(), -3, reply},
+        {"length 7: no function code", request.data(), 7, reply},
         {"length 101", big.data(), 101, reply},
     };
     for (const Case& c : cases) {

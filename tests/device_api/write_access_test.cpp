@@ -108,6 +108,30 @@ std::string Describe(const fs::path& folder) {
     return text;
 }
 
+// Hashes of kPassword written with other kinds or costs than the library's.
+constexpr const char* kHash1GiB =
+    "$argon2id$v=19$m=1048576,t=2,p=1$hQy2yhJPKqflA4f4CfsSWQ$U+"
+    "DAPLaW4Yw58dg/YPt9fkN4zteg5XOC6wPdZcFBCFw";
+constexpr const char* kHashLow =
+    "$argon2id$v=19$m=8,t=1,p=1$nMvaGT3uB6U4NFDjo96m0g$ZxuD143hYXjMqiToX7TP+GLXyRlSWJitkNSMFagwXto";
+constexpr const char* kHash3Passes =
+    "$argon2id$v=19$m=65536,t=3,p=1$e3YHV41GPyViWzvUgdMSJw$AQYbbh6LVLn0Dd+"
+    "BL1YA7UAGghlRHOWrroDtjv7KkBA";
+constexpr const char* kHashArgon2i =
+    "$argon2i$v=19$m=65536,t=3,p=1$5NS79/XoGwLzgrYzkLs8Nw$x1LFieN3o/"
+    "xLd02XRICVsaB9+akn91xC+jNOB3KZvGE";
+
+// kAdminHash with other cost parameters.
+std::string WithCosts(const std::string& costs) {
+    std::string hash(kAdminHash);
+    return hash.replace(hash.find("m=65536,t=2,p=1"), 15, costs);
+}
+// kAdminHash with the bytes from `at` on replaced.
+std::string WithBytes(std::size_t at, const std::string& bytes) {
+    std::string hash(kAdminHash);
+    return hash.replace(at, bytes.size(), bytes);
+}
+
 // A Passwd the library did not write, or cannot read.
 struct BadStore {
     const char* name;
@@ -121,6 +145,44 @@ const std::vector<BadStore>& BadStores() {
              const std::string hash(kAdminHash);
              WriteFile(f / "Passwd", hash.substr(0, hash.size() - 4));
          }},
+        {"hash one character short",
+         [](const fs::path& f) {
+             const std::string hash(kAdminHash);
+             WriteFile(f / "Passwd", hash.substr(0, hash.size() - 1));
+         }},
+        {"line break after the hash",
+         [](const fs::path& f) { WriteFile(f / "Passwd", std::string(kAdminHash) + "\n"); }},
+        // Real hashes of kPassword, but not of the library's own kind and
+        // costs: the password they stand for is refused all the same.
+        {"hash with 1 GiB of memory",
+         [](const fs::path& f) { WriteFile(f / "Passwd", kHash1GiB); }},
+        {"hash with lower costs", [](const fs::path& f) { WriteFile(f / "Passwd", kHashLow); }},
+        {"hash with 3 passes", [](const fs::path& f) { WriteFile(f / "Passwd", kHash3Passes); }},
+        {"Argon2i hash", [](const fs::path& f) { WriteFile(f / "Passwd", kHashArgon2i); }},
+        {"largest time cost",
+         [](const fs::path& f) { WriteFile(f / "Passwd", WithCosts("m=65536,t=4294967295,p=1")); }},
+        {"two lanes",
+         [](const fs::path& f) { WriteFile(f / "Passwd", WithCosts("m=65536,t=2,p=2")); }},
+        {"costs with a leading zero",
+         [](const fs::path& f) { WriteFile(f / "Passwd", WithCosts("m=065536,t=2,p=1")); }},
+        {"older Argon2 version",
+         [](const fs::path& f) {
+             WriteFile(f / "Passwd",
+                       "$argon2id$v=16$m=65536,t=2,p=1$cIaHXPwHBu90lgCWUQT65Q$6D+"
+                       "OaEGlozaZOpkYgbDJvQ3pucPMXkb0cYl8WcDjCNY");
+         }},
+        {"byte outside the alphabet in the salt",
+         [](const fs::path& f) { WriteFile(f / "Passwd", WithBytes(35, "!")); }},
+        {"8-bit byte in the hash",
+         [](const fs::path& f) { WriteFile(f / "Passwd", WithBytes(70, "\xE9")); }},
+        {"8-bit bytes libsodium's decoder takes for base64 digits",
+         [](const fs::path& f) {
+             WriteFile(f / "Passwd", WithBytes(66, "\xB1\x8F\x94\xA6\x98\x9D\xBB\xAB"));
+         }},
+        {"padding in the hash",
+         [](const fs::path& f) { WriteFile(f / "Passwd", WithBytes(96, "=")); }},
+        {"unused trailing bits set",
+         [](const fs::path& f) { WriteFile(f / "Passwd", WithBytes(96, "Z")); }},
         {"oversized", [](const fs::path& f) { WriteFile(f / "Passwd", std::string(300, 'a')); }},
         {"directory", [](const fs::path& f) { fs::create_directory(f / "Passwd"); }},
         {"link to an empty file",
@@ -524,6 +586,7 @@ TEST_F(WriteAccess, LoadLeavesAnUnusableStoreUntouchedAndLocked) {
         bad.make(store);
         const std::string before = Describe(store);
         EXPECT_EQ(Probe(store, ""), (Numbers{0, -2, 1, 0}));
+        EXPECT_EQ(Probe(store, kPassword), (Numbers{0, -2, 1, 0}));
         EXPECT_EQ(Describe(store), before);
     }
 

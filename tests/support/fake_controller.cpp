@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -67,7 +68,8 @@ Bytes Frame(uint16_t transactionId, uint8_t unitId, const Bytes& pdu) {
 }
 
 FakeController::FakeController() : holding_(65536), input_(65536), coils_(65536), discrete_(65536) {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Non-blocking: the serving loop accepts until no connection is waiting.
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listenFd_ < 0) throw std::runtime_error("fake controller: socket");
     int one = 1;
     ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -76,7 +78,7 @@ FakeController::FakeController() : holding_(65536), input_(65536), coils_(65536)
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // loopback only, never another address
     addr.sin_port = 0;
     if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listenFd_, 16) != 0)
+        ::listen(listenFd_, SOMAXCONN) != 0)
         throw std::runtime_error("fake controller: bind/listen");
     socklen_t len = sizeof addr;
     ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
@@ -331,19 +333,27 @@ void FakeController::Serve() {
             }
         }
         if (fds[0].revents & POLLIN) {
-            const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd >= 0) {
+            // Every waiting connection at once: clients that connect and close
+            // in quick succession must never find the accept queue full (the
+            // system would drop their connection request and retry it only a
+            // second later).
+            bool acceptedAny = false;
+            for (;;) {
+                const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (fd < 0) {
+                    if (errno == EINTR || errno == ECONNABORTED) continue;
+                    break;  // EAGAIN: none left (or out of descriptors: next round)
+                }
                 int one = 1;
                 ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
                 auto* c = new Connection;
                 c->fd = fd;
-                {
-                    std::lock_guard lock(mutex_);
-                    c->id = ++accepted_;
-                    connections_.push_back(c);
-                }
-                requestArrived_.notify_all();
+                std::lock_guard lock(mutex_);
+                c->id = ++accepted_;
+                connections_.push_back(c);
+                acceptedAny = true;
             }
+            if (acceptedAny) requestArrived_.notify_all();
         }
         for (size_t i = 0; i < polled.size(); ++i) {
             Connection* c = polled[i];

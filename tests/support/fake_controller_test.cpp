@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,7 +18,7 @@ using fake::FakeController;
 namespace {
 
 class Client {
-public:
+  public:
     explicit Client(uint16_t port) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -27,7 +28,9 @@ public:
         EXPECT_EQ(0, ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a));
     }
     ~Client() { ::close(fd_); }
-    void Send(const Bytes& b) { ASSERT_EQ(ssize_t(b.size()), ::send(fd_, b.data(), b.size(), MSG_NOSIGNAL)); }
+    void Send(const Bytes& b) {
+        ASSERT_EQ(ssize_t(b.size()), ::send(fd_, b.data(), b.size(), MSG_NOSIGNAL));
+    }
     // One recv call: what has arrived so far (empty on time-out, and on close).
     Bytes ReceiveOnce(int timeoutMs = 2000) {
         pollfd p{fd_, POLLIN, 0};
@@ -39,12 +42,14 @@ public:
     }
     bool closed = false;
 
-private:
+  private:
     int fd_ = -1;
 };
 
 // Read 2 holding registers from 100, transaction id `tid`, unit 1.
-Bytes ReadRequest(uint16_t tid) { return fake::Frame(tid, 1, {3, 0, 100, 0, 2}); }
+Bytes ReadRequest(uint16_t tid) {
+    return fake::Frame(tid, 1, {3, 0, 100, 0, 2});
+}
 
 }  // namespace
 
@@ -93,7 +98,9 @@ TEST(FakeController, ScriptedMisbehaviour) {
         {"exception", Behaviour::Exception(2), {0, 5, 0, 0, 0, 3, 1, 0x83, 2}},
         {"wrong id", Behaviour::WrongTransactionId(9), {0, 9, 0, 0, 0, 7, 1, 3, 4, 0, 0, 0, 0}},
         {"short", Behaviour::Short(8), {0, 5, 0, 0, 0, 7, 1, 3}},
-        {"oversized length", Behaviour::OversizedLength(300), {0, 5, 0, 0, 1, 44, 1, 3, 4, 0, 0, 0, 0}},
+        {"oversized length",
+         Behaviour::OversizedLength(300),
+         {0, 5, 0, 0, 1, 44, 1, 3, 4, 0, 0, 0, 0}},
         {"raw", Behaviour::Raw({1, 2, 3}), {1, 2, 3}},
         {"delay", Behaviour::Delay(150), normal},
     };
@@ -178,4 +185,31 @@ TEST(FakeController, UnknownFunctionCodeGetsException1) {
     Client c(fc.port());
     c.Send(fake::Frame(1, 1, {0x2B, 0, 0, 0, 0}));
     EXPECT_EQ(c.ReceiveOnce(), (Bytes{0, 1, 0, 0, 0, 3, 1, 0xAB, 1}));
+}
+
+TEST(FakeController, FastConnectAndCloseCyclesNeedNoRetriedConnect) {
+    // Connections that open and close at once, with no request between:
+    // each must be taken at the first try. A retried connection request
+    // (a dropped SYN, waited for a second) shows as a retransmission.
+    FakeController fc;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(fc.port());
+    constexpr int kCycles = 2000;
+    int retried = 0;
+    for (int i = 0; i < kCycles; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(0, ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a)) << "cycle " << i;
+        tcp_info info{};
+        socklen_t size = sizeof info;
+        ASSERT_EQ(0, ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size));
+        if (info.tcpi_total_retrans > 0) ++retried;
+        ::close(fd);
+    }
+    EXPECT_EQ(retried, 0);
+    EXPECT_TRUE(fc.WaitForAccepted(kCycles));
+    for (int i = 0; i < 2500 && fc.OpenConnections() > 0; ++i) ::usleep(2000);
+    EXPECT_EQ(fc.OpenConnections(), 0);
 }

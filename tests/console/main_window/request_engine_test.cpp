@@ -330,18 +330,21 @@ TEST_F(RequestEngine, GarbageIsDroppedAndTheNextExchangeIsUnharmed) {
         {"not a frame at all", fake::Behaviour::Raw(fake::Bytes(20, 0xFF))},
     };
     Connect();
-    w->MBResponseTimeout = 150;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.shown.clear();
         messages.answers = {MsgAnswer::Yes};
         fake.Push(c.behaviour);
         const int16_t id = w->iTransactionID;
+        w->MBResponseTimeout = 150;
         w->FC16_Send(Fc16Request(id, 1, 8000, {0x0A0A}));
         // The time-out question and the handler's invalid-reply message.
         EXPECT_EQ(messages.shown.size(), 2u);
         EXPECT_EQ(w->FC16ReplyBuffer, kTenZeros);
 
+        // The next exchange gets the usual time-out, so that a slow run (the
+        // sanitizer build on a busy machine) cannot ask the question again.
+        w->MBResponseTimeout = 5000;
         const int16_t next = w->iTransactionID;
         ASSERT_EQ(next, id + 1);
         w->FC16_Send(Fc16Request(next, 1, 8000, {0x0A0A}));

@@ -1,6 +1,8 @@
 // Start-up of the main window from Param.log, its initial state and layout,
 // and the shutdown that writes Param.log back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <functional>
 
 #include "main_window/connect_form.h"
 #include "main_window/main_window.h"
@@ -36,7 +39,7 @@ class StartAndShutdown : public ::testing::Test {
 
     static QString ParamLog() { return QDir(ProgramFolder()).filePath("Param.log"); }
     static void RemoveParamLog() {
-        QFile::remove(ParamLog());
+        ::unlink(QFile::encodeName(ParamLog()));  // a file, link or FIFO
         QDir(ParamLog()).removeRecursively();
     }
     static void WriteParamLog(const QByteArray& bytes) {
@@ -258,17 +261,58 @@ TEST_F(StartAndShutdown, SettingsFilesAtStartAndExit) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(StartAndShutdown, UnreadableParamLogGivesDefaultsAndNoMessage) {
-    ASSERT_TRUE(QDir(ProgramFolder()).mkdir("Param.log"));
-    {
-        MotionControlProgrammTest w;
-        w.show();
-        EXPECT_EQ(Globals().ServerIP, "192.168.0.16");
-        EXPECT_EQ(Globals().GraphRanges(), (std::array<float, 6>{0, 3000, 0, 3000, 0, 2000}));
-        w.close();  // the write fails as well
-        EXPECT_TRUE(ProgramEnding());
+TEST_F(StartAndShutdown, UnreadableParamLogGivesDefaultsAndIsLeftAlone) {
+    // None of these is read or written: the console starts with the
+    // defaults, closes with code 0, and the name stays as it was.
+    const QByteArray name = QFile::encodeName(ParamLog());
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::function<bool()> unchanged;
+    };
+    const Case cases[] = {
+        {"folder", [] { ASSERT_TRUE(QDir(ProgramFolder()).mkdir("Param.log")); },
+         [] { return QFileInfo(ParamLog()).isDir(); }},
+        {"link to /dev/zero", [&] { ASSERT_EQ(::symlink("/dev/zero", name), 0); },
+         [] { return QFileInfo(ParamLog()).symLinkTarget() == "/dev/zero"; }},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(name, 0644), 0); },
+         [] {
+             struct stat st {};
+             return ::lstat(QFile::encodeName(ParamLog()), &st) == 0 && S_ISFIFO(st.st_mode);
+         }},
+        {"100 MB file",
+         [&] {
+             WriteParamLog("10.0.0.7");
+             ASSERT_EQ(::truncate(name, 100'000'000), 0);
+         },
+         [] {
+             QFile f(ParamLog());
+             return f.size() == 100'000'000 && f.open(QIODevice::ReadOnly) &&
+                    f.read(9) == QByteArray("10.0.0.7\0", 9);
+         }},
+        {"dangling link", [&] { ASSERT_EQ(::symlink("nowhere/Param.log", name), 0); },
+         [] {
+             return QFileInfo(ParamLog()).isSymLink() && !QFileInfo::exists(ParamLog()) &&
+                    !QFileInfo::exists(QDir(ProgramFolder()).filePath("nowhere"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveParamLog();
+        ClearProgramEnding();
+        c.make();
+        {
+            MotionControlProgrammTest w;
+            w.show();
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(Globals().ServerIP, "192.168.0.16");
+            EXPECT_EQ(Globals().GraphRanges(), (std::array<float, 6>{0, 3000, 0, 3000, 0, 2000}));
+            QTimer::singleShot(0, &w, [&w] { w.close(); });  // the write is skipped
+            EXPECT_EQ(qApp->exec(), 0);
+            EXPECT_TRUE(ProgramEnding());
+        }
+        EXPECT_TRUE(c.unchanged());
     }
-    EXPECT_TRUE(QFileInfo(ParamLog()).isDir());
     EXPECT_TRUE(messages.shown.empty());
 }
 

@@ -2,12 +2,16 @@
 #include "state/settings_record.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <limits>
+#include <string>
 
 #include "param_log_records.h"
 
@@ -22,6 +26,19 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// What has the name, links not followed, down to its inode, size and time
+// of change: everything a refused write must leave as it was.
+std::string Describe(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0) return "nothing";
+    std::string text = std::to_string(st.st_mode) + " inode " + std::to_string(st.st_ino) +
+                       " size " + std::to_string(st.st_size) + " changed " +
+                       std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
+    if (S_ISLNK(st.st_mode)) text += " link to " + QFileInfo(path).symLinkTarget().toStdString();
+    return text;
 }
 
 }  // namespace
@@ -153,4 +170,75 @@ TEST(SettingsRecord, AFileThatCannotBeReadIsLeftAlone) {
     EXPECT_FALSE(ReadSettingsFile(path).has_value());
     EXPECT_FALSE(WriteSettingsFile(path, RecordFromSettings(DefaultSettings())));
     EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+TEST(SettingsRecord, OnlyARegularFileOfAtMost64KiBIsReadOrWritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = QDir(dir.path()).filePath("Param.log");
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray tail = QByteArray(kMaxSettingsFileSize - kSettingsRecordSize, 'T');
+    const QByteArray largest = Record("10.0.0.1       ", {1, 2, 3, 4, 5, 6}) + tail;
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"link to /dev/zero", [&] { ASSERT_EQ(::symlink("/dev/zero", name), 0); }, false},
+        {"link to /dev/null", [&] { ASSERT_EQ(::symlink("/dev/null", name), 0); }, false},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(name, 0644), 0); }, false},
+        {"link to a FIFO",
+         [&] {
+             ASSERT_EQ(::mkfifo(name + ".fifo", 0644), 0);
+             ASSERT_EQ(::symlink(name + ".fifo", name), 0);
+         },
+         false},
+        {"100 MB file",
+         [&] {
+             WriteAll(path, kDefaultRecord);
+             ASSERT_EQ(::truncate(name, 100'000'000), 0);
+         },
+         false},
+        {"one byte over 64 KiB", [&] { WriteAll(path, largest + "x"); }, false},
+        {"folder", [&] { ASSERT_TRUE(QDir(dir.path()).mkdir("Param.log")); }, false},
+        {"dangling link", [&] { ASSERT_EQ(::symlink("nowhere/Param.log", name), 0); }, false},
+        {"link to itself", [&] { ASSERT_EQ(::symlink("Param.log", name), 0); }, false},
+        {"exactly 64 KiB", [&] { WriteAll(path, largest); }, true},
+    };
+    const SettingsRecord fresh = RecordFromSettings({"10.9.8.7", {1, 2, 3, 4, 5, 6}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(dir.path()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(dir.path()));
+        c.make();
+        const std::string before = Describe(path);
+
+        const std::optional<SettingsRecord> read = ReadSettingsFile(path);
+        EXPECT_EQ(read.has_value(), c.readable);
+        EXPECT_EQ(WriteSettingsFile(path, fresh), c.readable);
+        if (c.readable) {
+            EXPECT_EQ(*read, DecodeSettingsRecord(largest));
+            EXPECT_EQ(ReadAll(path), EncodeSettingsRecord(fresh) + tail);
+        } else {
+            EXPECT_EQ(Describe(path), before);
+        }
+    }
+}
+
+TEST(SettingsRecord, ALinkToARegularFileIsReadAndItsTargetWritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = QDir(dir.path()).filePath("Param.log");
+    const QString target = QDir(dir.path()).filePath("settings/Param.log");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("settings"));
+    WriteAll(target, Record("10.0.0.5       ", {1, 2, 3, 4, 5, 6}) + "tail");
+    ASSERT_EQ(::symlink("settings/Param.log", QFile::encodeName(path)), 0);
+
+    const std::optional<SettingsRecord> read = ReadSettingsFile(path);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(SettingsFromRecord(*read), (ConsoleSettings{"10.0.0.5       ", {1, 2, 3, 4, 5, 6}}));
+    EXPECT_TRUE(WriteSettingsFile(path, RecordFromSettings(DefaultSettings())));
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(ReadAll(target), kDefaultRecord + "tail");
 }
