@@ -9,7 +9,7 @@
 // calls, over a table of 500 such rows.
 //
 // ratio_to_raw: the time of the 500 rows divided by 500 plain-socket round
-// trips of the same request, measured just before.
+// trips of the same request, measured just before and after (the lower).
 #include "bench_support.h"
 #include "encoding/command_catalogue.h"
 #include "encoding/command_frames.h"
@@ -46,7 +46,7 @@ void BatchOf500Rows(benchmark::State& state) {
                  QStringLiteral("1000")};
 
     bench::RawSocket raw(s.controller.port());
-    const double rawSeconds = raw.MeanRoundTrip();
+    double rawSeconds = raw.MeanRoundTrip();
     if (rawSeconds <= 0) {
         state.SkipWithError("plain socket round trip failed");
         return;
@@ -75,6 +75,7 @@ void BatchOf500Rows(benchmark::State& state) {
         }
     }
     if (!s.session.messages.shown.empty()) state.SkipWithError("a message box was shown");
+    rawSeconds = raw.Lower(rawSeconds);
     state.counters["raw_us"] = rawSeconds * 1e6;
     if (runs > 0) {
         state.counters["row_us"] = runSeconds / double(runs * kRows) * 1e6;

@@ -114,7 +114,8 @@ class RawSocket {
 
     // The round trip in seconds: the median of five batch means of n / 5
     // round trips each, so that one burst of load on the machine does not
-    // move it; 0 when one failed.
+    // move it; 0 when one failed. A benchmark measures it before and after
+    // its own figure and keeps the lower (Lower).
     double MeanRoundTrip(int n = 2000) {
         for (int i = 0; i < 50; ++i)
             if (!RoundTrip()) return 0;  // warm-up
@@ -129,6 +130,13 @@ class RawSocket {
         }
         std::sort(means.begin(), means.end());
         return means[2];
+    }
+
+    // The lower of a round trip measured before and one measured now (a
+    // failed measurement does not count).
+    double Lower(double before) {
+        const double after = MeanRoundTrip();
+        return after > 0 && (before <= 0 || after < before) ? after : before;
     }
 
   private:

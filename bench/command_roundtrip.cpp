@@ -3,7 +3,8 @@
 // a plain socket, both to the fake controller on loopback.
 //
 // ratio_to_raw: the mean time of one call divided by the mean plain-socket
-// round trip of the same request, measured just before.
+// round trip of the same request, measured just before and after (the
+// lower).
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -43,7 +44,8 @@ void LibraryExport(benchmark::State& state) {
         state.SkipWithError("connect failed");
         return;
     }
-    const double rawSeconds = bench::RawSocket(Controller().port()).MeanRoundTrip();
+    bench::RawSocket raw(Controller().port());
+    const double rawBefore = raw.MeanRoundTrip();
     const double start = bench::Now();
     for (auto _ : state) {
         if (NXK_SET_V(sock, 1, 1, 1000) != 0) {
@@ -51,7 +53,7 @@ void LibraryExport(benchmark::State& state) {
             break;
         }
     }
-    ReportRatio(state, bench::Now() - start, rawSeconds);
+    ReportRatio(state, bench::Now() - start, raw.Lower(rawBefore));
     NXK_DisConnect(sock);
     Controller().ClearRequests();
 }
@@ -65,7 +67,8 @@ void LibraryRawExchange(benchmark::State& state) {
     }
     unsigned char reply[50];
     int32_t length = 0;
-    const double rawSeconds = bench::RawSocket(Controller().port()).MeanRoundTrip();
+    bench::RawSocket raw(Controller().port());
+    const double rawBefore = raw.MeanRoundTrip();
     const double start = bench::Now();
     for (auto _ : state) {
         if (NXK_MODBUS_CMD(sock, kSetV, sizeof kSetV, reply, &length) != 0) {
@@ -73,7 +76,7 @@ void LibraryRawExchange(benchmark::State& state) {
             break;
         }
     }
-    ReportRatio(state, bench::Now() - start, rawSeconds);
+    ReportRatio(state, bench::Now() - start, raw.Lower(rawBefore));
     NXK_DisConnect(sock);
     Controller().ClearRequests();
 }

@@ -8,7 +8,8 @@
 // suspended, shows what the Send costs without painting.
 //
 // ratio_to_raw: the mean time of one Send divided by the mean plain-socket
-// round trip of the same request, measured just before.
+// round trip of the same request, measured just before and after (the
+// lower).
 #include "bench_support.h"
 #include "fake_controller.h"
 
@@ -53,7 +54,7 @@ void PanelSend(benchmark::State& state) {
     s.controller.ClearRequests();
 
     bench::RawSocket raw(s.controller.port());
-    const double rawSeconds = raw.MeanRoundTrip();
+    double rawSeconds = raw.MeanRoundTrip();
     if (rawSeconds <= 0) {
         state.SkipWithError("plain socket round trip failed");
         return;
@@ -84,6 +85,7 @@ void PanelSend(benchmark::State& state) {
     w.setUpdatesEnabled(true);
     ProcessPendingEvents();
     if (!s.session.messages.shown.empty()) state.SkipWithError("a message box was shown");
+    rawSeconds = raw.Lower(rawSeconds);
     s.controller.ClearRequests();
     state.counters["raw_us"] = rawSeconds * 1e6;
     if (sends > 0) {

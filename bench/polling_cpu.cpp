@@ -8,7 +8,7 @@
 //
 // cpu_percent: CPU time (user + system) / wall time * 100.
 // ratio_to_raw: the CPU time of one poll divided by the mean plain-socket
-// round trip, measured just before polling starts.
+// round trip, measured just before and after polling (the lower).
 // DRIVIX_BENCH_POLL_SECONDS shortens or lengthens the 30 s.
 #include <signal.h>
 #include <sys/resource.h>
@@ -60,7 +60,7 @@ void PollingAt50Ms(benchmark::State& state) {
     ProcessPendingEvents();
 
     bench::RawSocket raw(g_port);
-    const double rawSeconds = raw.MeanRoundTrip();
+    double rawSeconds = raw.MeanRoundTrip();
     if (rawSeconds <= 0) {
         state.SkipWithError("plain socket round trip failed");
         return;
@@ -69,6 +69,7 @@ void PollingAt50Ms(benchmark::State& state) {
     int64_t polls = 0;
     QObject::connect(w.CurrentPositionTimer, &QTimer::timeout, [&] { ++polls; });
     const int seconds = PollSeconds();
+    double cpu = 0;
     for (auto _ : state) {
         w.TextBox_TimeInterval->setText(QStringLiteral("50"));
         const double cpuStart = CpuSeconds();
@@ -83,17 +84,18 @@ void PollingAt50Ms(benchmark::State& state) {
         loop.exec();
         w.TimerSwitchButton_Click();
         const double wall = bench::Now() - wallStart;
-        const double cpu = CpuSeconds() - cpuStart;
+        cpu = CpuSeconds() - cpuStart;
         state.SetIterationTime(wall);
         state.counters["cpu_percent"] = cpu / wall * 100;
-        state.counters["polls"] = double(polls);
-        state.counters["raw_us"] = rawSeconds * 1e6;
-        if (polls > 0) {
-            state.counters["cpu_per_poll_us"] = cpu / double(polls) * 1e6;
-            state.counters["ratio_to_raw"] = cpu / double(polls) / rawSeconds;
-        }
     }
     if (!session.messages.shown.empty()) state.SkipWithError("a message box was shown");
+    rawSeconds = raw.Lower(rawSeconds);
+    state.counters["polls"] = double(polls);
+    state.counters["raw_us"] = rawSeconds * 1e6;
+    if (polls > 0) {
+        state.counters["cpu_per_poll_us"] = cpu / double(polls) * 1e6;
+        state.counters["ratio_to_raw"] = cpu / double(polls) / rawSeconds;
+    }
 }
 
 // Runs the fake controller in a child process until the parent closes the

@@ -11,7 +11,7 @@
 //
 // startup_ms, peak_MiB: means over the iterations.
 // ratio_to_raw: the start-up time divided by the mean plain-socket round
-// trip, measured just before. The console's ratio_to_minimal and
+// trip, measured just before and after (the lower). The console's ratio_to_minimal and
 // memory_to_minimal compare it with the minimal program measured just before.
 #include <spawn.h>
 #include <sys/resource.h>
@@ -138,7 +138,7 @@ Means g_minimal;
 
 // Starts the child `which` once per iteration; false after a failed start.
 bool Measure(benchmark::State& state, const char* which, Means& means) {
-    const double rawSeconds = RawRoundTrip();
+    double rawSeconds = RawRoundTrip();
     if (rawSeconds <= 0) {
         state.SkipWithError("plain socket round trip failed");
         return false;
@@ -156,6 +156,8 @@ bool Measure(benchmark::State& state, const char* which, Means& means) {
         peak += s.peakMiB;
         ++starts;
     }
+    const double rawAfter = RawRoundTrip();
+    if (rawAfter > 0) rawSeconds = std::min(rawSeconds, rawAfter);
     means.seconds = seconds / double(starts);
     means.peakMiB = peak / double(starts);
     state.counters["startup_ms"] = means.seconds * 1e3;
