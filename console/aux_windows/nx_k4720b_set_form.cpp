@@ -1,11 +1,42 @@
 #include "aux_windows/nx_k4720b_set_form.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTabBar>
 #include <QVBoxLayout>
+#include <optional>
+
+#include "aux_windows/ethernet_settings_text.h"
+#include "encoding/command_dispatch.h"
 
 namespace {
+
+constexpr int kSocketClosed = 0;
+constexpr int kSocketConnected = 7;
+
+const QString kWrongValues = QStringLiteral("Wrong Setting Values!");
+
+// The window is still the loaded one: not closed, and not discarded.
+bool StillLoaded(const QPointer<NX_K4720B_SetForm>& form) {
+    return form && Forms::IfLoaded<NX_K4720B_SetForm>() == form;
+}
+
+// Runs a handler of the window once the event that asked for it has been
+// delivered: the handlers wait while events are delivered, and the window
+// may be closed meanwhile, so no control of it may be on the call stack
+// below the wait. A window closed before the handler runs does nothing.
+template <class Action>
+void RunAfterEvent(NX_K4720B_SetForm* form, Action action) {
+    QMetaObject::invokeMethod(
+        qApp,
+        [form = QPointer<NX_K4720B_SetForm>(form), action] {
+            if (StillLoaded(form)) action(*form);
+        },
+        Qt::QueuedConnection);
+}
 
 QLineEdit* Octet(QWidget* parent, const QString& name, const char* design) {
     auto* box = new QLineEdit(QString::fromLatin1(design), parent);
@@ -41,7 +72,7 @@ QGroupBox* Caution(QWidget* parent, const QString& text) {
 
 }  // namespace
 
-NX_K4720B_SetForm::NX_K4720B_SetForm() {
+NX_K4720B_SetForm::NX_K4720B_SetForm(NetworkSettingsHost host) : host_(std::move(host)) {
     setObjectName(QStringLiteral("NX_K4720B_SetForm"));
     setWindowTitle(QStringLiteral("NX-K4720B Setting by Ethernet"));
 
@@ -122,7 +153,28 @@ NX_K4720B_SetForm::NX_K4720B_SetForm() {
     SettingTabs->addTab(security, QStringLiteral("IP Security"));
 
     cmdExit = Button(this, "cmdExit", "Exit");
-    connect(cmdExit, &QPushButton::clicked, this, [this] { Forms::Unload(*this); });
+
+    using F = NX_K4720B_SetForm;
+    const auto later = [this](void (F::*handler)()) {
+        return [this, handler] { RunAfterEvent(this, [handler](F& f) { (f.*handler)(); }); };
+    };
+    // A button is disabled at once, so that a second click before its
+    // procedure has started cannot start it twice.
+    const auto button = [this, later](QPushButton* b, void (F::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [b, run = later(handler)] {
+            b->setEnabled(false);
+            run();
+        });
+    };
+    button(cmdGetSetting, &F::cmdGetSetting_Click);
+    button(cmdSetConnection, &F::cmdSetConnection_Click);
+    button(LockButton, &F::LockButton_Click);
+    button(UnlockBtn, &F::UnlockBtn_Click);
+    connect(SettingTabs->tabBar(), &QTabBar::tabBarClicked, this,
+            [run = later(&F::SettingTabs_Click)](int index) {
+                if (index >= 0) run();
+            });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(SettingTabs);
@@ -135,6 +187,110 @@ NX_K4720B_SetForm::NX_K4720B_SetForm() {
 void NX_K4720B_SetForm::Form_Load() {
     lblSetStatus->clear();
 }
+
+void NX_K4720B_SetForm::Form_Activate() {
+    RunAfterEvent(this, [](NX_K4720B_SetForm&) { SendReadRequest(u"GetConnectSetting"); });
+}
+
+// ---- The procedures -------------------------------------------------------------------
+//
+// Each keeps its own copy of the host: the window may be discarded during a
+// wait, and after each wait a procedure touches the window only while it is
+// still loaded.
+
+void NX_K4720B_SetForm::cmdGetSetting_Click() {
+    const QPointer<NX_K4720B_SetForm> self(this);
+    const NetworkSettingsHost host = host_;
+    cmdGetSetting->setEnabled(false);
+    lblSetStatus->clear();
+    // The reply fills the boxes during the wait.
+    SendReadRequest(u"GetConnectSetting");
+    if (!host.TimeDelay(kReplyWaitMs)) return;
+    if (StillLoaded(self)) self->cmdGetSetting->setEnabled(true);
+}
+
+void NX_K4720B_SetForm::cmdSetConnection_Click() {
+    const QPointer<NX_K4720B_SetForm> self(this);
+    const NetworkSettingsHost host = host_;
+    cmdSetConnection->setEnabled(false);
+    // A box that cannot become its byte: nothing is written, and the
+    // connection stays where it is.
+    const std::optional<QString> address = NetworkAddressToSet(NetworkSettingsBoxes(*this));
+    if (!address) {
+        lblSetStatus->setText(kWrongValues);
+        cmdSetConnection->setEnabled(true);
+        return;
+    }
+    lblSetStatus->setText(QStringLiteral("Setting..."));
+    // Waits for the reply when the socket is connected.
+    SendWriteRequest(u"GetConnectSetting");
+    // The controller takes over its new settings meanwhile.
+    if (!host.TimeDelay(kTakeOverWaitMs)) return;
+
+    host.SetServerAddress(*address);
+    const int state = host.SocketState();
+    if (state == kSocketConnected) {
+        host.ConnectDisconnect();  // disconnects
+    } else if (state != kSocketClosed) {
+        // A connect still under way would make ConnectDisconnect do nothing.
+        host.CloseConnection();
+    }
+    if (host.ToolbarConnectCaption() == QStringLiteral("Disconnect")) host.ConnectDisconnect();
+    if (StillLoaded(self)) self->lblSetStatus->setText(QStringLiteral("Reconnect..."));
+    if (!host.TimeDelay(kReconnectWaitMs)) return;
+    // Connects to the new address; the connect event shows "Setup OK!".
+    host.ConnectDisconnect();
+    if (StillLoaded(self)) self->cmdSetConnection->setEnabled(true);
+}
+
+void NX_K4720B_SetForm::LockButton_Click() {
+    FilterWrite(&NX_K4720B_SetForm::LockButton, u"IP_Filter_Lock", true);
+}
+
+void NX_K4720B_SetForm::UnlockBtn_Click() {
+    FilterWrite(&NX_K4720B_SetForm::UnlockBtn, u"IP_Filter_UnLock", false);
+}
+
+void NX_K4720B_SetForm::FilterWrite(QPushButton* NX_K4720B_SetForm::*button, QStringView name,
+                                    bool sendsRange) {
+    const QPointer<NX_K4720B_SetForm> self(this);
+    const NetworkSettingsHost host = host_;
+    (this->*button)->setEnabled(false);
+    if (sendsRange && !FilterRangeSendable(NetworkSettingsBoxes(*this))) {
+        // Nothing is written.
+        lblStatus->setText(kWrongValues);
+        (this->*button)->setEnabled(true);
+        return;
+    }
+    // The reply handler shows the new status in lblStatus.
+    SendWriteRequest(name);
+    if (!host.TimeDelay(kReplyWaitMs)) return;
+    if (StillLoaded(self)) (self->*button)->setEnabled(true);
+}
+
+void NX_K4720B_SetForm::SettingTabs_Click() {
+    // The status before the reply to this read is handled decides.
+    if (lblStatus->text() == QStringLiteral("Unlock")) {
+        const QString local = host_.LocalAddress();
+        // Without a dotted IPv4 address there is nothing to propose.
+        if (IsDottedIPv4(local)) {
+            QLineEdit* const from[] = {txt_FrmIP1, txt_FrmIP2, txt_FrmIP3, txt_FrmIP4};
+            QLineEdit* const to[] = {txt_ToIP1, txt_ToIP2, txt_ToIP3, txt_ToIP4};
+            for (uint8_t n = 1; n <= 4; ++n) {
+                from[n - 1]->setText(GetIpOctet(local, n));
+                to[n - 1]->setText(from[n - 1]->text());
+            }
+        }
+    }
+    // Its reply may fill the range with the stored one.
+    SendReadRequest(u"IP_Filter_State");
+}
+
+void NX_K4720B_SetForm::cmdExit_Click() {
+    Forms::Unload(*this);
+}
+
+// ---- What the main window shows ------------------------------------------------------
 
 void NX_K4720B_SetForm::SetSetupStatus(const QString& text) {
     lblSetStatus->setText(text);

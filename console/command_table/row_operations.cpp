@@ -60,13 +60,15 @@ bool RowOperations::eventFilter(QObject* watched, QEvent* event) {
     } else if ((watched == &c_.SSTab2 || watched == c_.SSTab2.tabBar()) && press) {
         SSTab2_MouseDown();
     } else if (watched == &c_.BasePicture) {
-        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        // Only mouse events may be read as such; the picture gets others too.
+        const auto leftButton = [event] {
+            return static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton;
+        };
         if (type == QEvent::MouseMove) {
             BasePicture_MouseMove();
-        } else if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        } else if (type == QEvent::MouseButtonPress && leftButton()) {
             basePicturePressed_ = true;
-        } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
-                   basePicturePressed_) {
+        } else if (type == QEvent::MouseButtonRelease && leftButton() && basePicturePressed_) {
             basePicturePressed_ = false;
             BasePicture_Click();
         }

@@ -77,6 +77,7 @@ MotionControlProgrammTest::~MotionControlProgrammTest() {
     Forms::SetMaker<TimeoutForm>({});
     Forms::SetMaker<GetNetByComForm>({});
     Forms::SetMaker<UpdateFirmwareForm>({});
+    Forms::SetMaker<NX_K4720B_SetForm>({});
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -249,6 +250,21 @@ void MotionControlProgrammTest::CreateModules() {
                                    [this] { return Winsock1State() == kSocketConnected; });
     });
     Forms::SetMaker<UpdateFirmwareForm>([this] { return new UpdateFirmwareForm(*firmware_); });
+
+    // The network-settings window over Ethernet.
+    Forms::SetMaker<NX_K4720B_SetForm>([this] {
+        return new NX_K4720B_SetForm(NetworkSettingsHost{
+            [this] { return Winsock1State(); },
+            [this] { return engine_->LocalHostIP(); },
+            [this](int32_t ms) { return TimeDelay(ms); },
+            [](const QString& address) {
+                Forms::Get<ConnectForm>().ServeripText->setText(address);
+            },
+            [] { Forms::Get<ConnectForm>().ConnectDisconnect(); },
+            [this] { return ToolbarButton(QStringLiteral("ConnectDisconnect"))->text(); },
+            [this] { connection_->ApplyDisconnected(DisconnectReason::DialogDisconnect); },
+        });
+    });
 
     // The send module: Send, the reads and the network-settings frames.
     sendPorts_ = std::make_unique<SendPorts>(SendPorts{

@@ -1,5 +1,6 @@
 #include "main_window/modbus_engine.h"
 
+#include <QHostAddress>
 #include <QMetaObject>
 #include <QTcpSocket>
 #include <QTimer>
@@ -8,6 +9,7 @@
 #include "main_window/modbus_frame.h"
 #include "platform/controller_address.h"
 #include "platform/event_wait.h"
+#include "platform/local_host.h"
 #include "platform/message_service.h"
 #include "platform/program.h"
 #include "platform/tick_count.h"
@@ -102,6 +104,15 @@ void ModbusEngine::Close() {
 
 QString ModbusEngine::RemoteHostIP() const {
     return socket_.peerAddress().toString();
+}
+
+QString ModbusEngine::LocalHostIP() const {
+    const QHostAddress local = socket_.localAddress();
+    if (!Connected() || local.isNull()) return LocalIP();
+    // An IPv4 address in IPv6 form is shown as the IPv4 address it holds.
+    bool isIPv4 = false;
+    const quint32 ipv4 = local.toIPv4Address(&isIPv4);
+    return isIPv4 ? QHostAddress(ipv4).toString() : local.toString();
 }
 
 void ModbusEngine::ReportError() {

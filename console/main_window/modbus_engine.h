@@ -78,6 +78,9 @@ class ModbusEngine : public QObject {
     void Close();
     // The controller's address as text while connected.
     QString RemoteHostIP() const;
+    // The PC's own address: while connected, the address the socket uses;
+    // otherwise this computer's address (LocalIP()).
+    QString LocalHostIP() const;
 
     // ---- The senders ----
 
