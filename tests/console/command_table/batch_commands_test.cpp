@@ -245,11 +245,11 @@ TEST_F(BatchFiles, SaveThenOpenGivesTheTableBackWithRowOneActive) {
     EXPECT_EQ(Grid().textMatrix(0, 3), "Var1");
     EXPECT_EQ(Grid().textMatrix(0, 11), "Var9");
     for (int c = 3; c < 12; ++c) {
-        EXPECT_EQ(Grid().colWidthTwips(c), 800) << c;
+        EXPECT_EQ(Grid().columnWidth(c), 53) << c;  // 800 twips at 15 twips a pixel
         EXPECT_EQ(Grid().colAlignment(c), Qt::AlignCenter) << c;
     }
-    EXPECT_EQ(Grid().colWidthTwips(1), 2000);
-    EXPECT_EQ(Grid().colWidthTwips(2), 700);
+    EXPECT_EQ(Grid().columnWidth(1), 133);  // 2000 twips
+    EXPECT_EQ(Grid().columnWidth(2), 47);   // 700 twips
     EXPECT_EQ(w->RowPosition, 1);
     EXPECT_EQ(w->ColumnPosition, 2);
     EXPECT_EQ(w->Table->HighlightedRow, 1);
