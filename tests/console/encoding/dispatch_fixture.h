@@ -32,6 +32,9 @@ class DispatchTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // The saved address too is the fake controller's: whichever address
+        // the device library were given, it stays on this machine.
+        Globals().ServerIP = QStringLiteral("127.0.0.1");
         Grid().setCols(15);
     }
     void TearDown() override {

@@ -4,9 +4,11 @@
 // writes up to MD1023 are command frames on the console's socket.
 #include "encoding/machine_data.h"
 
+#include <QCoreApplication>
 #include <bit>
 
 #include "dispatch_fixture.h"
+#include "encoding/table_dispatch.h"
 #include "state/global_variables.h"
 
 using namespace dispatch_test;
@@ -195,6 +197,64 @@ TEST_F(PanelMachineData, AFieldThatIsNoNumberCallsNoLibraryFunction) {
     }
     ExpectRequestCount(0);
     EXPECT_EQ(fake.AcceptedConnections(), 0);
+}
+
+TEST_F(PanelMachineData, TheLibraryConnectsToTheAddressInTheConnectDialog) {
+    fake.SetHolding32(3010, 11);
+    // The dialog not loaded: reading its address loads it, unseen, with the
+    // saved address.
+    Forms::Unload<ConnectForm>();
+    Globals().ServerIP = "127.0.0.1";
+    ASSERT_FALSE(Forms::IsLoaded<ConnectForm>());
+    ReadMd("5");
+    EXPECT_EQ(LongData(), "11");
+    ASSERT_TRUE(Forms::IsLoaded<ConnectForm>());
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_EQ(Dialog().ServeripText->text(), "127.0.0.1");
+
+    // The dialog loaded: its box counts, not the saved address (nothing
+    // listens on 127.0.0.2).
+    Globals().ServerIP = "127.0.0.2";
+    fake.SetHolding32(3010, 12);
+    ReadMd("5");
+    EXPECT_EQ(LongData(), "12");
+    EXPECT_EQ(fake.Requests().size(), 2u);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(PanelMachineData, TheLibraryCallsDeliverNoEventsWhileTheyRun) {
+    struct Case {
+        const char* what;
+        std::function<void()> send;
+    };
+    const Case cases[] = {
+        {"panel READ_MD", [this] { ReadMd("5"); }},
+        {"panel WRITE_MD", [this] { WriteMd("1500", "1", "1.5"); }},
+        {"row READ_MD",
+         [this] {
+             SetRow(1, {"READ_MD", "1", "5"});
+             EXPECT_EQ(DispatchTableRowCommand(1), RowDispatch::Sent);
+         }},
+        {"row WRITE_MD",
+         [this] {
+             SetRow(1, {"WRITE_MD", "1", "1500", "0", "1.5"});
+             EXPECT_EQ(DispatchTableRowCommand(1), RowDispatch::Sent);
+         }},
+    };
+    std::size_t n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool delivered = false;
+        QTimer::singleShot(0, w.get(), [&delivered] { delivered = true; });
+        c.send();
+        // The exchange is over (the library waited for the reply) and the
+        // queued event is still waiting.
+        EXPECT_EQ(fake.Requests().size(), ++n);
+        EXPECT_FALSE(delivered);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(delivered);
+    }
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(PanelMachineData, AnUnreachableDeviceShowsZeroInBothBoxesWithoutAMessage) {

@@ -116,6 +116,19 @@ TEST_F(TableRows, ColumnsBeyondTheGridReadAsEmpty) {
                               "F4 00 00 02 58 00 00 00 00"));
 }
 
+TEST_F(TableRows, ALineScanOffset2RowLaidOutByItsNameSendsItsElevenParameters) {
+    Connect();
+    Grid().setCols(3);
+    w->RowPosition = 2;
+    Grid().setTextMatrix(2, 1, "LINE_SCAN_OFFSET2");
+    w->InitialiseCommandRow("LINE_SCAN_OFFSET2");
+    EXPECT_EQ(Grid().cols(), 14);
+    EXPECT_EQ(Dispatch(2), RowDispatch::Sent);
+    const QByteArray frame = Request(1);
+    EXPECT_EQ(frame.size(), 39);
+    EXPECT_EQ(frame.mid(2, 13), Hex("00 00 00 21 01 10 1F 40 00 0D 1A 0A 93"));
+}
+
 TEST_F(TableRows, ReadRowsTakeTheUnitFromTheCardBoxAndWaitForTheirReply) {
     struct Case {
         QStringList row;
