@@ -15,6 +15,7 @@
 #include "aux_windows/table_mp_func_line_form.h"
 #include "aux_windows/update_firmware_form.h"
 #include "command_table/batch_commands.h"
+#include "command_table/cell_editor.h"
 #include "command_table/panel_table_sync.h"
 #include "command_table/row_initialiser.h"
 #include "command_table/row_operations.h"
@@ -228,9 +229,13 @@ void MotionControlProgrammTest::CreateModules() {
     rowOperations_->ShowCommandPanel = [this](const QString& key, bool fromRow) {
         ShowCommandPanel(key, fromRow);
     };
-    // rowOperations_->ShowCellEditor and ->LoadTableRowIntoPanel stay empty
-    // (a click opens no cell editor and copies no cells into the panel) until
-    // the cell editor and the panel/table synchronisation set them.
+    // The cell editor over the active cell.
+    rowOperations_->ShowCellEditor = [this] {
+        ::ShowCellEditor(CellEditorPeers{*Table, *InnerPicture,
+                                         [this](bool bDisplay) { ScrollBarProperty(bDisplay); }});
+    };
+    // rowOperations_->LoadTableRowIntoPanel stays empty (a click copies no
+    // cells into the panel) until the panel/table synchronisation sets it.
     rowInitialiser_ = std::make_unique<RowInitialiserPeers>(RowInitialiserPeers{
         *Table, RowPosition, PanelReadyFlag,
         [this](const QString& key, bool fromRow) { ShowCommandPanel(key, fromRow); }});
