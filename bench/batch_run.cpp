@@ -1,18 +1,12 @@
-// A batch of 500 command rows sent to the fake controller on loopback.
+// A batch run of 500 command rows to the fake controller on loopback: the
+// table holds 500 rows of SET_V on card 1 (axis X, velocity 1000) and an
+// empty last row, and the run is started the way "Run &Batch" starts it. The
+// run checks the table's blocks, then sends every row in table order through
+// the engine, waiting for each reply; the logs record every row.
 //
-// The console has no batch run yet ("Run Batch" reaches nothing), so this
-// measures what such a run is made of: 500 consecutive row dispatches, each
-// the row's frame built from its texts (SET_V on card 1, axis X, velocity
-// 1000) and sent through the engine's FC16_Send, which waits for the reply
-// and hands it to the reply handler; the logs record every row. Once the
-// batch run exists, this should drive it through the function the menu
-// calls, over a table of 500 such rows.
-//
-// ratio_to_raw: the time of the 500 rows divided by 500 plain-socket round
-// trips of the same request, measured just before and after (the lower).
+// ratio_to_raw: the time of the run divided by 500 plain-socket round trips
+// of the same request, measured just before and after (the lower).
 #include "bench_support.h"
-#include "encoding/command_catalogue.h"
-#include "encoding/command_frames.h"
 #include "fake_controller.h"
 
 namespace {
@@ -29,21 +23,24 @@ BatchSetup& Setup() {
     return bench::Kept<BatchSetup>();
 }
 
-void BatchOf500Rows(benchmark::State& state) {
+void BatchRunOf500Rows(benchmark::State& state) {
     BatchSetup& s = Setup();
     MotionControlProgrammTest& w = *s.session.w;
     if (!s.connected) {
         state.SkipWithError("the console did not connect");
         return;
     }
-    const CommandEntry* command = FindCommand(u"SET_V");
-    if (!command) {
-        state.SkipWithError("SET_V is not in the catalogue");
-        return;
-    }
-    TableRowTexts row;
-    row.cells = {QString(), QStringLiteral("SET_V"), QStringLiteral("1"), QStringLiteral("X"),
-                 QStringLiteral("1000")};
+    w.MBResponseTimeout = 600000;
+    FlexGrid& table = *w.Table->MSFlexGrid1;
+    table.setCols(15);
+    table.setRows(kRows + 2);
+    const QStringList row = {QStringLiteral("SET_V"), QStringLiteral("1"), QStringLiteral("X"),
+                             QStringLiteral("1000")};
+    for (int r = 1; r < table.rows(); ++r)
+        for (int col = 1; col < table.cols(); ++col)
+            table.setTextMatrix(r, col, r <= kRows && col - 1 < row.size() ? row[col - 1] : "");
+    w.RowIndexNumberDisplay();
+    ProcessPendingEvents();
 
     bench::RawSocket raw(s.controller.port());
     double rawSeconds = raw.MeanRoundTrip();
@@ -57,20 +54,14 @@ void BatchOf500Rows(benchmark::State& state) {
     int64_t runs = 0;
     for (auto _ : state) {
         const double start = bench::Now();
-        w.RunBatchInProc = true;
-        bool ok = true;
-        for (int r = 0; r < kRows && ok; ++r) {
-            const FrameBuild build =
-                BuildRowCommandFrame(*command, row, static_cast<uint16_t>(w.iTransactionID));
-            ok = build.ok() && s.session.SendFc16(build.frame);
-        }
-        w.RunBatchInProc = false;
+        w.mnu_RunBatch_Click();
         ProcessPendingEvents();
         runSeconds += bench::Now() - start;
         ++runs;
+        const size_t sent = s.controller.Requests().size();
         s.controller.ClearRequests();
-        if (!ok) {
-            state.SkipWithError("a row was not sent or its reply not handled");
+        if (sent != size_t(kRows)) {
+            state.SkipWithError("the run did not send every row once");
             break;
         }
     }
@@ -85,7 +76,7 @@ void BatchOf500Rows(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BatchOf500Rows)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BatchRunOf500Rows)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return bench::Main(argc, argv);
