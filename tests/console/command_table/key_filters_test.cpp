@@ -18,10 +18,18 @@ class KeyFilterTest : public PanelWindow {
   protected:
     void SetUp() override {
         PanelWindow::SetUp();
-        sync = std::make_unique<PanelTableSync>(PanelTableSync{
-            *W().Table, P(), W().RowPosition, W().ColumnPosition, W().TreeString,
-            W().UpdateFlexGrid, W().PanelReadyFlag, P().PanelBoundToRow, W().ClickFlexFlag,
-            W().intBackSpace, W().ShowInput, {}});
+        sync = std::make_unique<PanelTableSync>(PanelTableSync{*W().Table,
+                                                               P(),
+                                                               W().RowPosition,
+                                                               W().ColumnPosition,
+                                                               W().TreeString,
+                                                               W().UpdateFlexGrid,
+                                                               W().PanelReadyFlag,
+                                                               P().PanelBoundToRow,
+                                                               W().ClickFlexFlag,
+                                                               W().intBackSpace,
+                                                               W().ShowInput,
+                                                               {}});
     }
     void TearDown() override {
         sync.reset();
@@ -73,11 +81,9 @@ TEST_F(KeyFilterTest, CharInputRules) {
         {"second minus", "cbo_2_Write", "SET_V", "-12", 3, 0, '-', "-12"},
         {"exactly 2,000,000,000", "cbo_2_Write", "SET_V", "200000000", 9, 0, '0', "2000000000"},
         {"2,000,000,001", "cbo_2_Write", "SET_V", "200000000", 9, 0, '1', "200000000"},
-        {"exactly -2,000,000,000", "cbo_2_Write", "SET_V", "-200000000", 10, 0, '0',
-         "-2000000000"},
+        {"exactly -2,000,000,000", "cbo_2_Write", "SET_V", "-200000000", 10, 0, '0', "-2000000000"},
         {"-2,000,000,001", "cbo_2_Write", "SET_V", "-200000000", 10, 0, '1', "-200000000"},
-        {"mid-text past the limit", "cbo_2_Write", "SET_V", "-199999999", 1, 0, '9',
-         "-199999999"},
+        {"mid-text past the limit", "cbo_2_Write", "SET_V", "-199999999", 1, 0, '9', "-199999999"},
         {"mid-text within", "cbo_2_Write", "SET_V", "-199999999", 1, 0, '1', "-1199999999"},
         {"the selection is replaced", "cbo_2_Write", "SET_V", "2000000000", 9, 1, '0',
          "2000000000"},
