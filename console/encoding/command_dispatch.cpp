@@ -4,6 +4,7 @@
 
 #include "encoding/command_catalogue.h"
 #include "encoding/command_frames.h"
+#include "encoding/machine_data.h"
 #include "encoding/read_requests.h"
 #include "panels/parameter_panel.h"
 #include "platform/combo_box.h"
@@ -112,6 +113,20 @@ Outcome WriteOn(const SendPorts& p, QStringView name) {
     return ShowAndSend(p, build, FrameSender::FC16);
 }
 
+// Hands a value read to FC3_Send. A batch run's variable read ends with its
+// frame; every other read readies "Current Values" while polling is off.
+Outcome ValueReadOn(const SendPorts& p, const ReadSnapshot& snapshot, bool batch) {
+    const ReadRequest request = BuildReadRequest(snapshot, CurrentTransactionId(p));
+    ShowMessages(request.messages);
+    if (!request.ok()) return {SendResult::Refused, request.refusal};
+    // A box may have been open: the socket may have closed meanwhile.
+    if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
+    p.bSendFC3 = request.bSendFC3;
+    HandTo(p, FrameSender::FC3, request.frame);
+    if (!(batch && IsVariableRead(snapshot.command))) EnableCurrentValuesWhilePollingOff(p);
+    return {SendResult::Sent, FrameRefusal::None};
+}
+
 Outcome ReadOn(const SendPorts& p, QStringView name) {
     if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
     if (IsSettingsReadName(name)) {
@@ -135,17 +150,7 @@ Outcome ReadOn(const SendPorts& p, QStringView name) {
         snapshot.parameterShown = OwnVisible(&cbo_1_Read);
     }
     snapshot.cardText = p.cmbCardNo.text();
-
-    const ReadRequest request = BuildReadRequest(snapshot, CurrentTransactionId(p));
-    ShowMessages(request.messages);
-    if (!request.ok()) return {SendResult::Refused, request.refusal};
-    // A box may have been open: the socket may have closed meanwhile.
-    if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
-    p.bSendFC3 = request.bSendFC3;
-    HandTo(p, FrameSender::FC3, request.frame);
-    // A batch run's variable read ends with its frame.
-    if (!(batch && IsVariableRead(snapshot.command))) EnableCurrentValuesWhilePollingOff(p);
-    return {SendResult::Sent, FrameRefusal::None};
+    return ValueReadOn(p, snapshot, batch);
 }
 
 Outcome InputReadOn(const SendPorts& p, uint16_t inputRegister) {
@@ -201,6 +206,18 @@ SendResult SendReadRequest(QStringView name) {
     return g_ports ? ReadOn(*g_ports, name).result : SendResult::Refused;
 }
 
+SendResult SendRowReadRequest(QStringView command, QStringView parameter) {
+    if (!g_ports) return SendResult::Refused;
+    const SendPorts& p = *g_ports;
+    if (!Connected(p)) return SendResult::NotConnected;
+    ReadSnapshot snapshot;
+    snapshot.command = command.toString();
+    snapshot.parameter = parameter.toString();
+    snapshot.parameterShown = true;
+    snapshot.cardText = p.cmbCardNo.text();
+    return ValueReadOn(p, snapshot, true).result;
+}
+
 SendResult SendInputReadRequest(uint16_t inputRegister) {
     return g_ports ? InputReadOn(*g_ports, inputRegister).result : SendResult::Refused;
 }
@@ -210,4 +227,6 @@ SendResult SendBuiltFrame(const FrameBuild& build, FrameSender sender) {
     return ShowAndSend(*g_ports, build, sender).result;
 }
 
-void PanelMachineDataCommand(QStringView) {}
+const SendPorts* InstalledSendPorts() {
+    return g_ports;
+}

@@ -59,12 +59,19 @@ struct SendPorts {
     // The texts of the network-settings window's octet boxes (the window is
     // loaded, not shown, when it is not loaded yet).
     std::function<NetworkSettingsTexts()> SettingsBoxes;
+    // The text of the connect dialog's ServeripText, the address the device
+    // library connects to (the dialog is loaded, not shown, when it is not
+    // loaded yet).
+    std::function<QString()> ServerAddress;
 };
 
 // Installs the ports the send functions use (the main window, once its
 // controls exist); nullptr removes them. Without ports every send function
 // does nothing and reports Refused.
 void SetSendPorts(const SendPorts* ports);
+// The ports installed, or nullptr (for the other send roads of this folder:
+// command-table rows, machine data).
+const SendPorts* InstalledSendPorts();
 
 // The outcome of a send function.
 enum class SendResult {
@@ -119,6 +126,14 @@ SendResult SendWriteRequest(QStringView name);
 // off (the switch reads "Enable").
 SendResult SendReadRequest(QStringView name);
 
+// The function-code-3 read of a command-table row, only while connected:
+// command is the row's command name (GET_CV, GET_CA, READ_bVAR, READ_VAR),
+// parameter its axis or variable text (column 3); the unit id from cmbCardNo.
+// Messages, refusals and bSendFC3 as for SendReadRequest in a batch run; a
+// variable read leaves "Current Values" alone. FC3_Send waits for the reply
+// while RunBatchInProc is set.
+SendResult SendRowReadRequest(QStringView command, QStringView parameter);
+
 // The function-code-4 read of one input register, only while connected; unit
 // id from cmbCardNo. FC4_Send waits for the reply; then "Current Values" is
 // enabled while polling is off.
@@ -129,8 +144,3 @@ SendResult SendInputReadRequest(uint16_t inputRegister);
 // ok and the socket is connected writes the current transaction id into the
 // frame and hands it to the sender.
 SendResult SendBuiltFrame(const FrameBuild& build, FrameSender sender);
-
-// Seam: READ_MD and WRITE_MD sent from the parameter panel (machine data,
-// through the device library or, for a write up to MD1023, as a command
-// frame). Does nothing yet.
-void PanelMachineDataCommand(QStringView name);

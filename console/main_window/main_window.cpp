@@ -287,6 +287,7 @@ void MotionControlProgrammTest::CreateModules() {
         [this](const QByteArray& frame) { FC3_Send(frame); },
         [this](const QByteArray& frame) { FC4_Send(frame); },
         [] { return NetworkSettingsBoxes(Forms::Get<NX_K4720B_SetForm>()); },
+        [] { return Forms::Get<ConnectForm>().ServerAddress(); },
     });
     SetSendPorts(sendPorts_.get());
 }

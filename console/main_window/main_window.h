@@ -25,6 +25,8 @@
 //   command_tree      the group combo, the command tree and its node click
 //   firmware_download the firmware download and its progress timers
 //   command_dispatch  the send module: Send, reads, network-settings frames
+//   table_dispatch    a command-table row sent as its frame, read or library call
+//   machine_data      READ_MD and WRITE_MD through the device library
 //   command_table/    the command table's row helpers (CommandTable) and its
 //                     row operations and pointer handling (RowOperations)
 //   row_initialiser   a command name entered in a row lays the row out

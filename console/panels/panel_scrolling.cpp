@@ -70,7 +70,9 @@ void CMyScrollBar::UnSubClass() {
 }
 
 bool CMyScrollBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == ScrollMessage::Type()) {
+    // The type first: a window being destroyed still sends events here, and
+    // reading window_ then would treat a half-destroyed object as a picture.
+    if (event->type() == ScrollMessage::Type() && watched == window_) {
         auto* message = static_cast<ScrollMessage*>(event);
         message->accept();
         WindowProc(message->bar(), message->wParam());

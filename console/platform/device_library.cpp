@@ -12,6 +12,8 @@
 namespace {
 
 void* g_handle = nullptr;
+// The folder set in place of the executable's; empty for none.
+QString g_folder;
 
 void ShowHostMessage(const char* title, const char* text) {
     MsgBox(QString::fromLatin1(text), MsgButtons::Ok, MsgIcon::None, QString::fromLatin1(title));
@@ -55,7 +57,11 @@ QString FileName() {
 }
 
 QString Path() {
-    return QDir(ExecutableFolder()).filePath(FileName());
+    return QDir(g_folder.isEmpty() ? ExecutableFolder() : g_folder).filePath(FileName());
+}
+
+void SetFolder(const QString& folder) {
+    g_folder = folder;
 }
 
 void* TryBind(const char* name, QString& missing) {

@@ -21,6 +21,11 @@ namespace DeviceLibrary {
 QString FileName();
 QString Path();
 
+// Loads the library from folder instead of the executable's folder; the empty
+// text restores the executable's folder. Only a library not loaded yet is
+// affected (tests that need a folder without the library).
+void SetFolder(const QString& folder);
+
 // The address of an export, loading the library when needed; nullptr after a
 // message naming the missing library or function.
 void* Bind(const char* name);
@@ -42,8 +47,15 @@ class DeviceFunction<R(Args...)> {
 
     explicit constexpr DeviceFunction(const char* name) : name_(name) {}
 
-    Result operator()(Args... args) {
+    // Binds the function now, as its first call would: false after the
+    // message naming the missing library or function.
+    bool Bind() {
         if (!function_) function_ = reinterpret_cast<R (*)(Args...)>(DeviceLibrary::Bind(name_));
+        return function_ != nullptr;
+    }
+
+    Result operator()(Args... args) {
+        Bind();
         if constexpr (std::is_void_v<R>) {
             if (!function_) return false;
             function_(args...);

@@ -257,15 +257,19 @@ TEST_F(SendRoads, SendGatesThatSendNothing) {
     }
 }
 
-TEST_F(SendRoads, MachineDataSendsNothingYetAndReadiesTheSendButton) {
+TEST_F(SendRoads, MachineDataReadiesTheSendButtonOnBothRoads) {
     Connect();
+    // READ_MD through the library's own connection, WRITE_MD of MD 0 as a
+    // command frame on the console's socket.
     for (const char* key : {"READ_MD", "WRITE_MD"}) {
         SCOPED_TRACE(key);
         ShowPanel(key);
         Send();
         EXPECT_TRUE(w->EnableSendButton);
     }
-    ExpectNothingSent();
+    ASSERT_TRUE(PumpUntil([&] { return fake.Requests().size() >= 2; }));
+    EXPECT_EQ(fake.Requests()[0].connection, 2);
+    EXPECT_EQ(fake.Requests()[1].connection, 1);
     EXPECT_TRUE(messages.shown.empty());
 }
 

@@ -37,3 +37,14 @@ TEST(DeviceLibrary, AMissingFunctionIsNamedAndTheCallFails) {
     EXPECT_FALSE(missingVoid());
     EXPECT_EQ(messages.shown.size(), 2u);
 }
+
+TEST(DeviceLibrary, BindingAheadOfTheCallNamesAMissingFunctionOnce) {
+    ScriptedMessages messages;
+    DeviceFunction<uint16_t()> version("NXK_GET_DLL_VERSION");
+    EXPECT_TRUE(version.Bind());
+    DeviceFunction<int32_t(int32_t)> missing("NXK_NO_SUCH_EXPORT");
+    EXPECT_FALSE(version.Bind() && missing.Bind() && version.Bind());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.contains("NXK_NO_SUCH_EXPORT"));
+    EXPECT_EQ(version(), 0x0100);
+}

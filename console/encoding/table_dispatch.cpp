@@ -1,0 +1,71 @@
+#include "encoding/table_dispatch.h"
+
+#include "encoding/machine_data.h"
+#include "encoding/read_requests.h"
+#include "platform/flex_grid.h"
+#include "platform/message_service.h"
+
+namespace {
+
+// The columns a row's command reads: name, card and twelve parameters.
+constexpr int kRowColumns = 3 + kMaxParameters;
+
+RowDispatch Of(SendResult result) {
+    switch (result) {
+        case SendResult::Sent:
+            return RowDispatch::Sent;
+        case SendResult::NotConnected:
+            return RowDispatch::NotConnected;
+        case SendResult::Refused:
+            break;
+    }
+    return RowDispatch::Skipped;
+}
+
+SendResult SendRowFrame(const SendPorts& p, const CommandEntry& command, const TableRowTexts& row) {
+    const FrameBuild build =
+        BuildRowCommandFrame(command, row, static_cast<uint16_t>(p.iTransactionID));
+    return SendBuiltFrame(build, FrameSender::FC16);
+}
+
+}  // namespace
+
+TableRowTexts TableRowAt(const FlexGrid& grid, int row) {
+    TableRowTexts texts;
+    for (int col = 0; col < kRowColumns; ++col)
+        texts.cells << (col < grid.cols() ? grid.textMatrix(row, col) : QString());
+    return texts;
+}
+
+RowDispatch DispatchTableRowCommand(int16_t Row) {
+    const SendPorts* p = InstalledSendPorts();
+    if (!p) return RowDispatch::Empty;
+    const FlexGrid& grid = p->MSFlexGrid1;
+    if (Row < 1 || Row >= grid.rows()) return RowDispatch::Empty;
+    const TableRowTexts row = TableRowAt(grid, Row);
+    if (row.commandName().isEmpty()) return RowDispatch::Empty;
+
+    const CommandEntry* command = FindCommand(row.commandName());
+    if (!command) {
+        MsgBox(QStringLiteral("Wrong Command"));
+        return RowDispatch::Skipped;
+    }
+    switch (command->path) {
+        case SendPath::Fc16:
+            return Of(SendRowFrame(*p, *command, row));
+        case SendPath::Fc3Read:
+            return Of(SendRowReadRequest(command->nameText(), row.parameter(1)));
+        case SendPath::Fc4Read:
+            return Of(SendInputReadRequest(RintStateRegister(row.parameter(1))));
+        case SendPath::Library:
+        case SendPath::Fc16OrLibrary:
+            return Of(RowMachineDataCommand(*command, row));
+    }
+    return RowDispatch::Skipped;
+}
+
+SendResult SendTableRowWriteRequest(int16_t Row, const CommandEntry& command) {
+    const SendPorts* p = InstalledSendPorts();
+    if (!p) return SendResult::Refused;
+    return SendRowFrame(*p, command, TableRowAt(p->MSFlexGrid1, Row));
+}

@@ -1,0 +1,81 @@
+// Shared by the command-table and machine-data tests: the loaded main window
+// of the engine tests (its socket and the device library both reach the fake
+// controller), with helpers to fill table rows and panels and to read what
+// the controller received.
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "../main_window/engine_fixture.h"
+#include "encoding/command_dispatch.h"
+#include "platform/visibility.h"
+
+namespace dispatch_test {
+
+using namespace engine_test;
+
+inline QByteArray Hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text));  // blanks are skipped
+}
+
+inline QByteArray Id(int16_t id) {
+    QByteArray b;
+    Put16(b, static_cast<uint16_t>(id));
+    return b;
+}
+
+class DispatchTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        // The saved address too is the fake controller's: whichever address
+        // the device library were given, it stays on this machine.
+        Globals().ServerIP = QStringLiteral("127.0.0.1");
+        Grid().setCols(15);
+    }
+    void TearDown() override {
+        w->RunBatchInProc = false;
+        EngineTest::TearDown();
+    }
+
+    FlexGrid& Grid() { return *w->Table->MSFlexGrid1; }
+
+    // Row r from column 1 on: name, card, parameters; the rest of the row
+    // emptied.
+    void SetRow(int r, const QStringList& cells) {
+        for (int col = 1; col < Grid().cols(); ++col)
+            Grid().setTextMatrix(r, col, col - 1 < cells.size() ? cells[col - 1] : QString());
+    }
+
+    // A tree click on a command: its panel is built and shown.
+    void ShowPanel(const QString& key) {
+        w->PanelReadyFlag = false;
+        w->ShowCommandPanel(key, false);
+        w->PanelReadyFlag = true;
+    }
+
+    // Waits for the n-th request and returns it.
+    fake::Request RequestNo(std::size_t n) {
+        EXPECT_TRUE(PumpUntil([&] { return fake.Requests().size() >= n; }));
+        const std::vector<fake::Request> all = fake.Requests();
+        return all.size() >= n ? all[n - 1] : fake::Request{0, {}};
+    }
+    QByteArray Request(std::size_t n) { return ToQ(RequestNo(n).bytes); }
+
+    // Nothing more reaches the controller for a while.
+    void ExpectRequestCount(std::size_t n) {
+        PumpFor(50);
+        EXPECT_EQ(fake.Requests().size(), n);
+    }
+
+    // The device library and the console's socket connect to this port.
+    static void UsePort(uint16_t port) {
+        ::setenv("NXK_MODBUS_PORT", std::to_string(port).c_str(), 1);
+    }
+};
+
+}  // namespace dispatch_test
