@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "encoding/command_catalogue.h"
+#include "encoding/select_variable.h"
+#include "panels/panel_table.h"
 
 namespace {
 
@@ -93,7 +95,7 @@ constexpr ChoiceList kAxisSets = Closed(AxisSets(0), BVarNames(15));
 constexpr ChoiceList kSingleAxis = Closed(Items(0, "X Y Z U"), BVarNames(4));
 constexpr ChoiceList kSingleAxisOnly = Closed(Items(0, "X Y Z U"));
 constexpr ChoiceList kLevel = Closed(Numbers(0, 0, 1), BVarNames(2));  // 0 or 1, or a bVAR
-constexpr ChoiceList kVarNames = Editable(VarNames(0));
+constexpr ChoiceList kVarNameChoices = Editable(VarNames(0));
 constexpr ChoiceList kTyped = Editable();  // a value typed in, nothing offered
 
 // ---------------------------------------------------------------------------
@@ -107,7 +109,7 @@ constexpr CellChoiceRow kCellChoices[] = {
     {"SET_PULSE_MODE", 3, 3, kAxisSets},
     {"SET_PULSE_MODE", 4, 4, Closed(Numbers(0, 0, 5), BVarNames(6))},
     {"SET_MAX_V", 3, 3, kAxisSets},
-    {"SET_MAX_V", 4, 4, kVarNames},
+    {"SET_MAX_V", 4, 4, kVarNameChoices},
     {"SET_HLMT", 3, 3, kAxisSets},
     {"SET_HLMT", 4, 5, kLevel},
     {"LIMITSTOP_MODE", 3, 3, kAxisSets},
@@ -117,7 +119,7 @@ constexpr CellChoiceRow kCellChoices[] = {
     {"SET_HOME_EDGE", 3, 3, kAxisSets},
     {"SET_HOME_EDGE", 4, 4, With(kLevel, Preselect::Nothing)},
     {"SET_SLMT", 3, 3, kAxisSets},
-    {"SET_SLMT", 4, 5, kVarNames},
+    {"SET_SLMT", 4, 5, kVarNameChoices},
     {"SET_SLMT", 6, 6, kLevel},
     {"CLEAR_SLMT", 3, 3, kAxisSets},
     {"SET_ENCODER", 3, 3, kAxisSets},
@@ -134,7 +136,7 @@ constexpr CellChoiceRow kCellChoices[] = {
     {"SET_FILTER", 4, 4, Closed(Items(0, "0 1 2 4 8 16"), BVarNames(6))},
     {"SET_FILTER", 5, 5, Closed(Numbers(0, 0, 7), BVarNames(8))},
     {"VRING_ENABLE", 3, 3, kAxisSets},
-    {"VRING_ENABLE", 4, 4, kVarNames},
+    {"VRING_ENABLE", 4, 4, kVarNameChoices},
     {"VRING_DISABLE", 3, 3, kAxisSets},
     {"AVTRI_ENABLE", 3, 3, kAxisSets},
     {"AVTRI_DISABLE", 3, 3, kAxisSets},
@@ -152,10 +154,10 @@ constexpr CellChoiceRow kCellChoices[] = {
 
     // Status, Torvo I/O and homing.
     {"SET_LP", 3, 3, kAxisSets},
-    {"SET_LP", 4, 4, kVarNames},
+    {"SET_LP", 4, 4, kVarNameChoices},
     {"GET_LP", 3, 3, kSingleAxis},
     {"SET_EP", 3, 3, kAxisSets},
-    {"SET_EP", 4, 4, kVarNames},
+    {"SET_EP", 4, 4, kVarNameChoices},
     {"GET_EP", 3, 3, kSingleAxis},
     {"GET_CV", 3, 3, kSingleAxis},
     {"GET_CA", 3, 3, kSingleAxis},
@@ -165,62 +167,62 @@ constexpr CellChoiceRow kCellChoices[] = {
     {"GET_ERROR_CODE", 3, 3, kSingleAxis},
     {"TORVO_IN", 3, 3, Closed(Numbers(0, 0, 15), BVarNames(16))},
     {"TORVO_OUT", 3, 3, Closed(Numbers(0, 0, 7), BVarNames(8))},
-    {"TORVO_OUT", 4, 4, kVarNames},
+    {"TORVO_OUT", 4, 4, kVarNameChoices},
     {"SET_HV", 3, 3, kAxisSets},
-    {"SET_HV", 4, 4, kVarNames},
+    {"SET_HV", 4, 4, kVarNameChoices},
     {"HOME_LIMIT", 3, 3, kAxisSets},
     {"HOME_LIMIT", 4, 4, kLevel},
     {"SET_HOME_MODE", 3, 3, kAxisSets},
     {"SET_HOME_MODE", 4, 7, Closed(Numbers(0, 0, 2), BVarNames(3))},
-    {"SET_HOME_MODE", 8, 8, kVarNames},
+    {"SET_HOME_MODE", 8, 8, kVarNameChoices},
     {"HOME_START", 3, 3, kAxisSets},
 
     // Single-axis motion.
     {"NORMAL_SPEED", 3, 3, kAxisSets},
     {"NORMAL_SPEED", 4, 4, Closed(Numbers(0, 0, 3), BVarNames(4))},
     {"SET_SV", 3, 3, kAxisSets},
-    {"SET_SV", 4, 4, kVarNames},
+    {"SET_SV", 4, 4, kVarNameChoices},
     {"SET_V", 3, 3, kAxisSets},
-    {"SET_V", 4, 4, kVarNames},
+    {"SET_V", 4, 4, kVarNameChoices},
     {"SET_A", 3, 3, kAxisSets},
-    {"SET_A", 4, 4, kVarNames},
+    {"SET_A", 4, 4, kVarNameChoices},
     {"SET_D", 3, 3, kAxisSets},
-    {"SET_D", 4, 4, kVarNames},
+    {"SET_D", 4, 4, kVarNameChoices},
     {"SET_K", 3, 3, kAxisSets},
-    {"SET_K", 4, 4, kVarNames},
+    {"SET_K", 4, 4, kVarNameChoices},
     {"SET_L", 3, 3, kAxisSets},
-    {"SET_L", 4, 4, kVarNames},
+    {"SET_L", 4, 4, kVarNameChoices},
     {"SET_AO", 3, 3, kAxisSets},
-    {"SET_AO", 4, 4, kVarNames},
+    {"SET_AO", 4, 4, kVarNameChoices},
     {"FIXED_MOVE", 3, 3, kAxisSets},
-    {"FIXED_MOVE", 4, 4, kVarNames},
+    {"FIXED_MOVE", 4, 4, kVarNameChoices},
     {"SET_PULSE", 3, 3, kAxisSets},
-    {"SET_PULSE", 4, 4, kVarNames},
+    {"SET_PULSE", 4, 4, kVarNameChoices},
     {"CONTINUE_MOVE", 3, 3, kAxisSets},
-    {"CONTINUE_MOVE", 4, 4, kVarNames},
+    {"CONTINUE_MOVE", 4, 4, kVarNameChoices},
 
     // Interpolation.
     {"AXIS_ASSIGN", 3, 4, kSingleAxis},
     {"AXIS_ASSIGN", 5, 5, Closed(Items(0, "0"), Items(1, "X Y Z U"), BVarNames(5))},
     {"VECTOR_SPEED", 3, 3, Closed(Numbers(0, 0, 11), BVarNames(12))},
-    {"SET_VSV", 3, 3, kVarNames},
-    {"SET_VV", 3, 3, kVarNames},
-    {"SET_VA", 3, 3, kVarNames},
-    {"SET_VD", 3, 3, kVarNames},
-    {"SET_VK", 3, 3, kVarNames},
-    {"SET_VL", 3, 3, kVarNames},
-    {"SET_VAO", 3, 3, kVarNames},
-    {"LINE_2D", 3, 4, kVarNames},
-    {"LINE_3D", 3, 5, kVarNames},
-    {"ARC_CW", 3, 6, kVarNames},
-    {"ARC_CCW", 3, 6, kVarNames},
-    {"CIRCLE_CW", 3, 4, kVarNames},
-    {"CIRCLE_CCW", 3, 4, kVarNames},
+    {"SET_VSV", 3, 3, kVarNameChoices},
+    {"SET_VV", 3, 3, kVarNameChoices},
+    {"SET_VA", 3, 3, kVarNameChoices},
+    {"SET_VD", 3, 3, kVarNameChoices},
+    {"SET_VK", 3, 3, kVarNameChoices},
+    {"SET_VL", 3, 3, kVarNameChoices},
+    {"SET_VAO", 3, 3, kVarNameChoices},
+    {"LINE_2D", 3, 4, kVarNameChoices},
+    {"LINE_3D", 3, 5, kVarNameChoices},
+    {"ARC_CW", 3, 6, kVarNameChoices},
+    {"ARC_CCW", 3, 6, kVarNameChoices},
+    {"CIRCLE_CW", 3, 4, kVarNameChoices},
+    {"CIRCLE_CCW", 3, 4, kVarNameChoices},
 
     // Synchronous action.
     {"SYNC_ACTION", 3, 3, kSingleAxis},
     {"SYNC_ACTION", 4, 4, Closed(Numbers(0, 0, 7), BVarNames(8))},
-    {"SYNC_ACTION", 5, 5, kVarNames},
+    {"SYNC_ACTION", 5, 5, kVarNameChoices},
     {"SYNC_ACTION", 6, 6, Closed(Numbers(0, 0, 6), BVarNames(7))},
     {"SYNC_ACTION", 7, 7, Closed(Numbers(0, 0, 2), BVarNames(3))},
     {"SYNC_ACTION", 8, 8, Closed(Numbers(0, 0, 4), BVarNames(5))},
@@ -228,10 +230,10 @@ constexpr CellChoiceRow kCellChoices[] = {
     {"SYNC_ACTION", 11, 14, Closed(Numbers(0, 0, 20), BVarNames(21))},
     {"SET_COMPARE", 3, 3, kAxisSets},
     {"SET_COMPARE", 4, 5, kLevel},
-    {"SET_COMPARE", 6, 6, kVarNames},
+    {"SET_COMPARE", 6, 6, kVarNameChoices},
     {"GET_LATCH", 3, 3, kSingleAxis},
     {"SET_PRESET", 3, 3, kSingleAxis},
-    {"SET_PRESET", 4, 4, kVarNames},
+    {"SET_PRESET", 4, 4, kVarNameChoices},
     {"SET_OUT", 3, 3, Closed(Items(0, "X Y"), BVarNames(2))},
     {"SET_OUT", 4, 4, kLevel},
     {"SET_OUT", 5, 5, Closed(Numbers(0, 0, 7), BVarNames(8))},
@@ -241,32 +243,32 @@ constexpr CellChoiceRow kCellChoices[] = {
     {"RECTANGLE", 5, 5, kLevel},
     {"RECTANGLE", 6, 6, Closed(Numbers(0, 0, 7), BVarNames(8))},
     {"RECTANGLE", 7, 7, kLevel},
-    {"RECTANGLE", 8, 14, kVarNames},
+    {"RECTANGLE", 8, 14, kVarNameChoices},
     {"LINE_2D_INITIAL", 3, 4, kSingleAxis},
-    {"LINE_2D_INITIAL", 5, 7, kVarNames},
+    {"LINE_2D_INITIAL", 5, 7, kVarNameChoices},
     {"LINE_2D_CONTINUE", 3, 3, kLevel},
-    {"LINE_2D_CONTINUE", 4, 5, kVarNames},
+    {"LINE_2D_CONTINUE", 4, 5, kVarNameChoices},
     {"LINE_3D_INITIAL", 3, 5, kSingleAxis},
-    {"LINE_3D_INITIAL", 6, 8, kVarNames},
+    {"LINE_3D_INITIAL", 6, 8, kVarNameChoices},
     {"LINE_3D_CONTINUE", 3, 3, kLevel},
-    {"LINE_3D_CONTINUE", 4, 6, kVarNames},
+    {"LINE_3D_CONTINUE", 4, 6, kVarNameChoices},
     {"MIX_2D_INITIAL", 3, 4, kSingleAxis},
     {"MIX_2D_INITIAL", 5, 5, kLevel},
-    {"MIX_2D_INITIAL", 6, 8, kVarNames},
+    {"MIX_2D_INITIAL", 6, 8, kVarNameChoices},
     {"MIX_2D_CONTINUE", 3, 3, kLevel},
     {"MIX_2D_CONTINUE", 4, 4, Closed(Numbers(0, 1, 5), BVarNames(5))},
-    {"MIX_2D_CONTINUE", 5, 8, kVarNames},
+    {"MIX_2D_CONTINUE", 5, 8, kVarNameChoices},
     {"CONTINUE_INTP", 3, 5, kSingleAxisOnly},
     {"CONTINUE_INTP", 6, 6, Closed(Numbers(0, 0, 1))},
     {"CONTINUE_INTP", 7, 10, kTyped},
     {"HELIX_3D", 3, 5, kSingleAxis},
     {"HELIX_3D", 6, 6, kLevel},
-    {"HELIX_3D", 7, 11, kVarNames},
+    {"HELIX_3D", 7, 11, kVarNameChoices},
     {"RATIO_INITIAL", 3, 4, kSingleAxis},
-    {"RATIO_INITIAL", 5, 7, kVarNames},
+    {"RATIO_INITIAL", 5, 7, kVarNameChoices},
     {"RATIO_INITIAL", 8, 9, Closed(Numbers(0, 1, 127), BVarNames(127))},
     {"RATIO_2D", 3, 3, kLevel},
-    {"RATIO_2D", 4, 4, kVarNames},
+    {"RATIO_2D", 4, 4, kVarNameChoices},
     {"RATIO_2D", 5, 5, kLevel},
     {"LINE_SCAN", 3, 3, Closed(Items(0, "X Y"))},
     {"LINE_SCAN", 4, 4, Closed(Numbers(0, 0, 3))},
@@ -302,22 +304,22 @@ constexpr CellChoiceRow kCellChoices[] = {
     {"WRITE_bVAR", 3, 3, Closed(BVarNames(0))},
     {"WRITE_bVAR", 4, 4, Closed(Numbers(0, 0, 255))},
     {"READ_VAR", 3, 3, Closed(VarNames(0))},
-    {"WRITE_VAR", 3, 3, With(kVarNames, Preselect::FirstItem)},
+    {"WRITE_VAR", 3, 3, With(kVarNameChoices, Preselect::FirstItem)},
     {"WRITE_VAR", 4, 4, kTyped},
     {"MP_CREATE", 3, 3, Closed(MpNames(0), IsrNames(157))},
     {"ISR_CREATE", 3, 3, Closed(IsrNames(0))},
     {"MP_CALL", 3, 3, Closed(MpNames(0))},
-    {"MP_SET_VAR", 3, 3, With(kVarNames, Preselect::FirstItem)},
+    {"MP_SET_VAR", 3, 3, With(kVarNameChoices, Preselect::FirstItem)},
     {"MP_SET_VAR", 4, 4, kTyped},
-    {"MP_SET_RVAR", 3, 3, With(kVarNames, Preselect::FirstItem)},
-    {"MP_VAR_CALCULATE", 3, 3, kVarNames},
+    {"MP_SET_RVAR", 3, 3, With(kVarNameChoices, Preselect::FirstItem)},
+    {"MP_VAR_CALCULATE", 3, 3, kVarNameChoices},
     {"MP_VAR_CALCULATE", 4, 4, Closed(Items(0, "+ - * /"))},
-    {"MP_VAR_CALCULATE", 5, 6, kVarNames},
-    {"MP_FOR", 3, 3, kVarNames},
-    {"MP_IF", 3, 3, kVarNames},
+    {"MP_VAR_CALCULATE", 5, 6, kVarNameChoices},
+    {"MP_FOR", 3, 3, kVarNameChoices},
+    {"MP_IF", 3, 3, kVarNameChoices},
     {"MP_IF", 4, 4, Closed(Items(0, "< > <= >= == !="))},
-    {"MP_IF", 5, 5, kVarNames},
-    {"MP_TIMER", 3, 3, kVarNames},
+    {"MP_IF", 5, 5, kVarNameChoices},
+    {"MP_TIMER", 3, 3, kVarNameChoices},
     {"MP_STOP_WAIT", 3, 3, kAxisSets},
 };
 
@@ -346,17 +348,17 @@ constexpr int RunLength(const ItemRun& run) {
         case Run::None:
             return 0;
         case Run::AxisSets:
-            return 15;
+            return static_cast<int>(panels::kAxisSets.size());
         case Run::Numbers:
             return (run.first <= run.last ? run.last - run.first : run.first - run.last) + 1;
         case Run::BVarNames:
-            return 128;
+            return kBVarNames.count();
         case Run::VarNames:
-            return 512;
+            return kVarNames.count();
         case Run::IsrNames:
-            return 20;
+            return kIsrNames.count();
         case Run::MpNames:
-            return 157;
+            return kMpNames.count();
         case Run::Items:
             return ItemCount(run.items);
     }
@@ -408,10 +410,6 @@ static_assert(ListIsValid(kCard));
 // ---------------------------------------------------------------------------
 // Reading the table.
 
-constexpr std::array<std::string_view, 15> kAxisSetNames{
-    "X", "Y", "Z", "U", "XY", "XZ", "XU", "YZ", "YU", "ZU", "XYZ", "XYU", "XZU", "YZU", "XYZU",
-};
-
 QString Latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -420,16 +418,12 @@ bool SameName(QStringView name, std::string_view key) {
     return name.compare(QLatin1String(key.data(), key.size()), Qt::CaseSensitive) == 0;
 }
 
-void AppendNames(QStringList& items, const char* prefix, int first, int last) {
-    for (int n = first; n <= last; ++n) items << QLatin1String(prefix) + QString::number(n);
-}
-
 void AppendRun(QStringList& items, const ItemRun& run) {
     switch (run.kind) {
         case Run::None:
             break;
         case Run::AxisSets:
-            for (std::string_view axes : kAxisSetNames) items << Latin1(axes);
+            for (std::string_view axes : panels::kAxisSets) items << Latin1(axes);
             break;
         case Run::Numbers: {
             const int step = run.first <= run.last ? 1 : -1;
@@ -440,16 +434,16 @@ void AppendRun(QStringList& items, const ItemRun& run) {
             break;
         }
         case Run::BVarNames:
-            AppendNames(items, "bVAR", 0, 127);
+            items << VariableNameList(kBVarNames);
             break;
         case Run::VarNames:
-            AppendNames(items, "VAR", 0, 511);
+            items << VariableNameList(kVarNames);
             break;
         case Run::IsrNames:
-            AppendNames(items, "ISR", 1, 20);
+            items << VariableNameList(kIsrNames);
             break;
         case Run::MpNames:
-            AppendNames(items, "MP", 1, 157);
+            items << VariableNameList(kMpNames);
             break;
         case Run::Items:
             for (const QString& item : Latin1(run.items).split(u' ')) items << item;

@@ -175,9 +175,14 @@ void CommandTable::ColourNextInputLine() {
 }
 
 void CommandTable::DeleteTableContent() {
-    FlexGrid& grid = *MSFlexGrid1;
+    if (RunInProgress) return;
     HideCellEditors();
-    grid.clearCells();
+    MSFlexGrid1->clearCells();
+    LayOutReplacedCells();
+}
+
+void CommandTable::LayOutReplacedCells() {
+    FlexGrid& grid = *MSFlexGrid1;
     RowIndexNumberDisplay();
     LayOutFixedColumns();
     for (int c = kFirstParameterCol; c < grid.cols(); ++c) {

@@ -58,6 +58,11 @@ class CommandTable {
     int16_t RoutineLinesLeft = 0;
     void ClearBlockState();
 
+    // A batch run is sending the table: the operator's edits (the row
+    // operations, clicks that open a cell editor, "Delete Table Content",
+    // opening a batch file) are refused until it ends.
+    bool RunInProgress = false;
+
     // The active cell.
     int16_t& RowPosition() const { return rowPosition_; }
     int16_t& ColumnPosition() const { return columnPosition_; }
@@ -122,8 +127,14 @@ class CommandTable {
     // colours included; counts stay), numbers the rows, lays out the columns
     // again with the headers "Function Name" and "Card No" (the parameter
     // columns keep empty headers), and makes (1, 2) the active cell with
-    // row 1 green.
+    // row 1 green. Nothing while a batch run is in progress.
     void DeleteTableContent();
+
+    // Lays the table out again after its cells were replaced: row numbers,
+    // the fixed columns with their widths and the headers "Function Name"
+    // and "Card No", every parameter column 800 twips wide and centred
+    // (their headers stay), then (1, 2) the active cell with row 1 green.
+    void LayOutReplacedCells();
 
     // Sets the cells of data row r from fromColumn (1 at least: the row
     // number stays) to the last column to the empty text. Columns are not

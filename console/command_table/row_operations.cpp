@@ -84,12 +84,14 @@ bool RowOperations::eventFilter(QObject* watched, QEvent* event) {
 
 void RowOperations::ClearContentOfActiveRow() {
     CommandTable& table = c_.table;
+    if (table.RunInProgress) return;
     table.HideCellEditors();
     table.BlankRow(table.HighlightedRow, 1);
 }
 
 void RowOperations::DeleteActiveRow() {
     CommandTable& table = c_.table;
+    if (table.RunInProgress) return;
     FlexGrid& grid = *table.MSFlexGrid1;
     table.HideCellEditors();
     // The header row and one data row always stay.
@@ -111,6 +113,7 @@ void RowOperations::DeleteActiveRow() {
 
 void RowOperations::InsertNewRow() {
     CommandTable& table = c_.table;
+    if (table.RunInProgress) return;
     FlexGrid& grid = *table.MSFlexGrid1;
     table.HideCellEditors();
     if (!table.IsDataRow(table.HighlightedRow)) return;
@@ -144,6 +147,7 @@ void RowOperations::OpenPopup(const QPoint& globalPos) {
 
 void RowOperations::MSFlexGrid1_Click() {
     CommandTable& table = c_.table;
+    if (table.RunInProgress) return;
     FlexGrid& grid = *table.MSFlexGrid1;
     int16_t& rowPosition = table.RowPosition();
     int16_t& columnPosition = table.ColumnPosition();
@@ -179,8 +183,8 @@ void RowOperations::MSFlexGrid1_Click() {
 }
 
 void RowOperations::MSFlexGrid1_MouseDown(int button, int, double x, double y) {
-    if (button != 2) return;
     CommandTable& table = c_.table;
+    if (button != 2 || table.RunInProgress) return;
     FlexGrid& grid = *table.MSFlexGrid1;
     table.HideCellEditors();
     if (table.IsDataRow(grid.mouseRow())) grid.setRowCol(grid.mouseRow(), std::max(grid.col(), 0));
@@ -224,6 +228,7 @@ void RowOperations::MSFlexGrid1_Scroll() {
 
 void RowOperations::cmdFixedRow_Click() {
     CommandTable& table = c_.table;
+    if (table.RunInProgress) return;
     FlexGrid& grid = *table.MSFlexGrid1;
     int16_t& rowPosition = table.RowPosition();
     int16_t& columnPosition = table.ColumnPosition();
@@ -251,8 +256,8 @@ void RowOperations::cmdFixedRow_Click() {
 }
 
 void RowOperations::cmdFixedRow_MouseDown(int button, const QPoint& globalPos) {
-    if (button != 2) return;
     CommandTable& table = c_.table;
+    if (button != 2 || table.RunInProgress) return;
     table.HideCellEditors();
     if (table.IsDataRow(v_.PointerRow))
         table.MSFlexGrid1->setRowCol(v_.PointerRow, std::max(table.MSFlexGrid1->col(), 0));

@@ -14,8 +14,9 @@
 #include "aux_windows/nx_k4720b_set_form.h"
 #include "aux_windows/table_mp_func_line_form.h"
 #include "aux_windows/update_firmware_form.h"
+#include "command_table/batch_commands.h"
+#include "command_table/cell_editor.h"
 #include "command_table/combo_events.h"
-#include "command_table/command_table_seams.h"
 #include "command_table/key_filters.h"
 #include "command_table/panel_table_sync.h"
 #include "command_table/row_initialiser.h"
@@ -231,8 +232,11 @@ void MotionControlProgrammTest::CreateModules() {
     rowOperations_->ShowCommandPanel = [this](const QString& key, bool fromRow) {
         ShowCommandPanel(key, fromRow);
     };
-    // rowOperations_->ShowCellEditor stays empty (a click opens no cell
-    // editor) until the cell editor sets it.
+    // The cell editor over the active cell.
+    rowOperations_->ShowCellEditor = [this] {
+        ::ShowCellEditor(CellEditorPeers{*Table, *InnerPicture,
+                                         [this](bool bDisplay) { ScrollBarProperty(bDisplay); }});
+    };
     rowOperations_->LoadTableRowIntoPanel = [this] { LoadTableRowIntoPanel(); };
     rowInitialiser_ = std::make_unique<RowInitialiserPeers>(RowInitialiserPeers{
         *Table, RowPosition, PanelReadyFlag,
@@ -290,6 +294,21 @@ void MotionControlProgrammTest::CreateModules() {
         [] { return Forms::Get<ConnectForm>().ServerAddress(); },
     });
     SetSendPorts(sendPorts_.get());
+
+    // The batch run.
+    batchRun_ = std::make_unique<BatchRunPeers>(BatchRunPeers{
+        *Table,
+        RunBatchInProc,
+        BatchErrorFlag,
+        BatchEndPending,
+        UpdateFlexGrid,
+        *Panel->cmdAddToList,
+        *poller_,
+        *status_,
+        [this] { return engine_->Connected(); },
+        [this] { return engine_->UnansweredWaits(); },
+        [](int16_t row) { return DispatchTableRowCommand(row); },
+    });
 }
 
 void MotionControlProgrammTest::WireEvents() {
@@ -299,16 +318,16 @@ void MotionControlProgrammTest::WireEvents() {
     toolbar_->On(ToolbarCommand::Disconnect, [this] { Toolbar1_Disconnect(); });
     toolbar_->On(ToolbarCommand::Exit, [this] { mnu_Exit_Click(); });
     toolbar_->On(ToolbarCommand::FLineTable, [] { Forms::Show<TableMpFuncLineForm>(); });
-    toolbar_->On(ToolbarCommand::OpenBatch, [] { OpenMacroFile(); });
-    toolbar_->On(ToolbarCommand::SaveBatch, [] { SaveMacroTable(); });
+    toolbar_->On(ToolbarCommand::OpenBatch, [this] { OpenMacroFile(); });
+    toolbar_->On(ToolbarCommand::SaveBatch, [this] { SaveMacroTable(); });
     toolbar_->On(ToolbarCommand::RunBatch, [this] { mnu_RunBatch_Click(); });
     toolbar_->On(ToolbarCommand::CreateMP,
                  [this] { treeClick_->OpenPanel(QStringLiteral("MP_CREATE")); });
     toolbar_->On(ToolbarCommand::CallMP,
                  [this] { treeClick_->OpenPanel(QStringLiteral("MP_CALL")); });
 
-    connect(mnu_OpenBatch, &QAction::triggered, this, [] { OpenMacroFile(); });
-    connect(mnu_SaveBatch, &QAction::triggered, this, [] { SaveMacroTable(); });
+    connect(mnu_OpenBatch, &QAction::triggered, this, &W::OpenMacroFile);
+    connect(mnu_SaveBatch, &QAction::triggered, this, &W::SaveMacroTable);
     connect(mnu_Exit, &QAction::triggered, this, &W::mnu_Exit_Click);
     connect(mnu_Run, &QMenu::aboutToShow, this, &W::mnu_Run_Click);
     connect(mnu_RunBatch, &QAction::triggered, this, &W::mnu_RunBatch_Click);
@@ -708,9 +727,9 @@ void MotionControlProgrammTest::mnu_Graph_Click() {
 }
 
 void MotionControlProgrammTest::mnu_RunBatch_Click() {
-    // Not wired to DownLoadMacroTable until the batch run exists: until then
-    // "Run Batch" sets no flag.
-    RunBatch(RunBatchInProc, BatchEndPending, {});
+    // A second start while a run waits for a reply does nothing.
+    if (Table->RunInProgress) return;
+    RunBatch(RunBatchInProc, BatchEndPending, [this] { DownLoadMacroTable(); });
 }
 
 QLabel* MotionControlProgrammTest::StatusPanel(int index) const {
@@ -895,4 +914,18 @@ void MotionControlProgrammTest::InsertNewRow() {
 
 void MotionControlProgrammTest::InitialiseCommandRow(const QString& name) {
     ::InitialiseCommandRow(name, *rowInitialiser_);
+}
+
+// ---- batch files and batch run ------------------------------------------------------
+
+void MotionControlProgrammTest::OpenMacroFile() {
+    ::OpenMacroFile(*Table);
+}
+
+void MotionControlProgrammTest::SaveMacroTable() {
+    ::SaveMacroTable(*Table);
+}
+
+void MotionControlProgrammTest::DownLoadMacroTable() {
+    ::DownLoadMacroTable(*batchRun_);
 }

@@ -30,6 +30,7 @@
 //   command_table/    the command table's row helpers (CommandTable) and its
 //                     row operations and pointer handling (RowOperations)
 //   row_initialiser   a command name entered in a row lays the row out
+//   batch_commands    batch files (open, save) and the batch run
 // A new feature adds its module, creates it in CreateModules() and adds its
 // forwarders here.
 //
@@ -84,6 +85,7 @@ struct PanelArea;
 struct PanelTableSync;
 struct RowInitialiserPeers;
 struct SendPorts;
+struct BatchRunPeers;
 
 class MotionControlProgrammTest : public QMainWindow {
     Q_OBJECT
@@ -274,6 +276,13 @@ class MotionControlProgrammTest : public QMainWindow {
     // other name blanks the row from column 2 on.
     void InitialiseCommandRow(const QString& name);
 
+    // -- batch_commands --
+    // "&Open Batch..." / "Open Batch" and "&Save Batch..." / "Save Batch".
+    void OpenMacroFile();
+    void SaveMacroTable();
+    // The batch run ("Run &Batch" sets its flags first).
+    void DownLoadMacroTable();
+
     // ==== Public variables ===================================================
 
     int16_t iTransactionID = 1;
@@ -448,6 +457,7 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<SendPorts> sendPorts_;
     std::unique_ptr<RowOperations> rowOperations_;
     std::unique_ptr<RowInitialiserPeers> rowInitialiser_;
+    std::unique_ptr<BatchRunPeers> batchRun_;
 
     bool loaded_ = false;
     bool unloaded_ = false;

@@ -212,6 +212,7 @@ bool ModbusEngine::AwaitReply(QByteArray& replyBuffer, const QByteArray& request
         case WaitEnd::ProgramEnding:
             return false;
         case WaitEnd::Aborted:
+            ++unansweredWaits_;
             timer1_.stop();
             replyBuffer = kAbortedReply;
             return true;

@@ -95,6 +95,12 @@ class ModbusEngine : public QObject {
     void FC3_Send(const QByteArray& frame);
     void FC4_Send(const QByteArray& frame);
 
+    // How many reply waits have ended without their reply (the operator's
+    // abort, or giving up at the response time-out) since the engine was
+    // made. A batch run compares it before and after to tell whether every
+    // row it sent was answered.
+    uint32_t UnansweredWaits() const { return unansweredWaits_; }
+
     // ---- The socket's other events and Timer1 ----
 
     // One whole reply: stored in the reply buffer of its function code.
@@ -138,4 +144,5 @@ class ModbusEngine : public QObject {
     uint64_t generation_ = 0;
     bool closing_ = false;
     bool errorReported_ = false;
+    uint32_t unansweredWaits_ = 0;
 };

@@ -8,11 +8,13 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QTest>
+#include <optional>
 
 #include "aux_windows/graph_form.h"
 #include "engine_fixture.h"
 #include "param_log_records.h"
 #include "platform/visibility.h"
+#include "scripted_file_dialogs.h"
 
 using namespace engine_test;
 
@@ -172,11 +174,11 @@ TEST_F(MenuActions, CreateMpAndCallMpOpenTheirPanelsWithoutMovingTheActiveRow) {
 // The Edit menu's row operations are tested with the command table
 // (table_menus_test.cpp).
 TEST_F(MenuActions, TheBatchEntriesAndRunBatchReachOnlyTheirOperations) {
+    ScriptedFileDialogs dialogs;  // every dialog is cancelled
     Connect();
     FlexGrid* table = w->Table->MSFlexGrid1;
     table->setTextMatrix(1, 1, "SET_V");
     table->setTextMatrix(1, 2, "1");
-    w->BatchEndPending = true;
     const auto snapshot = [&] {
         QStringList cells;
         for (int r = 0; r < table->rows(); ++r)
@@ -184,28 +186,49 @@ TEST_F(MenuActions, TheBatchEntriesAndRunBatchReachOnlyTheirOperations) {
         return cells;
     };
     const QStringList before = snapshot();
-    const size_t requests = fake.Requests().size();
 
-    std::vector<std::pair<QString, QAction*>> entries = {
-        {"&Open Batch...", w->mnu_OpenBatch},
-        {"&Save Batch...", w->mnu_SaveBatch},
-        {"Run &Batch", w->mnu_RunBatch},
+    struct Entry {
+        QString caption;
+        QAction* action;
+        // The dialog it shows (Open or Save), or none for a batch run.
+        std::optional<ScriptedFileDialogs::Kind> dialog;
     };
-    for (const char* caption : {"Open Batch", "Save Batch", "Run Batch"})
-        entries.emplace_back(caption, ToolbarCaption(caption));
-    for (const auto& [caption, entry] : entries) {
-        SCOPED_TRACE(caption.toStdString());
-        ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->text(), caption);
-        EXPECT_TRUE(entry->isEnabled());
-        entry->trigger();
-        // Until the batch files and the batch run are built, nothing changes;
-        // in particular no synchronous sending is left switched on.
+    using K = ScriptedFileDialogs::Kind;
+    const Entry entries[] = {
+        {"&Open Batch...", w->mnu_OpenBatch, K::Open},
+        {"&Save Batch...", w->mnu_SaveBatch, K::Save},
+        {"Run &Batch", w->mnu_RunBatch, std::nullopt},
+        {"Open Batch", ToolbarCaption("Open Batch"), K::Open},
+        {"Save Batch", ToolbarCaption("Save Batch"), K::Save},
+        {"Run Batch", ToolbarCaption("Run Batch"), std::nullopt},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.caption.toStdString());
+        ASSERT_NE(e.action, nullptr);
+        EXPECT_EQ(e.action->text(), e.caption);
+        EXPECT_TRUE(e.action->isEnabled());
+        const std::size_t dialogsBefore = dialogs.shown.size();
+        const std::size_t requests = fake.Requests().size();
+        w->RunBatchInProc = false;
+        w->BatchEndPending = false;
+        e.action->trigger();
         EXPECT_EQ(snapshot(), before);
-        EXPECT_FALSE(w->RunBatchInProc);
-        EXPECT_TRUE(w->BatchEndPending);
+        if (e.dialog) {
+            // A cancelled dialog: nothing sent, no synchronous sending.
+            ASSERT_EQ(dialogs.shown.size(), dialogsBefore + 1);
+            EXPECT_EQ(dialogs.shown.back().kind, *e.dialog);
+            EXPECT_EQ(fake.Requests().size(), requests);
+            EXPECT_FALSE(w->RunBatchInProc);
+        } else {
+            // The batch run sent the table's one row and passed its end.
+            EXPECT_EQ(dialogs.shown.size(), dialogsBefore);
+            EXPECT_TRUE(fake.WaitForRequests(requests + 1));
+            EXPECT_EQ(fake.Requests().size(), requests + 1);
+            EXPECT_TRUE(w->RunBatchInProc);
+            EXPECT_TRUE(w->BatchEndPending);
+            EXPECT_EQ(Panel(6), "MP sent successfully!");
+        }
     }
-    EXPECT_EQ(fake.Requests().size(), requests);
     EXPECT_TRUE(messages.shown.empty());
 }
 

@@ -1,0 +1,186 @@
+#include "command_table/batch_commands.h"
+
+#include <QFileInfo>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "command_table/batch_run.h"
+#include "command_table/command_table.h"
+#include "main_window/menus_toolbar.h"
+#include "main_window/position_poller.h"
+#include "platform/file_dialogs.h"
+#include "platform/flex_grid.h"
+#include "platform/message_service.h"
+#include "platform/program.h"
+
+namespace {
+
+const QString kDatFilter = QStringLiteral("Dat Files (*.dat)|*.dat");
+
+// The status-bar panel a complete run writes into.
+constexpr int kResponsePanel = 6;
+
+void FillGrid(FlexGrid& grid, const BatchTable& table) {
+    grid.clearCells();
+    grid.setRows(table.rows);
+    grid.setCols(table.columns);
+    for (int r = 0; r < table.rows; ++r)
+        for (int c = 0; c < table.columns; ++c)
+            grid.setTextMatrix(r, c, QString::fromLatin1(table.cell(r, c)));
+}
+
+// The operator's edits of the table are refused while a run lasts; the
+// end of the run, however it comes, gives them back and resumes polling.
+class RunScope {
+  public:
+    explicit RunScope(const BatchRunPeers& p)
+        : p_(p), updateFlexGrid_(p.UpdateFlexGrid), addToBatch_(p.cmdAddToList.isEnabled()) {
+        p_.table.RunInProgress = true;
+        p_.table.HideCellEditors();
+        p_.table.cmdFixedRow->hide();
+        p_.UpdateFlexGrid = false;
+        p_.cmdAddToList.setEnabled(false);
+        p_.poller.Pause();
+    }
+    ~RunScope() {
+        p_.table.ClearBlockState();
+        p_.poller.Resume();
+        p_.cmdAddToList.setEnabled(addToBatch_);
+        p_.UpdateFlexGrid = updateFlexGrid_;
+        p_.table.RunInProgress = false;
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+    // A run that ends before its last row: synchronous sending is over, so
+    // the position display shows replies again.
+    void EndEarly() {
+        p_.RunBatchInProc = false;
+        p_.BatchEndPending = false;
+    }
+
+  private:
+    const BatchRunPeers& p_;
+    const bool updateFlexGrid_;
+    const bool addToBatch_;
+};
+
+}  // namespace
+
+BatchTable TableSnapshot(const FlexGrid& grid) {
+    BatchTable table = BatchTable::Blank(grid.rows(), grid.cols());
+    for (int r = 0; r < table.rows; ++r)
+        for (int c = 0; c < table.columns; ++c) table.cell(r, c) = grid.textMatrix(r, c).toLatin1();
+    return table;
+}
+
+MessageRequest OpenFailedMessage(const QString& path, const QString& description) {
+    return {QStringLiteral("Could not open ") + path + QStringLiteral("!\r\n") + description,
+            QString(), MsgButtons::Ok, MsgIcon::Critical};
+}
+
+void SaveMacroTable(CommandTable& table) {
+    if (table.RunInProgress) return;
+    const FileDialogRequest request{QStringLiteral("Save Marco Program as ..."), kDatFilter,
+                                    QStringLiteral("dat"), ProgramFolder()};
+    for (;;) {
+        const QString chosen = FileDialogs().saveFileName(request);
+        if (chosen.isEmpty()) return;  // cancelled
+        const std::optional<BatchFileNames> names = BatchFileNamesFor(chosen);
+        if (!names) {
+            Messages().show(InvalidExtensionMessage());
+            return;
+        }
+        // The question is about the file that will be written, which may be
+        // the chosen name with ".dat" added.
+        if (QFileInfo::exists(names->table) &&
+            !FileDialogs().confirmReplace(names->table, request.title))
+            continue;
+        if (const std::optional<BatchSaveFailure> failure =
+                WriteBatchFiles(*names, TableSnapshot(*table.MSFlexGrid1)))
+            Messages().show(SaveFailedMessage(*failure));
+        return;
+    }
+}
+
+void OpenMacroFile(CommandTable& table) {
+    if (table.RunInProgress) return;
+    const FileDialogRequest request{QStringLiteral("Open Macro Program"), kDatFilter, QString(),
+                                    ProgramFolder()};
+    const QString chosen = FileDialogs().openFileName(request);
+    if (chosen.isEmpty()) return;  // cancelled
+    const BatchFileOpening opening = ReadBatchFile(chosen);
+    switch (opening.fault) {
+        case BatchOpenFault::None:
+            break;
+        case BatchOpenFault::CannotOpen:
+            Messages().show(OpenFailedMessage(chosen, opening.description));
+            return;
+        case BatchOpenFault::NotBatchFile:
+            Messages().show(InvalidBatchFileMessage());
+            return;
+    }
+    // A run may have started while a box was open.
+    if (table.RunInProgress) return;
+    table.HideCellEditors();
+    table.cmdFixedRow->hide();
+    FillGrid(*table.MSFlexGrid1, opening.table);
+    table.LayOutReplacedCells();
+}
+
+void DownLoadMacroTable(const BatchRunPeers& p) {
+    CommandTable& table = p.table;
+    if (table.RunInProgress) return;
+    FlexGrid& grid = *table.MSFlexGrid1;
+    int16_t& rowPosition = table.RowPosition();
+    RunScope run(p);
+    p.BatchErrorFlag = false;
+
+    // Check pass over the rows below the header.
+    std::vector<BatchCheckRow> rows;
+    for (int r = 1; r < grid.rows(); ++r)
+        rows.push_back({grid.textMatrix(r, 1), grid.textMatrix(r, 3)});
+    const BatchCheckResult check = CheckBatchBlocks(rows);
+    if (check.message) {
+        rowPosition = static_cast<int16_t>(check.row);
+        Messages().show(check.box);
+    }
+    if (!check.send || ProgramEnding()) {
+        // The active row goes back to the one painted green, so that the
+        // next edit of the table lands where the operator sees it.
+        rowPosition = static_cast<int16_t>(table.HighlightedRow);
+        run.EndEarly();
+        return;
+    }
+
+    // Send pass.
+    const uint32_t unansweredBefore = p.unansweredWaits();
+    bool refused = false;
+    const int last = grid.rows() - 1;
+    for (int r = 1; r <= last && r < grid.rows(); ++r) {
+        rowPosition = static_cast<int16_t>(r);
+        table.HighlightActiveRow();
+        const RowDispatch outcome = p.dispatchRow(rowPosition);
+        if (ProgramEnding()) {
+            // The waits end at once now: no further row may go out unanswered.
+            run.EndEarly();
+            return;
+        }
+        if (outcome == RowDispatch::Skipped) refused = true;
+        if (p.BatchErrorFlag) {
+            // The failed row stays the active, green row.
+            rowPosition = static_cast<int16_t>(r);
+            table.HighlightActiveRow();
+            Messages().show(BatchMessageBox(BatchMessage::SendStopped, {}, {}, r));
+            run.EndEarly();
+            return;
+        }
+    }
+
+    p.BatchEndPending = true;
+    rowPosition = 1;
+    table.HighlightActiveRow();
+    if (p.connected() && !check.message && !refused && p.unansweredWaits() == unansweredBefore)
+        p.status.SetText(kResponsePanel, kBatchSentText);
+}

@@ -1,0 +1,91 @@
+// The batch-file and batch-run operations of the command table, as the File
+// and Run menus and the toolbar call them:
+//   SaveMacroTable      the table into a ".dat" batch file and its ".xls" copy
+//   OpenMacroFile       a ".dat" batch file into the table
+//   DownLoadMacroTable  the batch run: the block check, then every row sent
+//                       in table order, waiting for each reply
+// The file names come from the file-dialog service, every box from the
+// message service. The codec and the block check are the pure functions of
+// batch_file.h and batch_run.h; here they meet the grid.
+//
+// While a run is in progress (CommandTable::RunInProgress) the operator's
+// table edits, opening and saving a batch file and a second run do nothing;
+// Abort and Resume act on the run's reply waits.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "command_table/batch_file.h"
+#include "encoding/table_dispatch.h"
+
+class CommandTable;
+class FlexGrid;
+class PositionPoller;
+class QWidget;
+class StatusPanels;
+
+// The grid's cells (rows 0 to rows - 1, columns 0 to cols - 1) as Latin-1
+// texts; a character Latin-1 lacks becomes '?'.
+BatchTable TableSnapshot(const FlexGrid& grid);
+
+// "Save Batch": asks for a name ("Save Marco Program as ..."); a name whose
+// extension is not ".dat" in lower case shows the refusal and writes
+// nothing; a name without one gets ".dat". An existing ".dat" is replaced
+// only after the operator confirms it (No goes back to the dialog); the
+// ".xls" copy beside it is replaced without asking. Each file is written
+// whole or not at all; a failure shows the system's description and leaves
+// the old file as it was. The table is not changed.
+void SaveMacroTable(CommandTable& table);
+
+// "Open Batch": asks for a file ("Open Macro Program"), reads and checks all
+// of it, and only then replaces the table with its rows and columns (no
+// rows added), lays the columns out again and makes (1, 2) the active cell
+// with row 1 green. A file that is no batch file shows "The file is not a
+// valid batch file!", one that cannot be opened the system's description;
+// the table then stays as it was.
+void OpenMacroFile(CommandTable& table);
+
+// What the batch run reads, writes and calls.
+struct BatchRunPeers {
+    // The grid, RowPosition (the run's row counter), the highlight, the
+    // block state and RunInProgress.
+    CommandTable& table;
+    bool& RunBatchInProc;
+    bool& BatchErrorFlag;
+    bool& BatchEndPending;
+    // Panel edits reach the table only while it is set; cleared for the run.
+    bool& UpdateFlexGrid;
+    // "Add To Batch": disabled for the run.
+    QWidget& cmdAddToList;
+    // Polling is paused for the run and resumed at its end.
+    PositionPoller& poller;
+    // Panel 6 shows "MP sent successfully!" after a complete run.
+    StatusPanels& status;
+    // Winsock1 is connected.
+    std::function<bool()> connected;
+    // The engine's count of reply waits that ended without their reply.
+    std::function<uint32_t()> unansweredWaits;
+    // DispatchTableRowCommand: sends one row and returns when its reply has
+    // been handled.
+    std::function<RowDispatch(int16_t row)> dispatchRow;
+};
+
+// The batch run. The caller has set RunBatchInProc and cleared
+// BatchEndPending. Polling is paused; the check pass shows at most one
+// message, and every message but the one of a named last row inside an open
+// macro program ends the run before anything is sent (RowPosition then goes
+// back to the highlighted row). The send pass highlights each row and sends
+// it; an exception reply ends the run with the row's message after the reply
+// handler's own. After the last row BatchEndPending is set and row 1 is
+// active again; "MP sent successfully!" is shown only when the check showed
+// no message, no row was refused and every row sent got its reply while
+// connected. A run that ends early clears RunBatchInProc and BatchEndPending.
+// Every end clears the block state and resumes polling that was on. Does
+// nothing while a run is in progress.
+void DownLoadMacroTable(const BatchRunPeers& peers);
+
+// "Could not open <path>!" CR LF <description>: a batch file that could not
+// be opened (OK, critical, the default title).
+MessageRequest OpenFailedMessage(const QString& path, const QString& description);

@@ -1,0 +1,454 @@
+// The batch run on the main window against the fake controller: the block
+// check before anything is sent, the rows sent one at a time after each
+// reply, the stop at an exception reply, polling paused and resumed, the
+// status text of a complete run, and the table locked while a reply is
+// awaited.
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "../encoding/dispatch_fixture.h"
+#include "command_table/batch_commands.h"
+#include "scripted_file_dialogs.h"
+
+using namespace dispatch_test;
+
+namespace {
+
+const QColor kGreen(0, 255, 0);
+const QColor kWhite(255, 255, 255);
+
+const QString kSent = QStringLiteral("MP sent successfully!");
+
+class BatchDownload : public DispatchTest {
+  protected:
+    void SetUp() override {
+        DispatchTest::SetUp();
+        // No reply wait may end at the time-out unless a test wants it to.
+        w->MBResponseTimeout = 600000;
+    }
+
+    // The table holds exactly these rows below the header (cells from
+    // column 1 on), so that its last row is the last one given.
+    void SetTable(const std::vector<QStringList>& rows) {
+        Grid().setRows(static_cast<int>(rows.size()) + 1);
+        for (std::size_t i = 0; i < rows.size(); ++i) SetRow(static_cast<int>(i) + 1, rows[i]);
+        w->RowIndexNumberDisplay();
+    }
+
+    void RunBatch() { w->mnu_RunBatch_Click(); }
+
+    // Polling on, at an interval no test outlasts (a minute).
+    void PollingOn() {
+        w->TextBox_TimeInterval->setText(QStringLiteral("60000"));
+        w->TimerSwitchButton_Click();
+        ASSERT_EQ(w->TimerSwitchButton->text(), "Disable");
+    }
+
+    void ExpectBlockStateClear() {
+        EXPECT_FALSE(w->Table->InMpRoutine);
+        EXPECT_FALSE(w->Table->InIsrRoutine);
+        EXPECT_EQ(w->Table->RoutineLinesLeft, 0);
+        EXPECT_FALSE(w->Table->RunInProgress);
+    }
+
+    // The value of the single value parameter of a SET_V frame.
+    static int32_t SetVValue(const fake::Request& r) {
+        const fake::Bytes& b = r.bytes;
+        if (b.size() < 21) return -1;
+        return static_cast<int32_t>((uint32_t(b[17]) << 24) | (uint32_t(b[18]) << 16) |
+                                    (uint32_t(b[19]) << 8) | uint32_t(b[20]));
+    }
+    static uint16_t TransactionIdOf(const fake::Request& r) {
+        return static_cast<uint16_t>((r.bytes[0] << 8) | r.bytes[1]);
+    }
+};
+
+QStringList Row(const char* name, const char* parameter = nullptr) {
+    QStringList row{QString::fromLatin1(name), QStringLiteral("1")};
+    if (parameter) row << QString::fromLatin1(parameter);
+    return row;
+}
+
+// A one-line command with an axis and a value.
+QStringList SetV(int value) {
+    return {QStringLiteral("SET_V"), QStringLiteral("1"), QStringLiteral("X"),
+            QString::number(value)};
+}
+
+}  // namespace
+
+TEST_F(BatchDownload, TheCheckPassStopsBeforeAnythingIsSent) {
+    struct Case {
+        const char* what;
+        std::vector<QStringList> rows;
+        // The message, or none when the table is sent.
+        const char* text;
+        const char* title;
+        std::size_t sent;  // rows sent when the check passes
+    };
+    const QStringList empty;
+    const Case cases[] = {
+        {"MP1 holds RECTANGLE, HELIX_3D and MP_CLOSE exactly",
+         {Row("MP_CREATE", "MP1"), Row("RECTANGLE"), Row("HELIX_3D"), Row("MP_CLOSE"), empty},
+         nullptr,
+         nullptr,
+         4},
+        {"LOAD_INITIAL inside a macro program",
+         {Row("MP_CREATE", "MP1"), Row("LOAD_INITIAL"), Row("MP_CLOSE"), empty},
+         "RTC command - LOAD_INITIAL doesn't support MP1 routine",
+         "MP Error",
+         0},
+        {"MP_CALL inside a macro program",
+         {Row("MP_CREATE", "MP3"), Row("MP_CALL", "MP1"), Row("MP_CLOSE"), empty},
+         nullptr,
+         nullptr,
+         3},
+        {"ISR_CREATE inside a macro program",
+         {Row("MP_CREATE", "MP1"), SetV(1), Row("ISR_CREATE", "ISR1"), Row("MP_CLOSE"), empty},
+         "\"ISR_CREATE\" isn't allowed within MP1 routine!",
+         "Error MP",
+         0},
+        {"ISR_CREATE inside a full macro program",
+         {Row("MP_CREATE", "MP158"), Row("ISR_CREATE", "ISR1"), Row("MP_CLOSE"), empty},
+         "Exceed maximum function lines of MP158. Also check if lack of \"MP_CLOSE\"!\r\n"
+         "Refer to FLine Table or check the functions occupying more than one line.",
+         "Exceed Max Function Lines",
+         0},
+        {"an interrupt routine open to an empty last row",
+         {Row("ISR_CREATE", "ISR2"), SetV(1), empty, empty},
+         "Lack \"ISR_CLOSE\" in the end of ISR2 routine!",
+         "ISR Error",
+         0},
+    };
+    Connect();
+    std::size_t sentSoFar = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.shown.clear();
+        w->StatusPanel(6)->setText(QString());
+        SetTable(c.rows);
+        // The operator's row before the run.
+        w->RowPosition = 2;
+        w->HighlightActiveRow();
+        RunBatch();
+        ExpectRequestCount(sentSoFar + c.sent);
+        sentSoFar += c.sent;
+        ExpectBlockStateClear();
+        if (c.text) {
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].text, c.text);
+            EXPECT_EQ(messages.shown[0].title, c.title);
+            EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Ok);
+            EXPECT_EQ(messages.shown[0].icon, MsgIcon::Critical);
+            // The active row is the green one again; the run is over.
+            EXPECT_EQ(w->RowPosition, 2);
+            EXPECT_EQ(w->Table->HighlightedRow, 2);
+            EXPECT_EQ(Grid().cellBackColor(2, 1), kGreen);
+            EXPECT_FALSE(w->RunBatchInProc);
+            EXPECT_FALSE(w->BatchEndPending);
+            EXPECT_EQ(Panel(6), "");
+        } else {
+            EXPECT_TRUE(messages.shown.empty());
+            EXPECT_EQ(w->RowPosition, 1);
+            EXPECT_EQ(Grid().cellBackColor(1, 1), kGreen);
+            EXPECT_TRUE(w->BatchEndPending);
+            EXPECT_EQ(Panel(6), kSent);
+        }
+    }
+}
+
+TEST_F(BatchDownload, EachRowIsHighlightedThenSentAfterThePreviousReply) {
+    Connect();
+    SetTable({SetV(1), {}, SetV(3), SetV(4), {}});
+    for (int i = 0; i < 3; ++i) fake.Push(fake::Behaviour::Delay(20));
+
+    // While each request waits for its delayed reply, note the green row.
+    std::vector<int> greenAtRequest;
+    QTimer sampler;
+    sampler.setInterval(0);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        const std::size_t n = fake.Requests().size();
+        if (n > greenAtRequest.size()) {
+            int green = 0;
+            for (int r = 1; r < Grid().rows(); ++r)
+                if (Grid().cellBackColor(r, 1) == kGreen) green = r;
+            greenAtRequest.push_back(green);
+        }
+    });
+    sampler.start();
+    const int16_t firstId = w->iTransactionID;
+    RunBatch();
+    sampler.stop();
+
+    const std::vector<fake::Request> requests = fake.Requests();
+    ASSERT_EQ(requests.size(), 3u);  // the empty rows sent nothing
+    EXPECT_EQ(greenAtRequest, (std::vector<int>{1, 3, 4}));
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        // Each went out only after the previous reply had been handled.
+        EXPECT_EQ(TransactionIdOf(requests[i]), firstId + static_cast<int>(i));
+        EXPECT_EQ(SetVValue(requests[i]), std::vector<int>({1, 3, 4})[i]);
+    }
+    EXPECT_EQ(w->iTransactionID, firstId + 3);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Panel(6), kSent);
+    EXPECT_EQ(w->RowPosition, 1);
+    EXPECT_EQ(w->Table->HighlightedRow, 1);
+}
+
+TEST_F(BatchDownload, AMisspeltNameIsSkippedWithItsMessageAndTheRunGoesOn) {
+    Connect();
+    SetTable({SetV(1), {"SET_VEL", "1", "X", "2"}, SetV(3), {}});
+    RunBatch();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Wrong Command");
+    EXPECT_EQ(messages.shown[0].title, "");
+    EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Ok);
+    const std::vector<fake::Request> requests = fake.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(SetVValue(requests[1]), 3);
+    EXPECT_TRUE(w->BatchEndPending);
+    // A row left out: the table did not go out whole.
+    EXPECT_NE(Panel(6), kSent);
+}
+
+TEST_F(BatchDownload, NotConnectedNothingIsSentAndNoSuccessIsShown) {
+    SetTable({SetV(1), SetV(2), {}});
+    RunBatch();
+    ExpectRequestCount(0);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_NE(Panel(6), kSent);
+    EXPECT_TRUE(w->BatchEndPending);
+    EXPECT_EQ(w->RowPosition, 1);
+    ExpectBlockStateClear();
+}
+
+TEST_F(BatchDownload, AnExceptionReplyStopsTheRunOnItsRowAndPollingRunsAgain) {
+    Connect();
+    PollingOn();
+    SetTable({SetV(1), SetV(2), SetV(3), SetV(4), {}});
+    fake.Push({});
+    fake.Push(fake::Behaviour::Exception(3));
+    RunBatch();
+
+    ExpectRequestCount(2);  // the rows below the failed one are not sent
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_TRUE(messages.shown[0].text.startsWith("ILLEGAL DATA VALUE"))
+        << messages.shown[0].text.toStdString();
+    EXPECT_EQ(messages.shown[1].text,
+              "Due to an incorrect function parameter in \n line 2 the remaining macro "
+              "programm will\nnot be send to the K306 module.");
+    EXPECT_EQ(messages.shown[1].title, "");
+    EXPECT_EQ(messages.shown[1].buttons, MsgButtons::Ok);
+    EXPECT_EQ(messages.shown[1].icon, MsgIcon::None);
+
+    EXPECT_EQ(w->RowPosition, 2);
+    EXPECT_EQ(w->Table->HighlightedRow, 2);
+    EXPECT_EQ(Grid().cellBackColor(2, 1), kGreen);
+    EXPECT_EQ(Grid().cellBackColor(1, 1), kWhite);
+    EXPECT_FALSE(w->RunBatchInProc);
+    EXPECT_FALSE(w->BatchEndPending);
+    EXPECT_NE(Panel(6), kSent);
+    ExpectBlockStateClear();
+
+    // Polling is running again.
+    EXPECT_EQ(w->TimerSwitchButton->text(), "Disable");
+    EXPECT_TRUE(w->PollingFlag);
+    EXPECT_TRUE(w->CurrentPositionTimer->isActive());
+    EXPECT_EQ(w->CurrentPositionTimer->interval(), 60000);
+    EXPECT_TRUE(w->TimerSwitchButton->isEnabled());
+    EXPECT_FALSE(w->TextBox_TimeInterval->isEnabled());
+}
+
+TEST_F(BatchDownload, PollingIsPausedForTheRun) {
+    Connect();
+    PollingOn();
+    SetTable({SetV(1), {}});
+    fake.Push(fake::Behaviour::NoReply());
+    bool checked = false;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (checked || fake.Requests().empty()) return;
+        checked = true;
+        EXPECT_FALSE(w->PollingFlag);
+        EXPECT_FALSE(w->CurrentPositionTimer->isActive());
+        EXPECT_FALSE(w->TimerSwitchButton->isEnabled());
+        EXPECT_EQ(w->TimerSwitchButton->text(), "Disable");
+        w->mnu_Abort_Click();
+    });
+    probe.start();
+    RunBatch();
+    probe.stop();
+    w->mnu_Resume_Click();
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(w->PollingFlag);
+    EXPECT_TRUE(w->CurrentPositionTimer->isActive());
+}
+
+TEST_F(BatchDownload, NoSuccessTextAfterAnOpenLastRowOrAGivenUpReply) {
+    Connect();
+
+    // A named last row inside an open macro program: the message, then the
+    // whole table is sent.
+    SetTable({Row("MP_CREATE", "MP1"), SetV(2)});
+    RunBatch();
+    ASSERT_EQ(messages.texts(), QStringList{"Lack \"MP_CLOSE\" behind MP1 routine!"});
+    EXPECT_EQ(messages.shown[0].title, "MP Error");
+    ExpectRequestCount(2);
+    EXPECT_TRUE(w->BatchEndPending);
+    EXPECT_NE(Panel(6), kSent);
+
+    // A reply given up at the time-out: the run goes on without success.
+    messages.shown.clear();
+    w->MBResponseTimeout = 50;
+    SetTable({SetV(1), SetV(2), {}});
+    fake.Push(fake::Behaviour::NoReply());
+    // The scripted answer to the time-out question is Yes; the next row's
+    // reply is then awaited without a time-out.
+    messages.onShow = [&](const MessageRequest&) { w->MBResponseTimeout = 600000; };
+    RunBatch();
+    messages.onShow = {};
+    ExpectRequestCount(4);
+    // The question, then the reply handler's word on the missing reply; the
+    // run went on.
+    ASSERT_EQ(messages.shown.size(), 2u) << messages.texts().join("|").toStdString();
+    EXPECT_EQ(messages.shown[0].title, "Modbus Response Timeout");
+    EXPECT_TRUE(
+        messages.shown[1].text.startsWith("Invalid response for the Modbus Function Code 16."));
+    EXPECT_TRUE(w->BatchEndPending);
+    EXPECT_NE(Panel(6), kSent);
+}
+
+TEST_F(BatchDownload, DuringAReplyWaitTheTableAndTheBatchEntriesDoNothingButAbortEndsTheWait) {
+    ScriptedFileDialogs dialogs;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Connect();
+    SetTable({SetV(1), SetV(2), SetV(3), {}, {}});
+    w->RowPosition = 1;
+    w->HighlightActiveRow();
+    // A batch file that opening would load.
+    dialogs.names = {dir.filePath("other")};
+    w->SaveMacroTable();
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath("other.dat")));
+    dialogs.shown.clear();
+
+    const auto cells = [&] {
+        QStringList all{QString::number(Grid().rows()), QString::number(Grid().cols())};
+        for (int r = 0; r < Grid().rows(); ++r)
+            for (int c = 0; c < Grid().cols(); ++c) all << Grid().textMatrix(r, c);
+        return all;
+    };
+    const QStringList before = cells();
+
+    fake.Push(fake::Behaviour::NoReply());
+    struct Action {
+        const char* what;
+        std::function<void()> act;
+    };
+    QAction* openButton = nullptr;
+    QAction* saveButton = nullptr;
+    for (QAction* a : w->Toolbar1->actions()) {
+        if (a->text() == "Open Batch") openButton = a;
+        if (a->text() == "Save Batch") saveButton = a;
+    }
+    const Action actions[] = {
+        {"Open Batch", [&] { w->mnu_OpenBatch->trigger(); }},
+        {"Save Batch", [&] { w->mnu_SaveBatch->trigger(); }},
+        {"toolbar Open Batch", [&] { w->Toolbar1_ButtonClick(openButton); }},
+        {"toolbar Save Batch", [&] { w->Toolbar1_ButtonClick(saveButton); }},
+        {"Delete Table Content", [&] { w->mnu_DeleteTableContent->trigger(); }},
+        {"Clear Row Contents", [&] { w->mnu_ClearContents->trigger(); }},
+        {"Delete Row", [&] { w->menu_DeleteRow->trigger(); }},
+        {"Insert New Row", [&] { w->mnu_InsertNewRow->trigger(); }},
+        {"pop-up Clear Contents", [&] { w->ClearContents->trigger(); }},
+        {"pop-up Delete Row", [&] { w->DeleteRow->trigger(); }},
+        {"pop-up Insert New Row", [&] { w->InsertRow->trigger(); }},
+        {"Run Batch", [&] { w->mnu_RunBatch->trigger(); }},
+        {"toolbar Run Batch", [&] { w->Toolbar1_ButtonClick(w->ToolbarButton("RunBatch")); }},
+        {"a click on a cell",
+         [&] {
+             QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {},
+                               Grid().visualRect(Grid().model()->index(3, 2)).center());
+         }},
+        {"a card number in the panel", [&] { w->Panel->CardNo_ComboBox->setText("2"); }},
+        {"Add To Batch", [&] { w->Panel->cmdAddToList->click(); }},
+    };
+
+    bool acted = false;
+    QTimer during;
+    during.setInterval(0);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (acted || fake.Requests().empty()) return;
+        acted = true;
+        EXPECT_FALSE(w->Panel->cmdAddToList->isEnabled());
+        for (const Action& a : actions) {
+            SCOPED_TRACE(a.what);
+            a.act();
+            EXPECT_EQ(cells(), before);
+            EXPECT_EQ(w->RowPosition, 1);
+            EXPECT_EQ(w->Table->HighlightedRow, 1);
+            EXPECT_FALSE(w->BatchEndPending);
+            EXPECT_TRUE(w->RunBatchInProc);
+            EXPECT_TRUE(dialogs.shown.empty());
+            EXPECT_TRUE(messages.shown.empty());
+            EXPECT_EQ(fake.Requests().size(), 1u);
+        }
+        // Abort ends the wait; the rows left go out without waiting.
+        w->mnu_Abort->trigger();
+    });
+    during.start();
+    RunBatch();
+    during.stop();
+    w->mnu_Resume->trigger();
+
+    EXPECT_TRUE(acted);
+    EXPECT_TRUE(fake.WaitForRequests(3));
+    ExpectRequestCount(3);
+    EXPECT_TRUE(w->BatchEndPending);
+    EXPECT_NE(Panel(6), kSent);
+    ExpectBlockStateClear();
+    EXPECT_TRUE(w->UpdateFlexGrid);
+    EXPECT_TRUE(w->Panel->cmdAddToList->isEnabled());
+    EXPECT_EQ(cells(), before);
+}
+
+TEST_F(BatchDownload, TwoRunsInARowStartWithClearBlockState) {
+    struct Case {
+        const char* what;
+        bool polling;
+        std::vector<QStringList> first;
+    };
+    const QStringList empty;
+    const Case cases[] = {
+        {"a macro program open to the end", false, {Row("MP_CREATE", "MP1"), SetV(1), empty}},
+        {"an interrupt routine over its limit",
+         true,
+         {Row("ISR_CREATE", "ISR1"), Row("RECTANGLE"), Row("RECTANGLE"), empty}},
+        {"a complete run", true, {Row("MP_CREATE", "MP1"), SetV(1), Row("MP_CLOSE"), empty}},
+    };
+    Connect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.polling && w->TimerSwitchButton->text() == "Enable") PollingOn();
+        SetTable(c.first);
+        RunBatch();
+        ExpectBlockStateClear();
+
+        // The second run: a block that the first run's state would break.
+        messages.shown.clear();
+        w->StatusPanel(6)->setText(QString());
+        SetTable({Row("ISR_CREATE", "ISR1"), SetV(5), Row("ISR_CLOSE"), empty});
+        const std::size_t sent = fake.Requests().size();
+        RunBatch();
+        EXPECT_TRUE(messages.shown.empty());
+        ExpectRequestCount(sent + 3);
+        EXPECT_EQ(Panel(6), kSent);
+        ExpectBlockStateClear();
+        EXPECT_EQ(w->PollingFlag, c.polling);
+        messages.shown.clear();
+    }
+}
