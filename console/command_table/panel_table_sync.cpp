@@ -1,36 +1,102 @@
 #include "command_table/panel_table_sync.h"
 
-#include <optional>
-
 #include "command_table/command_table.h"
-#include "panels/panel_table.h"
 #include "panels/parameter_panel.h"
 #include "platform/visibility.h"
 
 namespace {
 
-// The panel combo of that name, or nullopt.
-std::optional<panels::ControlId> PanelCombo(QStringView name) {
-    for (int i = 0; i < panels::kControlCount; ++i) {
-        const auto id = static_cast<panels::ControlId>(i);
-        if (panels::KindOf(id) != panels::ControlKind::ComboBox) continue;
-        const std::string_view n = panels::ControlName(id);
-        if (name == QLatin1String(n.data(), qsizetype(n.size()))) return id;
-    }
-    return std::nullopt;
-}
+constexpr int kCardColumn = 2;
+constexpr int kFirstParameterColumn = 3;
+constexpr int kLastBoundColumn = 14;
 
-bool IsValueCombo(QStringView name) {
-    return name.contains(u"_Write");
+QLatin1String NameOf(panels::ControlId id) {
+    const std::string_view n = panels::ControlName(id);
+    return QLatin1String(n.data(), static_cast<qsizetype>(n.size()));
 }
 
 }  // namespace
 
+const ComboBinding* FindBinding(QStringView comboName) {
+    for (const ComboBinding& b : kComboBindings) {
+        if (comboName == NameOf(b.combo)) return &b;
+    }
+    return nullptr;
+}
+
 int BoundColumn(QStringView comboName) {
-    const std::optional<panels::ControlId> id = PanelCombo(comboName);
-    if (!id) return 0;
-    if (*id == panels::ControlId::CardNo_ComboBox) return 2;
-    return panels::SlotOf(*id) + 2;
+    const ComboBinding* b = FindBinding(comboName);
+    return b ? b->column : 0;
+}
+
+ComboBox& BoundCombo(const ParameterPanel& panel, const ComboBinding& binding) {
+    return *panel.Combo(binding.combo);
+}
+
+ComboBox* CounterpartCombo(const CommandTable& table, const ComboBinding& binding) {
+    return binding.counterpart == CellEditorCombo::rComboBox_FlexGrid
+               ? table.rComboBox_FlexGrid
+               : table.writeComboBox_FlexGrid;
+}
+
+void CopyGridComboToPanel(const QString& CommandName, int Column, const ComboBox& usedEditor,
+                          const PanelTableSync& sync) {
+    if (CommandName.isEmpty()) return;
+    if (Column < kCardColumn || Column > kLastBoundColumn) return;
+    const QString text = usedEditor.text();
+    for (const ComboBinding& b : kComboBindings) {
+        if (b.column != Column || CounterpartCombo(sync.table, b) != &usedEditor) continue;
+        BoundCombo(sync.panel, b).setText(text);
+    }
+    if (Column == kFirstParameterColumn) sync.ClickFlexFlag = false;
+}
+
+void WritePanelComboToTable(ComboBox& Combo, const PanelTableSync& sync) {
+    const ComboBinding* b = FindBinding(Combo.objectName());
+    if (!b) return;
+    FlexGrid& grid = *sync.table.MSFlexGrid1;
+    // The row the panel shows may lack the column (an edited or opened
+    // table): the table grows to it first.
+    if (b->column >= grid.cols()) sync.table.CreateNewColumn(b->column + 1);
+    const QString text = Combo.text();
+    grid.setTextMatrix(sync.RowPosition, b->column, text);
+
+    ComboBox* counterpart = CounterpartCombo(sync.table, *b);
+    if (counterpart && OwnVisible(counterpart) && sync.ColumnPosition == b->column)
+        counterpart->setText(text);
+}
+
+void LoadTableRowIntoPanel(const PanelTableSync& sync) {
+    const FlexGrid& grid = *sync.table.MSFlexGrid1;
+    for (uint8_t i : kRowOrder) {
+        const ComboBinding& b = kComboBindings[i];
+        ComboBox& combo = BoundCombo(sync.panel, b);
+        if (!OwnVisible(&combo) || grid.cols() <= b.column) continue;
+        combo.setText(grid.textMatrix(sync.RowPosition, b.column));
+    }
+}
+
+void WritePanelToTableRow(const PanelTableSync& sync) {
+    FlexGrid& grid = *sync.table.MSFlexGrid1;
+    for (uint8_t i : kRowOrder) {
+        const ComboBinding& b = kComboBindings[i];
+        const ComboBox& combo = BoundCombo(sync.panel, b);
+        if (!OwnVisible(&combo)) continue;
+        sync.table.CreateNewColumn(b.column + 1);
+        grid.setTextMatrix(sync.RowPosition, b.column, combo.text());
+    }
+}
+
+void cmdAddToList_Click(const PanelTableSync& sync) {
+    CommandTable& table = sync.table;
+    table.HideCellEditors();
+    table.BlankRow(table.HighlightedRow, 1);
+    table.MSFlexGrid1->setTextMatrix(table.HighlightedRow, 1, sync.TreeString);
+    sync.PanelBoundToRow = true;
+    WritePanelToTableRow(sync);
+    table.KeepBlankRowsAtEnd();
+    table.ColourNextInputLine();
+    table.RowIndexNumberDisplay();
 }
 
 void ClickInputComboBox(ComboBox& InputComboBox, const PanelTableSync& sync) {
@@ -39,40 +105,6 @@ void ClickInputComboBox(ComboBox& InputComboBox, const PanelTableSync& sync) {
     WritePanelComboToTable(InputComboBox, sync);
 }
 
-void WritePanelComboToTable(ComboBox& Combo, const PanelTableSync& sync) {
-    const QString name = Combo.objectName();
-    const int column = BoundColumn(name);
-    if (column == 0) return;
-    FlexGrid& grid = *sync.table.MSFlexGrid1;
-    if (column >= grid.cols()) return;  // the row's layout has not made the column
-    const QString text = Combo.text();
-    grid.setTextMatrix(sync.RowPosition, column, text);
-
-    ComboBox* counterpart =
-        IsValueCombo(name) ? sync.table.writeComboBox_FlexGrid : sync.table.rComboBox_FlexGrid;
-    if (counterpart && OwnVisible(counterpart) && sync.ColumnPosition == column)
-        counterpart->setText(text);
-}
-
-void ControlKeyBoardInput(ComboBox& IComboBox, const PanelTableSync& sync) {
-    ClickInputComboBox(IComboBox, sync);
-}
-
 void CardNo_ComboBox_Change(ComboBox& CardNo_ComboBox, const PanelTableSync& sync) {
     if (sync.UpdateFlexGrid && sync.PanelReadyFlag) WritePanelComboToTable(CardNo_ComboBox, sync);
-}
-
-void WirePanelComboEvents(ParameterPanel& panel, const PanelTableSync& sync) {
-    const PanelTableSync* s = &sync;
-    for (int i = 0; i < panels::kControlCount; ++i) {
-        const auto id = static_cast<panels::ControlId>(i);
-        ComboBox* combo = panel.Combo(id);
-        if (!combo) continue;
-        combo->Click = [combo, s] { ClickInputComboBox(*combo, *s); };
-        if (id == panels::ControlId::CardNo_ComboBox) {
-            combo->Change = [combo, s] { CardNo_ComboBox_Change(*combo, *s); };
-        } else {
-            combo->Change = [combo, s] { ControlKeyBoardInput(*combo, *s); };
-        }
-    }
 }

@@ -16,6 +16,8 @@
 #include "aux_windows/update_firmware_form.h"
 #include "command_table/batch_commands.h"
 #include "command_table/cell_editor.h"
+#include "command_table/combo_events.h"
+#include "command_table/key_filters.h"
 #include "command_table/panel_table_sync.h"
 #include "command_table/row_initialiser.h"
 #include "command_table/row_operations.h"
@@ -211,8 +213,9 @@ void MotionControlProgrammTest::CreateModules() {
         PanelArea{*Panel, *BasePicture, *InnerPicture, *VScroll1,
                   [this](bool bDisplay) { ScrollBarProperty(bDisplay); }});
     panelSync_ = std::make_unique<PanelTableSync>(
-        PanelTableSync{*Table, RowPosition, ColumnPosition, TreeString, UpdateFlexGrid,
-                       PanelReadyFlag, Panel->PanelBoundToRow});
+        PanelTableSync{*Table, *Panel, RowPosition, ColumnPosition, TreeString, UpdateFlexGrid,
+                       PanelReadyFlag, Panel->PanelBoundToRow, ClickFlexFlag, intBackSpace,
+                       ShowInput, [this](const QString& name) { InitialiseCommandRow(name); }});
     treeClick_ = std::make_unique<CommandTreeClick>(CommandTreeClick::Peers{
         PanelReadyFlag,
         RowPosition,
@@ -234,8 +237,7 @@ void MotionControlProgrammTest::CreateModules() {
         ::ShowCellEditor(CellEditorPeers{*Table, *InnerPicture,
                                          [this](bool bDisplay) { ScrollBarProperty(bDisplay); }});
     };
-    // rowOperations_->LoadTableRowIntoPanel stays empty (a click copies no
-    // cells into the panel) until the panel/table synchronisation sets it.
+    rowOperations_->LoadTableRowIntoPanel = [this] { LoadTableRowIntoPanel(); };
     rowInitialiser_ = std::make_unique<RowInitialiserPeers>(RowInitialiserPeers{
         *Table, RowPosition, PanelReadyFlag,
         [this](const QString& key, bool fromRow) { ShowCommandPanel(key, fromRow); }});
@@ -373,7 +375,9 @@ void MotionControlProgrammTest::WireEvents() {
     connect(cmdEmgStop, &QPushButton::clicked, this, &W::cmdEmgStop_Click);
     connect(BackkColorTimer, &QTimer::timeout, this, &W::BackkColorTimer_Timer);
 
-    WirePanelComboEvents(*Panel, *panelSync_);
+    WirePanelComboEvents(*panelSync_);
+    WireCellEditorEvents(*panelSync_);
+    connect(Panel->cmdAddToList, &QPushButton::clicked, this, &W::cmdAddToList_Click);
     connect(tmrUpdtFirmware1, &QTimer::timeout, this, &W::tmrUpdtFirmware1_Timer);
     connect(tmrUpdtFirmware2, &QTimer::timeout, this, &W::tmrUpdtFirmware2_Timer);
 }
@@ -826,6 +830,34 @@ void MotionControlProgrammTest::FillAxisMaskList() {
 
 void MotionControlProgrammTest::ClickInputComboBox(ComboBox* InputComboBox) {
     ::ClickInputComboBox(*InputComboBox, *panelSync_);
+}
+
+void MotionControlProgrammTest::LoadTableRowIntoPanel() {
+    ::LoadTableRowIntoPanel(*panelSync_);
+}
+
+void MotionControlProgrammTest::cmdAddToList_Click() {
+    ::cmdAddToList_Click(*panelSync_);
+}
+
+void MotionControlProgrammTest::FilterKeyInput(int& KeyAscii, ComboBox* Combo) {
+    ::FilterKeyInput(KeyAscii, *Combo, *panelSync_);
+}
+
+void MotionControlProgrammTest::CharInput(int& KeyAscii, ComboBox* Combo) {
+    ::CharInput(KeyAscii, *Combo, *panelSync_);
+}
+
+void MotionControlProgrammTest::Column1_FlexGridKeyInput(int& KeyAscii, ComboBox* Combo) {
+    ::Column1_FlexGridKeyInput(KeyAscii, *Combo, *panelSync_);
+}
+
+void MotionControlProgrammTest::ControlKeyBoardInput(ComboBox* IComboBox) {
+    ::ControlKeyBoardInput(*IComboBox, *panelSync_);
+}
+
+void MotionControlProgrammTest::DropDownWith(ComboBox* cmbBox) {
+    ::DropDownWith(*cmbBox);
 }
 
 // ---- firmware_download ------------------------------------------------------------------

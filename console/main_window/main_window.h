@@ -18,6 +18,8 @@
 //   emergency_stop    the stop button and its blink
 //   panels/           the parameter panel: dispatcher, build, scrolling
 //   panel_table_sync  panel combo edits into the command table's row
+//   key_filters       the combos' key filters and completion
+//   combo_events      the in-grid editors' and panel combos' events
 //   menus_toolbar     status bar, command-button lock, toolbar table, menus,
 //                     Send, exit
 //   command_tree      the group combo, the command tree and its node click
@@ -231,8 +233,19 @@ class MotionControlProgrammTest : public QMainWindow {
     void ResetParameterPanel();
     void FillAxisMaskList();
 
-    // -- panel_table_sync --
+    // -- panel_table_sync, key_filters, combo_events --
     void ClickInputComboBox(ComboBox* InputComboBox);
+    // Fills the shown panel from the active row.
+    void LoadTableRowIntoPanel();
+    // The panel's "Add To Batch".
+    void cmdAddToList_Click();
+    // Key filters of the choice, value and command-name combos.
+    void FilterKeyInput(int& KeyAscii, ComboBox* Combo);
+    void CharInput(int& KeyAscii, ComboBox* Combo);
+    void Column1_FlexGridKeyInput(int& KeyAscii, ComboBox* Combo);
+    // Change handling of the parameter combos: completion, field switch, row.
+    void ControlKeyBoardInput(ComboBox* IComboBox);
+    void DropDownWith(ComboBox* cmbBox);
     // -- firmware_download --
     void tmrUpdtFirmware1_Timer();
     void tmrUpdtFirmware2_Timer();

@@ -1,9 +1,11 @@
 #include "platform/combo_box.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <algorithm>
 
 int KeyCodeOf(int qtKey) {
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
@@ -79,6 +81,7 @@ ComboBox::ComboBox(QWidget* parent, Style style) : QComboBox(parent) {
         setCompleter(nullptr);  // the console completes typed text itself
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textEdited, this, [this] { Raise(Change); });
+        view()->installEventFilter(this);
     } else {
         installEventFilter(this);
     }
@@ -138,8 +141,39 @@ void ComboBox::clearList() {
     if (isEditable()) setEditText(QString());
 }
 
+int ComboBox::selStart() const {
+    const QLineEdit* edit = lineEdit();
+    if (!edit) return 0;
+    return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+}
+
+int ComboBox::selLength() const {
+    const QLineEdit* edit = lineEdit();
+    return edit && edit->hasSelectedText() ? static_cast<int>(edit->selectedText().size()) : 0;
+}
+
+void ComboBox::setSelection(int start, int length) {
+    QLineEdit* edit = lineEdit();
+    if (!edit) return;
+    const int size = static_cast<int>(edit->text().size());
+    start = std::clamp(start, 0, size);
+    length = std::clamp(length, 0, size - start);
+    if (length > 0) {
+        edit->setSelection(start, length);
+    } else {
+        edit->setCursorPosition(start);
+    }
+}
+
+void ComboBox::setMinimumListWidth(int pixels) {
+    minimumListWidth_ = pixels;
+    view()->setMinimumWidth(pixels);
+}
+
 bool ComboBox::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        if (watched == view())
+            return forwardListKey(event) || QComboBox::eventFilter(watched, event);
         if (filterKey(watched, event)) return true;
     }
     return QComboBox::eventFilter(watched, event);
@@ -174,6 +208,44 @@ bool ComboBox::filterKey(QObject* target, QEvent* event) {
     }
     // Enter does not pick an item or insert the text; it only reaches the filters.
     return enter;
+}
+
+bool ComboBox::forwardListKey(QEvent* event) {
+    QLineEdit* edit = lineEdit();
+    if (!edit) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);  // a key event: checked by the caller
+    switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // A highlighted item is picked by the list itself (Click); else the
+            // list closes and Enter reaches the key filters, once.
+            if (view()->currentIndex().isValid()) return false;
+            if (event->type() == QEvent::KeyPress) hidePopup();
+            break;
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            break;
+        case Qt::Key_Escape:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_F4:
+            return false;  // the list's own keys
+        default:
+            if (key->text().isEmpty()) return false;
+            break;
+    }
+    QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                   key->count());
+    QCoreApplication::sendEvent(edit, &copy);
+    return true;
 }
 
 void ComboBox::showPopup() {

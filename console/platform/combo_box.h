@@ -24,7 +24,14 @@ int ShiftStateOf(Qt::KeyboardModifiers modifiers);
 //    (the handler may change the character or set it to 0 to swallow the
 //    key), then Change when the text has changed, and KeyUp when the key is
 //    released. Enter (13) reaches the key filters only;
-//  - opening the list raises DropDown.
+//  - opening the list raises DropDown;
+//  - while the list is down, typed keys still go to the edit (through the
+//    key filters above); Enter closes the list and reaches the key filters
+//    once, unless an item of the list is highlighted, which it then picks.
+//
+// The caret and the selection that a handler sets while the combo raises
+// Change stay as the handler left them: the edit does not move the caret
+// after a handler has run.
 class ComboBox : public QComboBox {
     Q_OBJECT
   public:
@@ -59,6 +66,20 @@ class ComboBox : public QComboBox {
     // Empties the list and the text. Raises nothing.
     void clearList();
 
+    // The caret position (0 = before the first character; the start of the
+    // selection when text is selected) and the length of the selection.
+    int selStart() const;
+    int selLength() const;
+    // Puts the caret at start and selects length characters from there.
+    void setSelection(int start, int length);
+
+    // Drops the list down; typing stays in the edit. Raises DropDown.
+    void showDropDown() { showPopup(); }
+    // The drop-down list is at least this many pixels wide, however narrow
+    // the combo.
+    void setMinimumListWidth(int pixels);
+    int minimumListWidth() const { return minimumListWidth_; }
+
     void showPopup() override;
 
   protected:
@@ -69,8 +90,11 @@ class ComboBox : public QComboBox {
         if (handler) handler();
     }
     bool filterKey(QObject* target, QEvent* event);
+    // A key that reached the open list: typing goes on in the edit.
+    bool forwardListKey(QEvent* event);
 
     bool reposting_ = false;
+    int minimumListWidth_ = 0;
 };
 
 // The command-group combo: a list of entries with pictures, no editable

@@ -155,3 +155,189 @@ TEST(PanelTableBinding, EveryPanelComboHasItsColumn) {
     }
     EXPECT_EQ(bound, 31);
 }
+
+namespace {
+
+class AddToBatchTest : public PanelTableSyncTest {
+  protected:
+    void AddToBatch() { P().cmdAddToList->click(); }
+    int LastNamedRow() {
+        int last = 0;
+        for (int r = 1; r < Grid().rows(); ++r)
+            if (!Grid().textMatrix(r, 1).isEmpty()) last = r;
+        return last;
+    }
+};
+
+}  // namespace
+
+TEST_F(AddToBatchTest, TheShownPanelBecomesTheHighlightedRow) {
+    struct Case {
+        const char* what;
+        const char* command;
+        int colsBefore;
+        const char* oldCell;  // every cell of row 1 before, columns 1 on
+        int cols;
+        QStringList row;  // columns 1 to 14 after
+    };
+    const Case cases[] = {
+        {"four rows on a 5-column table",
+         "SET_SLMT",
+         5,
+         "",
+         7,
+         {"SET_SLMT", "1", "XYZU", "20000", "-3000", "0", "", "", "", "", "", "", "", ""}},
+        {"a 5-column command over a 15-column row",
+         "SET_MAX_V",
+         15,
+         "old",
+         15,
+         {"SET_MAX_V", "1", "XYZU", "2000000", "", "", "", "", "", "", "", "", "", ""}},
+        {"the card number alone",
+         "RESET_CARD",
+         3,
+         "",
+         3,
+         {"RESET_CARD", "1", "", "", "", "", "", "", "", "", "", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        W().mnu_DeleteTableContent_Click();
+        Grid().setCols(c.colsBefore);
+        for (int col = 1; col < c.colsBefore; ++col)
+            Grid().setTextMatrix(1, col, QString::fromLatin1(c.oldCell));
+        W().RowPosition = 1;
+        W().HighlightActiveRow();
+        Show(c.command);  // from the tree
+        AddToBatch();
+
+        EXPECT_EQ(Grid().cols(), c.cols);
+        QStringList row;
+        for (int col = 1; col <= 14; ++col) row << Grid().textMatrix(1, col);
+        EXPECT_EQ(row, c.row);
+        EXPECT_TRUE(P().PanelBoundToRow);
+        // Two empty rows follow; the first is active at column 1, green.
+        EXPECT_EQ(LastNamedRow(), 1);
+        EXPECT_GE(Grid().rows(), 4);
+        EXPECT_EQ(W().RowPosition, 2);
+        EXPECT_EQ(W().ColumnPosition, 1);
+        EXPECT_EQ(W().Table->HighlightedRow, 2);
+        EXPECT_EQ(Grid().cellBackColor(2, 1), QColor(0, 255, 0));
+        EXPECT_EQ(Grid().cellBackColor(1, 1), QColor(255, 255, 255));
+        EXPECT_EQ(Grid().textMatrix(2, 0), "2");
+    }
+}
+
+TEST_F(AddToBatchTest, EmptyTextsAreWrittenAndHiddenCombosLeaveTheirColumnEmpty) {
+    Show("SET_SLMT");
+    P().cbo_Write[2]->setText(QString());
+    P().cbo_Write[3]->hide();
+    W().Table->writeComboBox_FlexGrid->setText(QStringLiteral("kept out"));
+    W().Table->writeComboBox_FlexGrid->show();
+    AddToBatch();
+    QStringList row;
+    for (int col = 1; col < 7; ++col) row << Grid().textMatrix(1, col);
+    EXPECT_EQ(row, (QStringList{"SET_SLMT", "1", "XYZU", "", "", "0"}));
+    EXPECT_FALSE(OwnVisible(W().Table->writeComboBox_FlexGrid));
+}
+
+TEST_F(PanelTableSyncTest, OpeningARowFillsTheShownCombosFromItsCells) {
+    struct Case {
+        const char* what;
+        QStringList cells;  // columns 1 to 4 of a 5-column table
+        QStringList panel;  // card, slots 1 to 4
+    };
+    const Case cases[] = {
+        {"rows 1 and 2 from the row, 3 and 4 keep presets",
+         {"SET_SLMT", "2", "XY", "150"},
+         {"2", "XY", "150", "-3000", "0"}},
+        {"an empty cell empties its combo",
+         {"SET_SLMT", "1", "X", ""},
+         {"1", "X", "", "-3000", "0"}},
+        {"a text is shown as it is, not completed",
+         {"SET_SLMT", "1", "bVAR", "15"},
+         {"1", "bVAR", "15", "-3000", "0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Grid().setCols(5);
+        for (int col = 1; col <= 4; ++col) Grid().setTextMatrix(2, col, c.cells[col - 1]);
+        W().RowPosition = 2;
+        W().HighlightActiveRow();
+        // What a click on the row does.
+        W().PanelReadyFlag = false;
+        W().ShowCommandPanel(c.cells[0], true);
+        W().LoadTableRowIntoPanel();
+        W().PanelReadyFlag = true;
+
+        EXPECT_EQ((QStringList{P().CardNo_ComboBox->text(), P().cbo_Read[1]->text(),
+                               P().cbo_Write[2]->text(), P().cbo_Write[3]->text(),
+                               P().cbo_Read[4]->text()}),
+                  c.panel);
+        EXPECT_EQ(Grid().cols(), 5);
+        for (int col = 1; col <= 4; ++col) EXPECT_EQ(Grid().textMatrix(2, col), c.cells[col - 1]);
+    }
+}
+
+TEST_F(PanelTableSyncTest, TypingAndPickingInABoundComboReachTheRow) {
+    BindRow("SET_MAX_V");
+    Pick(P().cbo_Read[1], 4);  // "Axis:"
+    EXPECT_EQ(Grid().textMatrix(3, 3), "XY");
+    Type(P().cbo_Read[1], "z");
+    EXPECT_EQ(Grid().textMatrix(3, 3), "Z");
+
+    Type(P().cbo_Write[2], "12");
+    EXPECT_EQ(Grid().textMatrix(3, 4), "12");
+    QTest::keyClick(P().cbo_Write[2]->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(P().cbo_Write[2]->text(), "1");
+    EXPECT_EQ(Grid().textMatrix(3, 4), "1");
+}
+
+TEST_F(PanelTableSyncTest, FromTheTreeOnlyTheCardComboWrites) {
+    Grid().setTextMatrix(1, 1, "SET_MAX_V");
+    W().RowPosition = 1;
+    W().HighlightActiveRow();
+    Show("SET_MAX_V");
+    Type(P().cbo_Write[2], "77");
+    Pick(P().cbo_Read[1], 0);
+    Type(P().CardNo_ComboBox, "2");
+    EXPECT_EQ(Grid().textMatrix(1, 2), "2");
+    EXPECT_EQ(Grid().textMatrix(1, 3), "");
+    EXPECT_EQ(Grid().textMatrix(1, 4), "");
+}
+
+TEST_F(PanelTableSyncTest, WritingAMissingColumnGrowsTheTableFirst) {
+    BindRow("SET_MAX_V");
+    Grid().setCols(3);
+    Type(P().cbo_Write[2], "5");
+    EXPECT_EQ(Grid().cols(), 5);
+    EXPECT_EQ(Grid().textMatrix(3, 4), "5");
+    EXPECT_EQ(Grid().textMatrix(0, 4), "Var2");
+}
+
+TEST(PanelTableBinding, TableAndRowOrders) {
+    QStringList table;
+    for (const ComboBinding& b : kComboBindings) {
+        const std::string_view n = ControlName(b.combo);
+        table << QString::fromLatin1(n.data(), qsizetype(n.size()));
+    }
+    EXPECT_EQ(table.mid(0, 16),
+              (QStringList{"CardNo_ComboBox", "cbo_1_Read", "cbo_1_Write", "cbo_1_Write_Frame2",
+                           "cbo_2_Read", "cbo_2_Read_Frame1", "cbo_2_Write", "cbo_2_Write_Frame2",
+                           "cbo_3_Read", "cbo_3_Read_Frame1", "cbo_3_Write", "cbo_3_Write_Frame3",
+                           "cbo_4_Read", "cbo_4_Write", "cbo_4_Write_Frame3", "cbo_5_Read"}));
+    QStringList row;
+    for (uint8_t i : kRowOrder) row << table[i];
+    EXPECT_EQ(row.mid(4, 8), (QStringList{"cbo_2_Read", "cbo_2_Write", "cbo_2_Read_Frame1",
+                                          "cbo_2_Write_Frame2", "cbo_3_Read", "cbo_3_Write",
+                                          "cbo_3_Read_Frame1", "cbo_3_Write_Frame3"}));
+    QStringList sorted = row;
+    sorted.sort();
+    QStringList all = table;
+    all.sort();
+    EXPECT_EQ(sorted, all);  // every combo once
+    for (const ComboBinding& b : kComboBindings) {
+        const bool choice = b.kind != BoundKind::Value;
+        EXPECT_EQ(b.counterpart == CellEditorCombo::rComboBox_FlexGrid, choice);
+    }
+}

@@ -329,7 +329,11 @@ TEST_F(SendRoads, InterruptStateReadsTheInputRegisterOfItsBitValue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bit);
         ShowPanel("GET_RINT_STATE");
+        // As a Backspace leaves it: the text is not completed from the list
+        // ("12" would become "128").
+        w->intBackSpace = true;
         w->Panel->cbo_Read[1]->setText(c.bit);
+        w->intBackSpace = false;
         w->cmbCardNo->setText("1");
         w->TimerSwitchButton->setText(c.switchCaption);
         w->CurrentValuesButton->setEnabled(false);

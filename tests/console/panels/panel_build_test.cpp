@@ -245,8 +245,15 @@ TEST_F(Build, EveryPanelKeyShowsItsPlanOnTheWidgets) {
             }
             // The build fixes the enabled state where the plan says so; the
             // reset enables the parameter controls; "Send" follows the connection.
+            // On the machine-data panels the float fields follow the address
+            // the build shows ("0": integer data), through the address
+            // combo's own events.
+            const bool floatField = (key == "WRITE_MD" && c.id == C::cbo_3_Write) ||
+                                    (key == "READ_MD" && c.id == C::txt_2_Write);
             if (c.enabled) {
                 EXPECT_EQ(w->isEnabled(), *c.enabled);
+            } else if (floatField) {
+                EXPECT_FALSE(w->isEnabled());
             } else if (c.id != C::CardNo_ComboBox && (KindOf(c.id) == ControlKind::ComboBox ||
                                                       KindOf(c.id) == ControlKind::TextBox)) {
                 EXPECT_TRUE(w->isEnabled());
