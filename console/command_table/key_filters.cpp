@@ -190,11 +190,13 @@ void Column1_FlexGridKeyInput(int& KeyAscii, ComboBox& Combo, const PanelTableSy
 void Column1_FlexGrid_KeyBoardInput(ComboBox&) {}
 
 void ControlKeyBoardInput(ComboBox& IComboBox, const PanelTableSync& sync) {
-    // No completion after a Backspace (the operator deletes the completed
-    // part), of an empty text, or of texts the program puts into a panel
-    // that is being built or filled from a row: those are shown as they are.
+    // Only what the operator types is completed: not after a Backspace (the
+    // operator deletes the completed part), not an empty text, and never a
+    // text the program puts in (a panel being built or filled from a row, a
+    // cell taken up by its editor, an editor's text copied to the panel) -
+    // completing those would change a stored value just by showing it.
     const QString text = IComboBox.text();
-    if (!sync.intBackSpace && sync.PanelReadyFlag && !text.isEmpty()) {
+    if (!sync.intBackSpace && sync.PanelReadyFlag && IComboBox.textTyped() && !text.isEmpty()) {
         const int k = FirstItemBeginningWith(IComboBox, text);
         if (k >= 0) {
             const QString item = IComboBox.itemText(k);

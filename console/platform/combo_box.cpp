@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <utility>
 
 int KeyCodeOf(int qtKey) {
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
@@ -80,7 +81,11 @@ ComboBox::ComboBox(QWidget* parent, Style style) : QComboBox(parent) {
     if (QLineEdit* edit = lineEdit()) {
         setCompleter(nullptr);  // the console completes typed text itself
         edit->installEventFilter(this);
-        connect(edit, &QLineEdit::textEdited, this, [this] { Raise(Change); });
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            const bool outer = std::exchange(typing_, true);
+            Raise(Change);
+            typing_ = outer;
+        });
         view()->installEventFilter(this);
     } else {
         installEventFilter(this);
@@ -102,7 +107,9 @@ void ComboBox::setText(const QString& text) {
             setCurrentIndex(findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
         }
     }
+    const bool outer = std::exchange(typing_, false);
     Raise(Change);
+    typing_ = outer;
 }
 
 void ComboBox::setListIndex(int index) {

@@ -52,6 +52,10 @@ class ComboBox : public QComboBox {
     // equal to the text, or -1. Raises Change.
     void setText(const QString& text);
 
+    // True while the Change being raised comes from the operator's typing,
+    // false for a text set from code (also one set inside that Change).
+    bool textTyped() const { return typing_; }
+
     // The chosen item, -1 for none.
     int listIndex() const { return currentIndex(); }
     // Chooses an item and shows its text (-1: none, and an empty text).
@@ -94,6 +98,7 @@ class ComboBox : public QComboBox {
     bool forwardListKey(QEvent* event);
 
     bool reposting_ = false;
+    bool typing_ = false;
     int minimumListWidth_ = 0;
 };
 

@@ -75,6 +75,25 @@ TEST_F(CellEditorWiring, AClickOpensTheEditorOfTheCell) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// Opening a cell shows its text as it is: a text that only begins an item,
+// or differs from one in letter case, is not completed into the cell.
+TEST_F(CellEditorWiring, OpeningACellNeverChangesItsText) {
+    window->CreateNewColumn(5);
+    grid().setTextMatrix(2, 1, QStringLiteral("SET_LP"));
+    grid().setTextMatrix(2, 2, QStringLiteral("1"));
+    grid().setTextMatrix(2, 3, QStringLiteral("X"));
+    for (const char* text : {"VAR", "var5", "bVAR", "1"}) {
+        SCOPED_TRACE(text);
+        grid().setTextMatrix(2, 4, QString::fromLatin1(text));
+        Click(2, 4);
+        EXPECT_EQ(window->Table->writeComboBox_FlexGrid->text(), QString::fromLatin1(text));
+        EXPECT_EQ(grid().textMatrix(2, 4), QString::fromLatin1(text));
+        Click(2, 3);
+        EXPECT_EQ(grid().textMatrix(2, 4), QString::fromLatin1(text));
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(CellEditorWiring, ATallPanelsScrollBarStaysOnForANamedRow) {
     const QString tall = TallKey();
     ASSERT_FALSE(tall.isEmpty());
