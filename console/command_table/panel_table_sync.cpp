@@ -89,6 +89,7 @@ void WritePanelToTableRow(const PanelTableSync& sync) {
 
 void cmdAddToList_Click(const PanelTableSync& sync) {
     CommandTable& table = sync.table;
+    if (table.RunInProgress) return;  // the table being sent is not edited
     table.HideCellEditors();
     table.BlankRow(table.HighlightedRow, 1);
     table.MSFlexGrid1->setTextMatrix(table.HighlightedRow, 1, sync.TreeString);

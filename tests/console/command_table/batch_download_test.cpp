@@ -160,6 +160,35 @@ TEST_F(BatchDownload, TheCheckPassStopsBeforeAnythingIsSent) {
     }
 }
 
+// After a check-pass stop the operator's row is the active one again, so
+// "Add To Batch" fills that row and leaves the rest of the table as it was.
+TEST_F(BatchDownload, AfterACheckPassStopAddToBatchWritesOneRowOnly) {
+    Connect();
+    SetTable({Row("MP_CREATE", "MP1"), Row("LOAD_INITIAL"), Row("MP_CLOSE"), {}, {}});
+    w->RowPosition = 4;
+    w->HighlightActiveRow();
+    RunBatch();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    ExpectRequestCount(0);
+    ASSERT_EQ(w->RowPosition, 4);
+
+    w->ShowCommandPanel(QStringLiteral("SET_V"), false);
+    w->cmdAddToList_Click();
+    const QStringList expected[] = {
+        {"MP_CREATE", "1", "MP1"},
+        {"LOAD_INITIAL", "1", ""},
+        {"MP_CLOSE", "1", ""},
+        {"SET_V", "1", "XYZU"},
+        {"", "", ""},
+    };
+    for (int r = 1; r <= 5; ++r) {
+        SCOPED_TRACE(r);
+        const QStringList row{Grid().textMatrix(r, 1), Grid().textMatrix(r, 2),
+                              Grid().textMatrix(r, 3)};
+        EXPECT_EQ(row, expected[r - 1]);
+    }
+}
+
 TEST_F(BatchDownload, EachRowIsHighlightedThenSentAfterThePreviousReply) {
     Connect();
     SetTable({SetV(1), {}, SetV(3), SetV(4), {}});
@@ -376,6 +405,7 @@ TEST_F(BatchDownload, DuringAReplyWaitTheTableAndTheBatchEntriesDoNothingButAbor
          }},
         {"a card number in the panel", [&] { w->Panel->CardNo_ComboBox->setText("2"); }},
         {"Add To Batch", [&] { w->Panel->cmdAddToList->click(); }},
+        {"Add To Batch called directly", [&] { w->cmdAddToList_Click(); }},
     };
 
     bool acted = false;
