@@ -13,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --bench
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDRIVIX_BUILD_TESTS=ON \
   -DDRIVIX_BUILD_BENCHMARKS=ON -DDRIVIX_BUILD_FUZZERS=OFF >/dev/null
 

@@ -7,6 +7,8 @@
 #   scripts/install-deps.sh --sanitizers  also clang, its sanitizer and
 #                                         libFuzzer runtimes and the symbolizer
 #                                         (scripts/sanitize.sh, scripts/fuzz.sh)
+#   scripts/install-deps.sh --bench       also python3, for the benchmarks'
+#                                         summary (scripts/bench.sh)
 set -euo pipefail
 
 packages=(
@@ -19,7 +21,8 @@ packages=(
 case "${1:-}" in
   "") ;;
   --sanitizers) packages+=(clang libclang-rt-dev llvm) ;;
-  *) echo "usage: $0 [--sanitizers]" >&2; exit 2 ;;
+  --bench) packages+=(python3) ;;
+  *) echo "usage: $0 [--sanitizers|--bench]" >&2; exit 2 ;;
 esac
 
 missing=()
