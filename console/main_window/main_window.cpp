@@ -727,9 +727,8 @@ void MotionControlProgrammTest::mnu_Graph_Click() {
 }
 
 void MotionControlProgrammTest::mnu_RunBatch_Click() {
-    // A second start while a run waits for a reply does nothing.
-    if (Table->RunInProgress) return;
-    RunBatch(RunBatchInProc, BatchEndPending, [this] { DownLoadMacroTable(); });
+    RunBatch(Table->RunInProgress, RunBatchInProc, BatchEndPending,
+             [this] { DownLoadMacroTable(); });
 }
 
 QLabel* MotionControlProgrammTest::StatusPanel(int index) const {
@@ -741,10 +740,7 @@ int MotionControlProgrammTest::StatusBitmap() const {
 }
 
 QAction* MotionControlProgrammTest::ToolbarButton(const QString& key) const {
-    for (QAction* action : Toolbar1->actions()) {
-        if (action->objectName() == key) return action;
-    }
-    return nullptr;
+    return FindToolbarButton(*Toolbar1, key);
 }
 
 // ---- position_poller --------------------------------------------------------------------

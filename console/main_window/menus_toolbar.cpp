@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QWidget>
 
 #include "aux_windows/nx_k4720b_set_form.h"
@@ -109,6 +110,13 @@ std::optional<ToolbarCommand> ToolbarCommandOf(QStringView caption) {
     return std::nullopt;
 }
 
+QAction* FindToolbarButton(const QToolBar& toolbar, const QString& key) {
+    for (QAction* action : toolbar.actions()) {
+        if (action->objectName() == key) return action;
+    }
+    return nullptr;
+}
+
 void ToolbarDispatch::On(ToolbarCommand command, std::function<void()> action) {
     actions_[static_cast<std::size_t>(command)] = std::move(action);
 }
@@ -166,9 +174,9 @@ void ShowGraphWithFastPolling(const std::function<void()>& showGraph, bool conne
     }
 }
 
-void RunBatch(bool& RunBatchInProc, bool& BatchEndPending,
+void RunBatch(bool runInProgress, bool& RunBatchInProc, bool& BatchEndPending,
               const std::function<void()>& DownLoadMacroTable) {
-    if (!DownLoadMacroTable) return;
+    if (runInProgress || !DownLoadMacroTable) return;
     RunBatchInProc = true;
     BatchEndPending = false;
     DownLoadMacroTable();

@@ -22,6 +22,7 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QTimer;
+class QToolBar;
 class QWidget;
 
 // The panels of the status bar StatusBar1, numbered 1 to 8 as the console
@@ -115,6 +116,10 @@ inline constexpr std::array<ToolbarEntry, 9> kToolbarEntries{{
 // The command of a button caption; nullopt for any other caption.
 std::optional<ToolbarCommand> ToolbarCommandOf(QStringView caption);
 
+// The toolbar button whose objectName is key ("ConnectDisconnect",
+// "RunBatch"); nullptr when there is none.
+QAction* FindToolbarButton(const QToolBar& toolbar, const QString& key);
+
 // Toolbar1_ButtonClick: runs the action of the clicked button's command; a
 // command without an action does nothing.
 class ToolbarDispatch {
@@ -158,9 +163,10 @@ void ShowGraphWithFastPolling(const std::function<void()>& showGraph, bool conne
                               const std::function<void()>& TimerSwitchButton_Click);
 
 // "Run &Batch" and the toolbar's "Run Batch": synchronous sending
-// (RunBatchInProc), no batch end pending, then the batch run. An empty
-// DownLoadMacroTable (no batch run yet) sets nothing and runs nothing.
-void RunBatch(bool& RunBatchInProc, bool& BatchEndPending,
+// (RunBatchInProc), no batch end pending, then the batch run. A second start
+// while a run is in progress (runInProgress), or an empty DownLoadMacroTable
+// (no batch run yet), sets nothing and runs nothing.
+void RunBatch(bool runInProgress, bool& RunBatchInProc, bool& BatchEndPending,
               const std::function<void()>& DownLoadMacroTable);
 
 // "E&xit" and the toolbar's "Exit  ": closes the socket, then the window,

@@ -39,6 +39,15 @@ inline std::optional<uint16_t> Word(const QByteArray& frame, qsizetype i) {
     return static_cast<uint16_t>(*high << 8 | *low);
 }
 
+// The signed 32-bit value at bytes i to i + 3, high register first, each
+// register high byte first; nullopt when the frame is shorter.
+inline std::optional<int32_t> Int32(const QByteArray& frame, qsizetype i) {
+    const auto high = Word(frame, i);
+    const auto low = Word(frame, i + 2);
+    if (!high || !low) return std::nullopt;
+    return static_cast<int32_t>(uint32_t{*high} << 16 | uint32_t{*low});
+}
+
 inline std::optional<uint16_t> TransactionId(const QByteArray& frame) {
     return Word(frame, 0);
 }

@@ -96,11 +96,7 @@ void ShowPanelRead(const QByteArray& reply, const DisplaySituation& s, PositionD
 }  // namespace
 
 std::optional<int32_t> ReplyValue(const QByteArray& reply, int i) {
-    const int at = kFirstValueAt + kValueBytes * i;
-    const std::optional<uint16_t> high = modbus::Word(reply, at);
-    const std::optional<uint16_t> low = modbus::Word(reply, at + 2);
-    if (!high || !low) return std::nullopt;
-    return static_cast<int32_t>(uint32_t{*high} << 16 | uint32_t{*low});
+    return modbus::Int32(reply, kFirstValueAt + kValueBytes * i);
 }
 
 std::optional<int> VelocityBoxOfRead(uint8_t bSendFC3) {

@@ -168,12 +168,10 @@ bool ReadValue(const ReadBackCommand& command, const QByteArray& reply, ReplyOut
             return true;
         }
         case ReadBackValue::Signed32: {
-            const std::optional<uint16_t> high = modbus::Word(reply, kFirstValueAt);
-            const std::optional<uint16_t> low = modbus::Word(reply, kFirstValueAt + 2);
-            if (!high || !low) return false;
+            const std::optional<int32_t> value = modbus::Int32(reply, kFirstValueAt);
+            if (!value) return false;
             out.readBack = command.value;
-            out.readBackText =
-                QString::number(static_cast<int32_t>(uint32_t{*high} << 16 | uint32_t{*low}));
+            out.readBackText = QString::number(*value);
             return true;
         }
     }

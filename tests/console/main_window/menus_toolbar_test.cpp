@@ -156,7 +156,7 @@ TEST(RunBatchEntries, SetSynchronousSendingBeforeTheRunAndNothingWithoutOne) {
     bool RunBatchInProc = false;
     bool BatchEndPending = true;
     int runs = 0;
-    RunBatch(RunBatchInProc, BatchEndPending, [&] {
+    RunBatch(false, RunBatchInProc, BatchEndPending, [&] {
         ++runs;
         EXPECT_TRUE(RunBatchInProc);
         EXPECT_FALSE(BatchEndPending);
@@ -165,7 +165,13 @@ TEST(RunBatchEntries, SetSynchronousSendingBeforeTheRunAndNothingWithoutOne) {
 
     RunBatchInProc = false;
     BatchEndPending = true;
-    RunBatch(RunBatchInProc, BatchEndPending, {});
+    RunBatch(false, RunBatchInProc, BatchEndPending, {});
+    EXPECT_FALSE(RunBatchInProc);
+    EXPECT_TRUE(BatchEndPending);
+
+    // A second start while a run is in progress.
+    RunBatch(true, RunBatchInProc, BatchEndPending, [&] { ++runs; });
+    EXPECT_EQ(runs, 1);
     EXPECT_FALSE(RunBatchInProc);
     EXPECT_TRUE(BatchEndPending);
 }

@@ -135,6 +135,10 @@ TEST(ModbusFrame, FieldsAreReadOnlyInsideTheFrame) {
     EXPECT_EQ(modbus::Byte(kFc16, -1), std::nullopt);
     EXPECT_EQ(modbus::Word(kFc16, 11), std::nullopt);
     EXPECT_EQ(modbus::Word(kFc16, 8), 0x1F40);
+    EXPECT_EQ(modbus::Int32(Bytes({0x00, 0x01, 0x86, 0xA0}), 0), 100000);
+    EXPECT_EQ(modbus::Int32(Bytes({0xFF, 0xFF, 0xFF, 0xFE}), 0), -2);
+    EXPECT_EQ(modbus::Int32(kFc16, 8), 0x1F400003);
+    EXPECT_EQ(modbus::Int32(kFc16, 9), std::nullopt);
 }
 
 TEST(ModbusFrame, RepliesAreRoutedByTheirFunctionCode) {
