@@ -8,54 +8,25 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "../main_window/engine_fixture.h"
 #include "aux_windows/nx_k4720b_set_form.h"
+#include "dispatch_fixture.h"
 #include "platform/visibility.h"
 
-using namespace engine_test;
+using namespace dispatch_test;
 
 namespace {
 
-QByteArray Hex(const char* text) {
-    return QByteArray::fromHex(QByteArray(text));  // blanks are skipped
-}
-
-QByteArray Id(int16_t id) {
-    QByteArray b;
-    Put16(b, static_cast<uint16_t>(id));
-    return b;
-}
-
-class SendRoads : public EngineTest {
+class SendRoads : public PanelSendTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        PanelSendTest::SetUp();
         SettingStartAddress = 0;
     }
     void TearDown() override {
         SettingStartAddress = 0;
-        EngineTest::TearDown();
+        PanelSendTest::TearDown();
     }
 
-    // A tree click on a command: its panel is built and shown.
-    void ShowPanel(const QString& key) {
-        w->PanelReadyFlag = false;
-        w->ShowCommandPanel(key, false);
-        w->PanelReadyFlag = true;
-    }
-
-    // The visible parameter combos in sending order.
-    std::vector<ComboBox*> VisibleCombos() const {
-        std::vector<ComboBox*> shown;
-        for (ComboBox* c : w->Panel->ParameterCombosInSlotOrder())
-            if (OwnVisible(c)) shown.push_back(c);
-        return shown;
-    }
-    QStringList VisibleComboNames() const {
-        QStringList names;
-        for (ComboBox* c : VisibleCombos()) names << c->objectName();
-        return names;
-    }
     // Fills the visible combos, in sending order.
     void Fill(const QStringList& texts) {
         const std::vector<ComboBox*> shown = VisibleCombos();
@@ -66,18 +37,6 @@ class SendRoads : public EngineTest {
     // The panel's Send button.
     void Send() { w->Send_Button_Click(); }
 
-    std::vector<QByteArray> Sent() const {
-        std::vector<QByteArray> frames;
-        for (const fake::Request& r : fake.Requests()) frames.push_back(ToQ(r.bytes));
-        return frames;
-    }
-    // Waits for the n-th request and returns it. The socket writes while
-    // events are delivered.
-    QByteArray Request(std::size_t n) {
-        EXPECT_TRUE(PumpUntil([&] { return fake.Requests().size() >= n; }));
-        const std::vector<QByteArray> frames = Sent();
-        return frames.size() >= n ? frames[n - 1] : QByteArray();
-    }
     // Nothing reaches the controller for a while.
     void ExpectNothingSent() {
         PumpFor(50);

@@ -1,7 +1,7 @@
-// Shared by the command-table and machine-data tests: the loaded main window
-// of the engine tests (its socket and the device library both reach the fake
-// controller), with helpers to fill table rows and panels and to read what
-// the controller received.
+// Shared by the send, command-table and machine-data tests: the loaded main
+// window of the engine tests (its socket and the device library both reach
+// the fake controller), with helpers to show panels, fill table rows and read
+// what the controller received.
 #pragma once
 
 #include <QByteArray>
@@ -28,10 +28,44 @@ inline QByteArray Id(int16_t id) {
     return b;
 }
 
-class DispatchTest : public EngineTest {
+// The main window with a command panel to show and the requests the
+// controller received.
+class PanelSendTest : public EngineTest {
+  protected:
+    // A tree click on a command: its panel is built and shown.
+    void ShowPanel(const QString& key) {
+        w->PanelReadyFlag = false;
+        w->ShowCommandPanel(key, false);
+        w->PanelReadyFlag = true;
+    }
+
+    // The visible parameter combos in sending order.
+    std::vector<ComboBox*> VisibleCombos() const {
+        std::vector<ComboBox*> shown;
+        for (ComboBox* c : w->Panel->ParameterCombosInSlotOrder())
+            if (OwnVisible(c)) shown.push_back(c);
+        return shown;
+    }
+    QStringList VisibleComboNames() const {
+        QStringList names;
+        for (ComboBox* c : VisibleCombos()) names << c->objectName();
+        return names;
+    }
+
+    // Waits for the n-th request and returns it. The socket writes while
+    // events are delivered.
+    fake::Request RequestNo(std::size_t n) {
+        EXPECT_TRUE(PumpUntil([&] { return fake.Requests().size() >= n; }));
+        const std::vector<fake::Request> all = fake.Requests();
+        return all.size() >= n ? all[n - 1] : fake::Request{0, {}};
+    }
+    QByteArray Request(std::size_t n) { return ToQ(RequestNo(n).bytes); }
+};
+
+class DispatchTest : public PanelSendTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        PanelSendTest::SetUp();
         // The saved address too is the fake controller's: whichever address
         // the device library were given, it stays on this machine.
         Globals().ServerIP = QStringLiteral("127.0.0.1");
@@ -39,7 +73,7 @@ class DispatchTest : public EngineTest {
     }
     void TearDown() override {
         w->RunBatchInProc = false;
-        EngineTest::TearDown();
+        PanelSendTest::TearDown();
     }
 
     FlexGrid& Grid() { return *w->Table->MSFlexGrid1; }
@@ -50,21 +84,6 @@ class DispatchTest : public EngineTest {
         for (int col = 1; col < Grid().cols(); ++col)
             Grid().setTextMatrix(r, col, col - 1 < cells.size() ? cells[col - 1] : QString());
     }
-
-    // A tree click on a command: its panel is built and shown.
-    void ShowPanel(const QString& key) {
-        w->PanelReadyFlag = false;
-        w->ShowCommandPanel(key, false);
-        w->PanelReadyFlag = true;
-    }
-
-    // Waits for the n-th request and returns it.
-    fake::Request RequestNo(std::size_t n) {
-        EXPECT_TRUE(PumpUntil([&] { return fake.Requests().size() >= n; }));
-        const std::vector<fake::Request> all = fake.Requests();
-        return all.size() >= n ? all[n - 1] : fake::Request{0, {}};
-    }
-    QByteArray Request(std::size_t n) { return ToQ(RequestNo(n).bytes); }
 
     // Nothing more reaches the controller for a while.
     void ExpectRequestCount(std::size_t n) {

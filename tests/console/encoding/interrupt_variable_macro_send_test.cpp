@@ -4,52 +4,16 @@
 // build, and the toolbar's "Create MP" and "Call MP".
 #include <QLineEdit>
 
-#include "../main_window/engine_fixture.h"
+#include "dispatch_fixture.h"
 #include "panels/panel_build.h"
 #include "platform/visibility.h"
 
-using namespace engine_test;
+using namespace dispatch_test;
 
 namespace {
 
-QByteArray Hex(const char* text) {
-    return QByteArray::fromHex(QByteArray(text));  // blanks are skipped
-}
-
-QByteArray Id(int16_t id) {
-    QByteArray b;
-    Put16(b, static_cast<uint16_t>(id));
-    return b;
-}
-
-class FamilyPanels : public EngineTest {
+class FamilyPanels : public PanelSendTest {
   protected:
-    // A tree click on a command: its panel is built and shown.
-    void ShowPanel(const QString& key) {
-        w->PanelReadyFlag = false;
-        w->ShowCommandPanel(key, false);
-        w->PanelReadyFlag = true;
-    }
-
-    std::vector<ComboBox*> VisibleCombos() const {
-        std::vector<ComboBox*> shown;
-        for (ComboBox* c : w->Panel->ParameterCombosInSlotOrder())
-            if (OwnVisible(c)) shown.push_back(c);
-        return shown;
-    }
-    QStringList VisibleComboNames() const {
-        QStringList names;
-        for (ComboBox* c : VisibleCombos()) names << c->objectName();
-        return names;
-    }
-
-    // Waits for the n-th request and returns it.
-    QByteArray Request(std::size_t n) {
-        EXPECT_TRUE(PumpUntil([&] { return fake.Requests().size() >= n; }));
-        const std::vector<fake::Request> requests = fake.Requests();
-        return requests.size() >= n ? ToQ(requests[n - 1].bytes) : QByteArray();
-    }
-
     // The panel's Send, then the wait until the reply has been handled.
     void SendAndAwaitReply() {
         const int16_t id = w->iTransactionID;
