@@ -9,7 +9,8 @@ constexpr int kLengthAt = 4;
 constexpr int kRegisterCountAt = 10;
 constexpr int kByteCountAt = 12;
 
-// Value of a hex digit, or -1.
+}  // namespace
+
 int HexDigit(QChar c) {
     const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9') return u - u'0';
@@ -17,8 +18,6 @@ int HexDigit(QChar c) {
     if (u >= u'a' && u <= u'f') return u - u'a' + 10;
     return -1;
 }
-
-}  // namespace
 
 QByteArray WithTransactionId(QByteArray frame, uint16_t id) {
     if (frame.size() < 2) return frame;

@@ -76,6 +76,9 @@ std::optional<uint8_t> CardUnitId(QStringView cardText);
 // up to the first that is not one), 0 when the text ends before the pair.
 uint8_t HexPairByte(QStringView hex, int i);
 
+// Value of a hex digit (either letter case), or -1.
+int HexDigit(QChar c);
+
 // A request under construction: at most kMaxFrameBytes bytes, zero-filled.
 // A write that would go past the end writes nothing and reports false; the
 // builder then refuses the frame.

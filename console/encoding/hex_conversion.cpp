@@ -59,6 +59,12 @@ ParameterHex NumberToHex(QStringView text, uint8_t width) {
 
 }  // namespace
 
+std::optional<QString> AxisMaskHex(QStringView axes) {
+    for (const auto& [name, mask] : kAxisSets)
+        if (axes == QStringView(name)) return QString::fromUtf16(mask);
+    return std::nullopt;
+}
+
 QString FitHexWidth(QStringView hexText, uint8_t width) {
     if (hexText.size() > width) return hexText.right(width).toString();
     QString fitted(width - hexText.size(), u'0');
@@ -74,8 +80,8 @@ QString ParameterToHex(QStringView text, uint8_t width) {
 ParameterHex EncodeParameter(QStringView text, uint8_t width) {
     if (text.isEmpty()) text = u"0";
 
-    for (const auto& [axes, mask] : kAxisSets)
-        if (text == QStringView(axes)) return {FitHexWidth(QStringView(mask), width), {}};
+    if (const std::optional<QString> mask = AxisMaskHex(text))
+        return {FitHexWidth(*mask, width), {}};
 
     if (text.startsWith(u"bVAR")) return {FitHexWidth(BVarCode(text), width), {}};
     if (text.startsWith(u"VAR")) return {FitHexWidth(VarCode(text), width), {}};

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <optional>
 
 // Messages the encoder shows (text only, OK button, no icon, no title of its own).
 inline const QString kMsgMinusNeedsNumber =
@@ -53,6 +54,10 @@ struct ParameterHex {
     QString message;
 };
 ParameterHex EncodeParameter(QStringView text, uint8_t width);
+
+// The two lower-case hex digits of an axis set's mask ("X" "01", "XZ" "05",
+// "XYZU" "0f"), or nullopt for any other text (letter case counts).
+std::optional<QString> AxisMaskHex(QStringView axes);
 
 // hexText fitted to exactly width characters: a longer text keeps its
 // right-most width characters, a shorter one is padded on the left with "0".

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "encoding/frame_buffer.h"
+#include "encoding/hex_conversion.h"
 #include "encoding/select_variable.h"
 #include "main_window/menus_toolbar.h"
 #include "main_window/modbus_frame.h"
@@ -138,37 +139,6 @@ PositionDisplay InterpretPositionReply(const QByteArray& reply, const DisplaySit
 
 namespace {
 
-int HexDigitValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') return u - u'0';
-    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-    return -1;
-}
-
-// The fifteen axis sets and their masks.
-struct AxisSet {
-    std::string_view name;
-    uint8_t mask;
-};
-constexpr std::array<AxisSet, 15> kAxisMasks{{
-    {"X", 0x01},
-    {"Y", 0x02},
-    {"Z", 0x04},
-    {"U", 0x08},
-    {"XY", 0x03},
-    {"XZ", 0x05},
-    {"XU", 0x09},
-    {"YZ", 0x06},
-    {"YU", 0x0A},
-    {"ZU", 0x0C},
-    {"XYZ", 0x07},
-    {"XYU", 0x0B},
-    {"XZU", 0x0D},
-    {"YZU", 0x0E},
-    {"XYZU", 0x0F},
-}};
-
 // The boxes FunctionCallReturnValue chooses from: the first box of each
 // value group by its command code, the axis by its mask.
 struct ReturnValueGroup {
@@ -191,7 +161,7 @@ bool SameText(QStringView text, std::string_view latin1) {
 double HexTextToValue(QStringView text) {
     uint32_t value = 0;
     for (QChar c : text) {
-        const int digit = HexDigitValue(c);
+        const int digit = HexDigit(c);
         if (digit < 0) break;
         value = value << 4 | static_cast<uint32_t>(digit);
     }
@@ -207,11 +177,7 @@ QString PadHexLeft(double value, int width) {
 
 std::optional<QString> AxisHex(QStringView axis) {
     if (axis.startsWith(QLatin1String("bVAR"))) return BVarCode(axis);
-    for (const AxisSet& set : kAxisMasks) {
-        if (SameText(axis, set.name))
-            return QStringLiteral("%1").arg(set.mask, 2, 16, QLatin1Char('0'));
-    }
-    return std::nullopt;
+    return AxisMaskHex(axis);
 }
 
 std::optional<int> ReturnValueBox(QStringView functionName, QStringView axis) {
