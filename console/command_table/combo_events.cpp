@@ -9,10 +9,6 @@ namespace {
 
 constexpr int kCommandNameColumn = 1;
 
-bool IsMachineDataPanel(const QString& treeString) {
-    return treeString == u"WRITE_MD" || treeString == u"READ_MD";
-}
-
 // The editor's text into the active cell, for a parameter column.
 void WriteActiveCell(const ComboBox& combo, const PanelTableSync& sync) {
     if (sync.ColumnPosition > kCommandNameColumn)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "command_table/row_defaults.h"
 #include "encoding/command_catalogue.h"
 #include "platform/twips.h"
 
@@ -12,8 +13,6 @@ constexpr int kNumberColumnWidth = 300;
 constexpr int kNameColumnWidth = 2000;
 constexpr int kCardColumnWidth = 700;
 constexpr int kParameterColumnWidth = 800;
-// The first parameter column; columns before it are never trimmed.
-constexpr int kFirstParameterCol = 3;
 
 }  // namespace
 
@@ -101,7 +100,7 @@ void CommandTable::ClearRowFromColumn(int fromColumn) {
     if (grid.cols() > fromColumn && grid.cols() > 2) BlankRow(rowPosition_, fromColumn);
 
     // Drop the trailing columns that no data row uses.
-    for (int c = grid.cols() - 1; c >= kFirstParameterCol; --c) {
+    for (int c = grid.cols() - 1; c >= kFirstParameterColumn; --c) {
         bool used = false;
         for (int r = 1; r < grid.rows() && !used; ++r) used = !grid.textMatrix(r, c).isEmpty();
         if (used) break;
@@ -141,7 +140,7 @@ void CommandTable::CreateNewColumn(int32_t columnNumber) {
     FlexGrid& grid = *MSFlexGrid1;
     if (grid.cols() >= columnNumber) return;
     grid.setCols(columnNumber);
-    for (int c = kFirstParameterCol; c < grid.cols(); ++c) {
+    for (int c = kFirstParameterColumn; c < grid.cols(); ++c) {
         grid.setColWidthTwips(c, kParameterColumnWidth);
         grid.setColAlignment(c, Qt::AlignCenter);
         grid.setTextMatrix(0, c, QStringLiteral("Var%1").arg(c - 2));
@@ -185,7 +184,7 @@ void CommandTable::LayOutReplacedCells() {
     FlexGrid& grid = *MSFlexGrid1;
     RowIndexNumberDisplay();
     LayOutFixedColumns();
-    for (int c = kFirstParameterCol; c < grid.cols(); ++c) {
+    for (int c = kFirstParameterColumn; c < grid.cols(); ++c) {
         grid.setColWidthTwips(c, kParameterColumnWidth);
         grid.setColAlignment(c, Qt::AlignCenter);
     }

@@ -114,11 +114,11 @@ void DropDownAndPrefixTest(int& KeyAscii, ComboBox& combo) {
     PrefixTest(KeyAscii, combo);
 }
 
-bool IsMachineDataPanel(const QString& treeString) {
+}  // namespace
+
+bool IsMachineDataPanel(QStringView treeString) {
     return treeString == u"WRITE_MD" || treeString == u"READ_MD";
 }
-
-}  // namespace
 
 int FirstItemBeginningWith(const ComboBox& combo, QStringView candidate) {
     for (int i = 0; i < combo.count(); ++i) {

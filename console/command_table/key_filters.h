@@ -69,6 +69,9 @@ void Column1_FlexGrid_KeyBoardInput(ComboBox& Combo);
 // then ClickInputComboBox.
 void ControlKeyBoardInput(ComboBox& IComboBox, const PanelTableSync& sync);
 
+// The panel shown is one of the two machine-data panels (WRITE_MD, READ_MD).
+bool IsMachineDataPanel(QStringView treeString);
+
 // The machine-data panels' integer fields (cbo_2_Write, txt_1_Write) for an
 // address up to 1023, their float fields (cbo_3_Write, txt_2_Write) above:
 // the chosen pair enabled, the other disabled. An empty or non-numeric

@@ -1,14 +1,13 @@
 #include "command_table/panel_table_sync.h"
 
 #include "command_table/command_table.h"
+#include "command_table/row_defaults.h"
 #include "panels/parameter_panel.h"
 #include "platform/visibility.h"
 
 namespace {
 
-constexpr int kCardColumn = 2;
-constexpr int kFirstParameterColumn = 3;
-constexpr int kLastBoundColumn = 14;
+constexpr int kLastBoundColumn = kRowMaxColumns - 1;
 
 QLatin1String NameOf(panels::ControlId id) {
     const std::string_view n = panels::ControlName(id);

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "batch_file_bytes.h"
 #include "main_window/main_window.h"
 #include "platform/program.h"
 #include "scripted_file_dialogs.h"
@@ -20,37 +21,6 @@
 #include "state/global_variables.h"
 
 namespace {
-
-QByteArray Int32LE(int32_t value) {
-    auto u = static_cast<uint32_t>(value);
-    QByteArray bytes;
-    for (int i = 0; i < 4; ++i, u >>= 8) bytes.append(static_cast<char>(u & 0xFF));
-    return bytes;
-}
-
-QByteArray Text(const QByteArray& text) {
-    return Int32LE(static_cast<int32_t>(text.size())) + text;
-}
-
-QByteArray Head(int32_t rows, int32_t columns) {
-    return Text("Total Rows:") + Int32LE(rows) + Text("Total Columns:") + Int32LE(columns);
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QStringList FolderEntries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
 
 const QColor kGreen(0, 255, 0);
 const QColor kWhite(255, 255, 255);

@@ -14,23 +14,9 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "batch_file_bytes.h"
+
 namespace {
-
-QByteArray Int32LE(int32_t value) {
-    auto u = static_cast<uint32_t>(value);
-    QByteArray bytes;
-    for (int i = 0; i < 4; ++i, u >>= 8) bytes.append(static_cast<char>(u & 0xFF));
-    return bytes;
-}
-
-QByteArray Text(const QByteArray& text) {
-    return Int32LE(static_cast<int32_t>(text.size())) + text;
-}
-
-// The file head with the given counts.
-QByteArray Head(int32_t rows, int32_t columns) {
-    return Text("Total Rows:") + Int32LE(rows) + Text("Total Columns:") + Int32LE(columns);
-}
 
 // A table from its rows of texts.
 BatchTable Table(std::initializer_list<std::initializer_list<const char*>> rows) {
@@ -52,22 +38,6 @@ BatchTable FreshTable() {
     table.cell(0, 2) = "Card No";
     for (int r = 1; r < 30; ++r) table.cell(r, 0) = QByteArray::number(r);
     return table;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QStringList FolderEntries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                  QDir::Name);
 }
 
 }  // namespace
