@@ -30,12 +30,12 @@ QString Unescaped(const QString& shown) {
 bool KeepsItsPlace(ControlId id, int* left, int* top) {
     switch (id) {
         case ControlId::lbl_MpFLines:
-            *left = 2835;
-            *top = 270;
+            *left = panels::kLineCostLeft;
+            *top = panels::kLineCostTop;
             return true;
         case ControlId::lbl_ISR:
-            *left = 3285;
-            *top = 540;
+            *left = panels::kIsrLeft;
+            *top = panels::kIsrTop;
             return true;
         default:
             return false;

@@ -15,10 +15,6 @@ constexpr int kRowStep = 400;
 constexpr int kButtonLeft = 2200;
 constexpr int kAddToBatchTop = 3700;
 constexpr int kSendTop = 4120;
-constexpr int kLineCostLeft = 2835;
-constexpr int kLineCostTop = 270;
-constexpr int kIsrLeft = 3285;
-constexpr int kIsrTop = 540;
 // The unit label stands this far right of its combo's right edge, this wide.
 constexpr int kUnitGap = 10;
 constexpr int kUnitWidth = 1000;

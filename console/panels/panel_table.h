@@ -150,6 +150,13 @@ ControlSize ResetSize(ControlId id);
 inline constexpr int kParkLeft = 80;
 inline constexpr int kParkTop = 4200;
 
+// The places of the line-cost mark (lbl_MpFLines) and the ISR mark
+// (lbl_ISR): where the reset leaves them and where a build shows them.
+inline constexpr int kLineCostLeft = 2835;
+inline constexpr int kLineCostTop = 270;
+inline constexpr int kIsrLeft = 3285;
+inline constexpr int kIsrTop = 540;
+
 // Frame_Input as the reset leaves it, and the sheet of a tall panel.
 inline constexpr int kFrameLeft = 120;
 inline constexpr int kFrameTop = 120;
@@ -463,7 +470,8 @@ constexpr bool FamilyIsValid(const std::array<PanelSpec, N>& family) {
 
 }  // namespace detail
 
-// The families' rows (panel_table_*.cpp), each in the order of its Parts.
+// The families' rows (panel_table_*.cpp), each in the order of its command-tree
+// group.
 std::span<const PanelSpec> BasicSettingPanels();   // basic setting and external drive
 std::span<const PanelSpec> StatusPanels();         // status and Torvo I/O
 std::span<const PanelSpec> MotionPanels();         // homing and single-axis motion

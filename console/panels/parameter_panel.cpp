@@ -5,9 +5,8 @@
 
 namespace {
 
-// Parking place of the hidden panel controls, in twips.
-constexpr int kParkLeft = 80;
-constexpr int kParkTop = 4200;
+using panels::kParkLeft;
+using panels::kParkTop;
 
 // Places a control in twips; height < 0 gives the control its natural height.
 void Place(QWidget* control, int left, int top, int width, int height) {
@@ -70,11 +69,11 @@ ParameterPanel::ParameterPanel(QWidget* innerPicture) {
     lbl_MpFLines = Make<QLabel>(Frame_Input, "lbl_MpFLines");
     UsePlainText(lbl_MpFLines);
     lbl_MpFLines->setText(QStringLiteral("MP_FL x 1"));
-    Place(lbl_MpFLines, 2835, 270, 825, 195);
+    Place(lbl_MpFLines, panels::kLineCostLeft, panels::kLineCostTop, 825, 195);
     lbl_ISR = Make<QLabel>(Frame_Input, "lbl_ISR");
     UsePlainText(lbl_ISR);
     lbl_ISR->setText(QStringLiteral("ISR"));
-    Place(lbl_ISR, 3285, 540, 375, 195);
+    Place(lbl_ISR, panels::kIsrLeft, panels::kIsrTop, 375, 195);
 
     CardNo_Label1 =
         Label(Frame_Input, QStringLiteral("CardNo_Label1"), 1460, QStringLiteral("Card Number:"));

@@ -7,7 +7,11 @@
 
 #include <QLineEdit>
 #include <QScrollBar>
+#include <cstddef>
+#include <limits>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "main_window/main_window.h"
 #include "panels/panel_build.h"
@@ -80,6 +84,27 @@ class PanelWindow : public ::testing::Test {
     // A scroll message on the vertical bar, as the platform sends it.
     bool Scroll(int code, int thumb = 0) {
         return W().BasePicture->sendScrollMessage(kVerticalBar, ScrollWParam(code, thumb));
+    }
+
+    // The shown panel controls that take focus, in the order of the focus
+    // chain from the card combo: each once, at most `most` of them, ending
+    // where the chain comes round to the card combo again; `skip` left out.
+    std::vector<QWidget*> FocusOrder(std::size_t most = std::numeric_limits<std::size_t>::max(),
+                                     const QWidget* skip = nullptr) {
+        std::set<QWidget*> controls;
+        for (int i = 0; i < panels::kControlCount; ++i)
+            controls.insert(Ctl(static_cast<panels::ControlId>(i)));
+        std::vector<QWidget*> order;
+        QWidget* w = P().CardNo_ComboBox;
+        for (int steps = 0; steps < 1000 && order.size() < most;
+             ++steps, w = w->nextInFocusChain()) {
+            if (w == skip || !controls.count(w) || !OwnVisible(w) ||
+                w->focusPolicy() == Qt::NoFocus)
+                continue;
+            if (!order.empty() && w == order.front()) break;
+            if (order.empty() || order.back() != w) order.push_back(w);
+        }
+        return order;
     }
 
     PanelState Snapshot() {

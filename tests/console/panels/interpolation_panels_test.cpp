@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <set>
 
 #include "panel_facts.h"
 #include "panel_send_fixture.h"
@@ -204,16 +203,7 @@ TEST_F(InterpolationPanel, ContinueIntpTabsThroughItsSlotsInOrder) {
         EXPECT_EQ(TabIndex(expected[i]), int(i)) << expected[i]->objectName().toStdString();
 
     // The focus chain from the card combo visits them in that order.
-    std::set<QWidget*> panelControls;
-    for (int i = 0; i < kControlCount; ++i) panelControls.insert(Ctl(static_cast<ControlId>(i)));
-    std::vector<QWidget*> order;
-    QWidget* w = P().CardNo_ComboBox;
-    for (int steps = 0; steps < 1000 && order.size() < expected.size();
-         ++steps, w = w->nextInFocusChain()) {
-        if (!panelControls.count(w) || !OwnVisible(w) || w->focusPolicy() == Qt::NoFocus) continue;
-        if (order.empty() || order.back() != w) order.push_back(w);
-    }
-    EXPECT_EQ(order, expected);
+    EXPECT_EQ(FocusOrder(expected.size()), expected);
 }
 
 // "Send" of these panels, byte for byte, on card 1.

@@ -259,17 +259,9 @@ class Families : public PanelWindow {
     // from the card combo once round. "Add To Batch" has no tab position of
     // its own and is left out.
     std::vector<std::string> TabStops() {
-        std::set<QWidget*> controls;
-        for (int i = 0; i < kControlCount; ++i) controls.insert(Ctl(static_cast<ControlId>(i)));
-        controls.erase(P().cmdAddToList);
         std::vector<std::string> order;
-        QWidget* w = P().CardNo_ComboBox;
-        for (int steps = 0; steps < 500; ++steps, w = w->nextInFocusChain()) {
-            if (!controls.count(w) || !OwnVisible(w) || w->focusPolicy() == Qt::NoFocus) continue;
-            const std::string name = w->objectName().toStdString();
-            if (!order.empty() && name == order.front()) break;
-            if (order.empty() || order.back() != name) order.push_back(name);
-        }
+        for (QWidget* w : FocusOrder(std::numeric_limits<std::size_t>::max(), P().cmdAddToList))
+            order.push_back(w->objectName().toStdString());
         return order;
     }
 };

@@ -358,14 +358,8 @@ TEST_F(Build, TabGoesThroughTheShownControlsInTheirTabOrder) {
     Show("SET_A");
     // The panel controls that take focus, in the order of the focus chain
     // from the card combo.
-    std::set<QWidget*> controls;
-    for (int i = 0; i < kControlCount; ++i) controls.insert(Ctl(static_cast<ControlId>(i)));
     std::vector<QString> order;
-    QWidget* w = P().CardNo_ComboBox;
-    for (int steps = 0; steps < 500 && order.size() < 4; ++steps, w = w->nextInFocusChain()) {
-        if (!controls.count(w) || !OwnVisible(w) || w->focusPolicy() == Qt::NoFocus) continue;
-        if (order.empty() || order.back() != w->objectName()) order.push_back(w->objectName());
-    }
+    for (QWidget* w : FocusOrder(4)) order.push_back(w->objectName());
     EXPECT_EQ(order, (std::vector<QString>{"CardNo_ComboBox", "cbo_1_Read", "cbo_2_Write",
                                            "Send_Button"}));
     EXPECT_EQ(TabIndex(P().CardNo_ComboBox), 0);
