@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "aux_windows/form_controls.h"
 #include "aux_windows/help_for_get_net_by_com_form.h"
 #include "aux_windows/serial_console.h"
 #include "platform/message_service.h"
@@ -21,23 +22,6 @@ QLineEdit* Octet(QWidget* parent, const char* name, int index) {
     box->setMaxLength(3);
     box->setFixedWidth(44);
     return box;
-}
-
-// One row of four octet boxes with "." between them, after its label.
-void OctetRow(QGridLayout* grid, int row, const QString& label,
-              const std::array<QLineEdit*, 4>& boxes) {
-    QWidget* parent = grid->parentWidget();
-    grid->addWidget(new QLabel(label, parent), row, 0);
-    for (int i = 0; i < 4; ++i) {
-        if (i > 0) grid->addWidget(new QLabel(QStringLiteral("."), parent), row, 2 * i);
-        grid->addWidget(boxes[i], row, 2 * i + 1);
-    }
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
 }
 
 OctetTexts Texts(const std::array<QLineEdit*, 4>& boxes) {
@@ -85,13 +69,13 @@ GetNetByComForm::GetNetByComForm(MSComm& port, std::function<bool()> tcpConnecte
     OctetRow(grid, 1, QStringLiteral("Mask:"), txtMask);
     OctetRow(grid, 2, QStringLiteral("Gateway:"), txtGateway);
 
-    cmdGetSetting = Button(this, "cmdGetSetting", "Get");
-    cmdSetConnection = Button(this, "cmdSetConnection", "Set");
-    cmdDefault = Button(this, "cmdDefault", "Default");
-    cmdHelp = Button(this, "cmdHelp", "Help");
-    cmdExit = Button(this, "cmdExit", "Exit");
-    cmdOpenCom = Button(this, "cmdOpenCom", "Open COM");
-    cmdCloseCom = Button(this, "cmdCloseCom", "Close COM");
+    cmdGetSetting = NamedButton(this, "cmdGetSetting", "Get");
+    cmdSetConnection = NamedButton(this, "cmdSetConnection", "Set");
+    cmdDefault = NamedButton(this, "cmdDefault", "Default");
+    cmdHelp = NamedButton(this, "cmdHelp", "Help");
+    cmdExit = NamedButton(this, "cmdExit", "Exit");
+    cmdOpenCom = NamedButton(this, "cmdOpenCom", "Open COM");
+    cmdCloseCom = NamedButton(this, "cmdCloseCom", "Close COM");
     cmdOpenCom->hide();
     cmdCloseCom->hide();
     lblMsg = new QLabel(this);

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include "aux_windows/form_controls.h"
 #include "platform/visibility.h"
 
 void DesignInfoWindow(Form* form, const char* name, const char* caption) {
@@ -23,8 +24,7 @@ QLabel* ImageControl(QWidget* parent, const char* name, const QImage& picture) {
 }
 
 QPushButton* UnloadButton(Form* form, const char* name, const char* caption) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), form);
-    button->setObjectName(QString::fromLatin1(name));
+    QPushButton* button = NamedButton(form, name, caption);
     QObject::connect(button, &QPushButton::clicked, form, [form] { Forms::Unload(*form); });
     return button;
 }

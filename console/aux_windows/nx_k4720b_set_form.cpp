@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "aux_windows/ethernet_settings_text.h"
+#include "aux_windows/form_controls.h"
 #include "encoding/command_dispatch.h"
 
 namespace {
@@ -44,22 +45,6 @@ QLineEdit* Octet(QWidget* parent, const QString& name, const char* design) {
     box->setMaxLength(3);
     box->setFixedWidth(44);
     return box;
-}
-
-// One row of four octet boxes with "." between them, after its label.
-void OctetRow(QGridLayout* grid, int row, const QString& label, QLineEdit* const (&boxes)[4]) {
-    QWidget* parent = grid->parentWidget();
-    grid->addWidget(new QLabel(label, parent), row, 0);
-    for (int i = 0; i < 4; ++i) {
-        if (i > 0) grid->addWidget(new QLabel(QStringLiteral("."), parent), row, 2 * i);
-        grid->addWidget(boxes[i], row, 2 * i + 1);
-    }
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
 }
 
 QGroupBox* Caution(QWidget* parent, const QString& text) {
@@ -101,8 +86,8 @@ NX_K4720B_SetForm::NX_K4720B_SetForm(NetworkSettingsHost host) : host_(std::move
     OctetRow(grid, 2, QStringLiteral("Gateway:"),
              {txtSetGate1, txtSetGate2, txtSetGate3, txtSetGate4});
     txtSetIP1->installEventFilter(this);
-    cmdGetSetting = Button(network, "cmdGetSetting", "Get Setting");
-    cmdSetConnection = Button(network, "cmdSetConnection", "Set");
+    cmdGetSetting = NamedButton(network, "cmdGetSetting", "Get Setting");
+    cmdSetConnection = NamedButton(network, "cmdSetConnection", "Set");
     lblSetStatus = new QLabel(network);
     lblSetStatus->setObjectName(QStringLiteral("lblSetStatus"));
     lblSetStatus->setTextFormat(Qt::PlainText);
@@ -134,8 +119,8 @@ NX_K4720B_SetForm::NX_K4720B_SetForm(NetworkSettingsHost host) : host_(std::move
              {txt_FrmIP1, txt_FrmIP2, txt_FrmIP3, txt_FrmIP4});
     OctetRow(rangeGrid, 1, QStringLiteral("IP 2 / Mask:"),
              {txt_ToIP1, txt_ToIP2, txt_ToIP3, txt_ToIP4});
-    LockButton = Button(security, "LockButton", "Lock");
-    UnlockBtn = Button(security, "UnlockBtn", "Unlock");
+    LockButton = NamedButton(security, "LockButton", "Lock");
+    UnlockBtn = NamedButton(security, "UnlockBtn", "Unlock");
     lblStatus = new QLabel(QStringLiteral("Unlock"), security);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setTextFormat(Qt::PlainText);
@@ -152,7 +137,7 @@ NX_K4720B_SetForm::NX_K4720B_SetForm(NetworkSettingsHost host) : host_(std::move
                                          "blocking the Host with Drivix.")));
     SettingTabs->addTab(security, QStringLiteral("IP Security"));
 
-    cmdExit = Button(this, "cmdExit", "Exit");
+    cmdExit = NamedButton(this, "cmdExit", "Exit");
 
     using F = NX_K4720B_SetForm;
     const auto later = [this](void (F::*handler)()) {

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "aux_windows/firmware_download.h"
+#include "aux_windows/form_controls.h"
 #include "aux_windows/help_for_update_firmware_form.h"
 #include "aux_windows/serial_console.h"
 #include "state/global_variables.h"
@@ -16,12 +17,6 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text = QString()
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     return label;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
 }
 
 QGroupBox* Frame(QWidget* parent, const char* name, const char* caption) {
@@ -54,7 +49,7 @@ UpdateFirmwareForm::UpdateFirmwareForm(FirmwareDownload& download) : download_(d
     step1->addLayout(portRow);
 
     fraStep2 = Frame(this, "fraStep2", "Update Firmware");
-    cmdDownload = Button(fraStep2, "cmdDownload", "Download");
+    cmdDownload = NamedButton(fraStep2, "cmdDownload", "Download");
     lblState = Label(fraStep2, "lblState", QStringLiteral("Status:"));
     lblStateText = Label(fraStep2, "lblStateText");
     ProgressBar1 = new QProgressBar(fraStep2);
@@ -77,8 +72,8 @@ UpdateFirmwareForm::UpdateFirmwareForm(FirmwareDownload& download) : download_(d
     lblStep3 = Label(fraStep3, "lblStep3");
     (new QVBoxLayout(fraStep3))->addWidget(lblStep3);
 
-    cmdHelp = Button(this, "cmdHelp", "Help");
-    cmdExit = Button(this, "cmdExit", "Exit");
+    cmdHelp = NamedButton(this, "cmdHelp", "Help");
+    cmdExit = NamedButton(this, "cmdExit", "Exit");
     connect(cmdDownload, &QPushButton::clicked, this, [this] { cmdDownload_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });

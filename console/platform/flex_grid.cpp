@@ -283,23 +283,19 @@ void FlexGrid::updateGeometries() {
 // ---- Pointer events -------------------------------------------------------------------
 
 void FlexGrid::mousePressEvent(QMouseEvent* event) {
-    pointerEvent(event,
-                 viewport()->mapTo(this, event->position().toPoint()) - contentsRect().topLeft());
+    pointerEvent(event, viewport());
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-    pointerEvent(event,
-                 viewport()->mapTo(this, event->position().toPoint()) - contentsRect().topLeft());
+    pointerEvent(event, viewport());
 }
 
 void FlexGrid::mouseReleaseEvent(QMouseEvent* event) {
-    pointerEvent(event,
-                 viewport()->mapTo(this, event->position().toPoint()) - contentsRect().topLeft());
+    pointerEvent(event, viewport());
 }
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* event) {
-    pointerEvent(event,
-                 viewport()->mapTo(this, event->position().toPoint()) - contentsRect().topLeft());
+    pointerEvent(event, viewport());
 }
 
 bool FlexGrid::eventFilter(QObject* watched, QEvent* event) {
@@ -309,10 +305,7 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::MouseButtonDblClick:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseMove: {
-                auto* mouse = static_cast<QMouseEvent*>(event);
-                pointerEvent(mouse,
-                             headerRow_->viewport()->mapTo(this, mouse->position().toPoint()) -
-                                 contentsRect().topLeft());
+                pointerEvent(static_cast<QMouseEvent*>(event), headerRow_->viewport());
                 return true;
             }
             default:
@@ -330,6 +323,11 @@ void FlexGrid::trackPointer(QPoint inner) {
         mouseRow_ = rowAt(inner.y() - headerHeight);
     }
     mouseCol_ = columnAt(inner.x());
+}
+
+void FlexGrid::pointerEvent(QMouseEvent* event, const QWidget* source) {
+    pointerEvent(event,
+                 source->mapTo(this, event->position().toPoint()) - contentsRect().topLeft());
 }
 
 void FlexGrid::pointerEvent(QMouseEvent* event, QPoint inner) {

@@ -113,6 +113,9 @@ class FlexGrid : public QTableWidget {
 
   private:
     int minRowPixels() const;
+    // Handles a mouse event delivered to `source` (the grid's viewport or
+    // the header row's).
+    void pointerEvent(QMouseEvent* event, const QWidget* source);
     // Handles a mouse event at a position in the inner area, in pixels.
     void pointerEvent(QMouseEvent* event, QPoint inner);
     void trackPointer(QPoint inner);

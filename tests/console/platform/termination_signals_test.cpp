@@ -54,16 +54,17 @@ TEST(TerminationSignals, ASignalDuringAWaitEndsTheWaitThroughTheCallback) {
 }
 
 TEST(TerminationSignals, ThePreviousHandlersComeBackAndOnlyOneInstanceCatches) {
+    constexpr int kCaught[] = {SIGTERM, SIGINT, SIGHUP};
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
     struct sigaction before[3] = {};
-    for (int i = 0; i < 3; ++i) ::sigaction(TerminationSignals::kSignals[i], &ignore, &before[i]);
+    for (int i = 0; i < 3; ++i) ::sigaction(kCaught[i], &ignore, &before[i]);
 
     std::vector<int> first;
     std::vector<int> second;
     {
         TerminationSignals one([&](int s) { first.push_back(s); });
-        for (int s : TerminationSignals::kSignals) EXPECT_NE(CurrentHandler(s), SIG_IGN);
+        for (int s : kCaught) EXPECT_NE(CurrentHandler(s), SIG_IGN);
         {
             TerminationSignals two([&](int s) { second.push_back(s); });
             EXPECT_FALSE(two.Active());
@@ -74,7 +75,7 @@ TEST(TerminationSignals, ThePreviousHandlersComeBackAndOnlyOneInstanceCatches) {
         EXPECT_EQ(first, std::vector<int>{SIGHUP});
         EXPECT_TRUE(second.empty());
     }
-    for (int s : TerminationSignals::kSignals) EXPECT_EQ(CurrentHandler(s), SIG_IGN);
+    for (int s : kCaught) EXPECT_EQ(CurrentHandler(s), SIG_IGN);
 
     // Caught again by a new instance.
     {
@@ -83,5 +84,5 @@ TEST(TerminationSignals, ThePreviousHandlersComeBackAndOnlyOneInstanceCatches) {
         ProcessPendingEvents();
         EXPECT_EQ(second, std::vector<int>{SIGTERM});
     }
-    for (int i = 0; i < 3; ++i) ::sigaction(TerminationSignals::kSignals[i], &before[i], nullptr);
+    for (int i = 0; i < 3; ++i) ::sigaction(kCaught[i], &before[i], nullptr);
 }

@@ -177,7 +177,8 @@ TEST(SettingsRecord, OnlyARegularFileOfAtMost64KiBIsReadOrWritten) {
     ASSERT_TRUE(dir.isValid());
     const QString path = QDir(dir.path()).filePath("Param.log");
     const QByteArray name = QFile::encodeName(path);
-    const QByteArray tail = QByteArray(kMaxSettingsFileSize - kSettingsRecordSize, 'T');
+    // The 39-byte record and its tail make 64 KiB.
+    const QByteArray tail = QByteArray(64 * 1024 - 39, 'T');
     const QByteArray largest = Record("10.0.0.1       ", {1, 2, 3, 4, 5, 6}) + tail;
     struct Case {
         const char* name;

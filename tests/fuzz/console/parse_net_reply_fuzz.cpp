@@ -5,18 +5,11 @@
 // without "=" in front of the reply changes nothing; the settings written
 // out as a reply read back the same.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "aux_windows/serial_console_text.h"
+#include "fuzz_check.h"
 
 namespace {
-
-void Require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-}
 
 QString Quad(const NetSettingBytes& bytes, int field) {
     return QStringLiteral("%1.%2.%3.%4")
@@ -32,21 +25,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString reply =
         QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const NetSettingBytes bytes = ParseNetReply(reply);
-    Require(ParseNetReply(reply) == bytes, "the reading is repeatable");
+    FUZZ_CHECK(ParseNetReply(reply) == bytes, "the reading is repeatable");
 
     const qsizetype equals = reply.count(QLatin1Char('='));
     for (int field = 0; field < 3; ++field) {
         bool set = false;
         for (int k = 0; k < 4; ++k) set = set || bytes[4 * field + k] != 0;
-        if (set) Require(equals > field, "a setting needs its \"=\"");
+        if (set) FUZZ_CHECK(equals > field, "a setting needs its \"=\"");
     }
 
-    Require(ParseNetReply(QStringLiteral("ip\r\n> 1.2.3.4 ") + reply) == bytes,
-            "text without \"=\" in front changes nothing");
+    FUZZ_CHECK(ParseNetReply(QStringLiteral("ip\r\n> 1.2.3.4 ") + reply) == bytes,
+               "text without \"=\" in front changes nothing");
 
     const QString written = QStringLiteral("ip=") + Quad(bytes, 0) + QStringLiteral("\r\nmask=") +
                             Quad(bytes, 1) + QStringLiteral("\r\ngateway=") + Quad(bytes, 2) +
                             QStringLiteral("\r\n");
-    Require(ParseNetReply(written) == bytes, "written out, the settings read back the same");
+    FUZZ_CHECK(ParseNetReply(written) == bytes, "written out, the settings read back the same");
     return 0;
 }

@@ -10,18 +10,11 @@
 // in the abort mode) and never draws; a batch run fills nothing.
 #include <QByteArray>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
+#include "fuzz_check.h"
 #include "main_window/position_poller.h"
 
 namespace {
-
-void Require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-}
 
 // The value of box i, decoded here on its own terms.
 bool ValueAt(const QByteArray& reply, int i, int32_t& value) {
@@ -36,7 +29,7 @@ bool ValueAt(const QByteArray& reply, int i, int32_t& value) {
 int32_t Number(const QString& text) {
     bool ok = false;
     const int value = text.toInt(&ok);
-    Require(ok && QString::number(value) == text, "a box text is a plain decimal number");
+    FUZZ_CHECK(ok && QString::number(value) == text, "a box text is a plain decimal number");
     return value;
 }
 
@@ -62,56 +55,57 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!text) continue;
         ++filled;
         Number(*text);
-        if (s.abort) Require(*text == QLatin1String("0"), "the abort mode shows 0");
+        if (s.abort) FUZZ_CHECK(*text == QLatin1String("0"), "the abort mode shows 0");
     }
-    Require(out.panelRead == s.sendButton, "the panel's read is the reply after its Send");
+    FUZZ_CHECK(out.panelRead == s.sendButton, "the panel's read is the reply after its Send");
 
     if (s.sendButton) {
-        Require(!out.point && !out.rearm, "the panel's read neither draws nor re-arms");
+        FUZZ_CHECK(!out.point && !out.rearm, "the panel's read neither draws nor re-arms");
         for (int box = 0; box < kFirstVelocityBox; ++box)
-            Require(!out.texts[box], "the panel's read shows only velocities");
-        if (!s.getVelocity) Require(filled == 0, "without Get Velocity the read shows nothing");
+            FUZZ_CHECK(!out.texts[box], "the panel's read shows only velocities");
+        if (!s.getVelocity) FUZZ_CHECK(filled == 0, "without Get Velocity the read shows nothing");
         if (!s.abort) {
-            Require(filled <= 1, "the read fills one box at most");
+            FUZZ_CHECK(filled <= 1, "the read fills one box at most");
             int32_t value = 0;
             if (filled == 1)
-                Require(ValueAt(reply, 0, value) &&
-                            Number(*out.texts[*VelocityBoxOfRead(s.bSendFC3)]) == value,
-                        "the read's value goes to its axis");
+                FUZZ_CHECK(ValueAt(reply, 0, value) &&
+                               Number(*out.texts[*VelocityBoxOfRead(s.bSendFC3)]) == value,
+                           "the read's value goes to its axis");
         } else if (s.getVelocity) {
-            Require(filled == 4, "the abort mode zeroes the four velocities");
+            FUZZ_CHECK(filled == 4, "the abort mode zeroes the four velocities");
         }
         return 0;
     }
     if (s.batchRun) {
-        Require(filled == 0 && !out.point && out.rearm, "a batch run shows nothing");
+        FUZZ_CHECK(filled == 0 && !out.point && out.rearm, "a batch run shows nothing");
         return 0;
     }
 
     const int wanted = s.getVelocity ? kValueBoxCount : kFirstVelocityBox;
     for (int box = 0; box < kValueBoxCount; ++box) {
         const bool isFilled = out.texts[box].has_value();
-        Require(!isFilled || box < wanted, "only the boxes the situation asks for");
-        if (box > 0 && isFilled) Require(out.texts[box - 1].has_value(), "the boxes are a prefix");
+        FUZZ_CHECK(!isFilled || box < wanted, "only the boxes the situation asks for");
+        if (box > 0 && isFilled)
+            FUZZ_CHECK(out.texts[box - 1].has_value(), "the boxes are a prefix");
         if (!isFilled || s.abort) continue;
         int32_t value = 0;
-        Require(ValueAt(reply, box, value), "a value the reply holds whole");
-        Require(Number(*out.texts[box]) == value, "the box shows the value of its bytes");
+        FUZZ_CHECK(ValueAt(reply, box, value), "a value the reply holds whole");
+        FUZZ_CHECK(Number(*out.texts[box]) == value, "the box shows the value of its bytes");
     }
     if (!s.abort) {
         int32_t value = 0;
-        if (filled < wanted) Require(!ValueAt(reply, filled, value), "filling stops at the end");
+        if (filled < wanted) FUZZ_CHECK(!ValueAt(reply, filled, value), "filling stops at the end");
     }
     const bool complete = filled == wanted;
-    Require(out.rearm == complete, "a complete reading re-arms the poll");
-    Require(out.point.has_value() == (complete && s.graph != GraphSource::None),
-            "a point with a complete reading and a shown graph");
+    FUZZ_CHECK(out.rearm == complete, "a complete reading re-arms the poll");
+    FUZZ_CHECK(out.point.has_value() == (complete && s.graph != GraphSource::None),
+               "a point with a complete reading and a shown graph");
     if (out.point) {
         const int first = s.graph == GraphSource::LogicalPositions ? 0 : kFirstEncoderBox;
-        Require(out.point->x == Number(*out.texts[first]) &&
-                    out.point->y == Number(*out.texts[first + 1]) &&
-                    out.point->z == Number(*out.texts[first + 2]),
-                "the point is what the boxes show");
+        FUZZ_CHECK(out.point->x == Number(*out.texts[first]) &&
+                       out.point->y == Number(*out.texts[first + 1]) &&
+                       out.point->z == Number(*out.texts[first + 2]),
+                   "the point is what the boxes show");
     }
     return 0;
 }

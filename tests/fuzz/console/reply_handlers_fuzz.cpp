@@ -13,19 +13,12 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
+#include "fuzz_check.h"
 #include "main_window/frame_logs.h"
 #include "main_window/reply_handlers.h"
 
 namespace {
-
-void Require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-}
 
 bool IsByteText(const QString& t) {
     static const QRegularExpression re(QStringLiteral("^[0-9A-F]{2}$"));
@@ -43,8 +36,8 @@ int FieldBytes(const frame_log::RowTexts& row) {
     int bytes = 0;
     for (const frame_log::Cell& cell : row.cells) {
         if (cell.text.isEmpty()) continue;
-        Require(IsByteText(cell.text) || IsWordText(cell.text),
-                "a cell is a one- or two-byte field");
+        FUZZ_CHECK(IsByteText(cell.text) || IsWordText(cell.text),
+                   "a cell is a one- or two-byte field");
         bytes += IsByteText(cell.text) ? 1 : 2;
     }
     return bytes;
@@ -54,15 +47,15 @@ int FieldBytes(const frame_log::RowTexts& row) {
 void CheckRowShape(const frame_log::RowTexts& row, int firstCol) {
     int last = firstCol - 1;
     for (const frame_log::Cell& cell : row.cells) {
-        Require(cell.col > last, "cells in ascending columns");
+        FUZZ_CHECK(cell.col > last, "cells in ascending columns");
         last = cell.col;
     }
     int n = 0;
     for (const frame_log::RegisterColumn& reg : row.registers) {
-        Require(reg.number == ++n, "registers numbered from 1");
+        FUZZ_CHECK(reg.number == ++n, "registers numbered from 1");
         bool found = false;
         for (const frame_log::Cell& cell : row.cells) found |= cell.col == reg.col;
-        Require(found, "a register column has its cell");
+        FUZZ_CHECK(found, "a register column has its cell");
     }
 }
 
@@ -70,39 +63,41 @@ void CheckOutcome(const ReplyOutcome& out, const QByteArray& frame, const ReplyS
                   bool logged) {
     const int size = static_cast<int>(frame.size());
     CheckRowShape(out.row, 5);
-    if (!logged) Require(out.row.cells.empty(), "function code 4 logs nothing");
+    if (!logged) FUZZ_CHECK(out.row.cells.empty(), "function code 4 logs nothing");
     if (s.abort) {
-        Require(!out.message && !out.batchError && !out.clearSetting && !out.filterStatus &&
-                    out.readBack == ReadBackValue::None && !out.batchEnd,
-                "the abort mode interprets nothing");
+        FUZZ_CHECK(!out.message && !out.batchError && !out.clearSetting && !out.filterStatus &&
+                       out.readBack == ReadBackValue::None && !out.batchEnd,
+                   "the abort mode interprets nothing");
         for (const frame_log::Cell& cell : out.row.cells) {
             if (cell.col <= 6) {
-                Require(IsByteText(cell.text) || IsWordText(cell.text),
-                        "abort cells 5 and 6 are fields");
+                FUZZ_CHECK(IsByteText(cell.text) || IsWordText(cell.text),
+                           "abort cells 5 and 6 are fields");
             } else {
-                Require(cell.text.isEmpty() && cell.col <= 30, "abort empties register cells only");
+                FUZZ_CHECK(cell.text.isEmpty() && cell.col <= 30,
+                           "abort empties register cells only");
             }
         }
         return;
     }
     // The cells come from byte 7 (the function code) on.
-    Require(FieldBytes(out.row) <= std::max(0, size - 7), "no more cells than the bytes received");
+    FUZZ_CHECK(FieldBytes(out.row) <= std::max(0, size - 7),
+               "no more cells than the bytes received");
     for (const frame_log::Cell& cell : out.row.cells)
-        Require(cell.col <= size / 2 + 9, "a cell within the columns the reply needs");
+        FUZZ_CHECK(cell.col <= size / 2 + 9, "a cell within the columns the reply needs");
     const int functionCode = size > 7 ? static_cast<uint8_t>(frame[7]) : -1;
     const bool exception = functionCode >= 0x80;
     if (out.functionCodeRed || out.batchError)
-        Require(exception, "red and batch error: exceptions");
+        FUZZ_CHECK(exception, "red and batch error: exceptions");
     if (out.readBack != ReadBackValue::None) {
         bool number = false;
         out.readBackText.toLongLong(&number);
-        Require(number, "a read-back value is a decimal number");
-        Require(size >= 11, "a read-back value the reply carries");
+        FUZZ_CHECK(number, "a read-back value is a decimal number");
+        FUZZ_CHECK(size >= 11, "a read-back value the reply carries");
     }
     if (out.filterRange || out.networkSettings)
-        Require(out.clearSetting && s.settingStartAddress != 0,
-                "settings data answers a pending read");
-    if (out.message) Require(!out.message->isEmpty(), "a message has its text");
+        FUZZ_CHECK(out.clearSetting && s.settingStartAddress != 0,
+                   "settings data answers a pending read");
+    if (out.message) FUZZ_CHECK(!out.message->isEmpty(), "a message has its text");
 }
 
 }  // namespace
@@ -120,31 +115,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint8_t functionCode : {uint8_t{16}, uint8_t{3}}) {
         const frame_log::RowTexts request = frame_log::RequestRowTexts(functionCode, frame);
         CheckRowShape(request, 1);
-        Require(FieldBytes(request) <= received, "a request row holds only received bytes");
+        FUZZ_CHECK(FieldBytes(request) <= received, "a request row holds only received bytes");
     }
     const frame_log::RowTexts header = frame_log::ReplyHeaderTexts(frame, false);
-    Require(FieldBytes(header) <= received, "a reply header holds only received bytes");
-    Require(header.complete == (received >= 7), "the header is whole when its 7 bytes came");
+    FUZZ_CHECK(FieldBytes(header) <= received, "a reply header holds only received bytes");
+    FUZZ_CHECK(header.complete == (received >= 7), "the header is whole when its 7 bytes came");
     const frame_log::RowTexts zeros = frame_log::ReplyHeaderTexts(frame, true);
-    Require(zeros.complete && zeros.cells.size() == 4, "zero-filled headers are whole");
+    FUZZ_CHECK(zeros.complete && zeros.cells.size() == 4, "zero-filled headers are whole");
 
     // Growth.
     const int cols = 1 + data[1] % 64;
     const int usable = frame_log::UsableLength(frame);
-    Require(usable >= 0 && usable <= std::max(0, received - 6), "usable length within the bytes");
+    FUZZ_CHECK(usable >= 0 && usable <= std::max(0, received - 6),
+               "usable length within the bytes");
     const int replyCols = frame_log::ReplyLogColumns(cols, frame);
-    Require(replyCols == cols || replyCols <= received / 2 + 9,
-            "reply log grows only as bytes need");
+    FUZZ_CHECK(replyCols == cols || replyCols <= received / 2 + 9,
+               "reply log grows only as bytes need");
     const int requestCols = frame_log::RequestLogColumns(16, cols, frame);
-    Require(requestCols >= cols && (requestCols == cols || requestCols <= received / 2 + 9),
-            "request log grows only as bytes need");
+    FUZZ_CHECK(requestCols >= cols && (requestCols == cols || requestCols <= received / 2 + 9),
+               "request log grows only as bytes need");
     const int r = 1 + (received * 7 + data[1]) % 1000;
     const int rows = frame_log::LogRows(2, r);
-    Require(rows <= 1003, "no log beyond 1003 rows");
+    FUZZ_CHECK(rows <= 1003, "no log beyond 1003 rows");
     for (auto kind : {frame_log::LogKind::FC16Request, frame_log::LogKind::FC3Request,
                       frame_log::LogKind::Reply}) {
         const int top = frame_log::TopRowInView(kind, r, data[1] % 40, replyCols, rows);
-        Require(top >= 1 && top <= rows - 1, "top row within 1 to rows - 1");
+        FUZZ_CHECK(top >= 1 && top <= rows - 1, "top row within 1 to rows - 1");
     }
 
     // Interpretation.
