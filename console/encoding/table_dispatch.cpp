@@ -22,12 +22,6 @@ RowDispatch Of(SendResult result) {
     return RowDispatch::Skipped;
 }
 
-SendResult SendRowFrame(const SendPorts& p, const CommandEntry& command, const TableRowTexts& row) {
-    const FrameBuild build =
-        BuildRowCommandFrame(command, row, static_cast<uint16_t>(p.iTransactionID));
-    return SendBuiltFrame(build, FrameSender::FC16);
-}
-
 }  // namespace
 
 TableRowTexts TableRowAt(const FlexGrid& grid, int row) {
@@ -52,7 +46,7 @@ RowDispatch DispatchTableRowCommand(int16_t Row) {
     }
     switch (command->path) {
         case SendPath::Fc16:
-            return Of(SendRowFrame(*p, *command, row));
+            return Of(SendTableRowWriteRequest(row, *command));
         case SendPath::Fc3Read:
             return Of(SendRowReadRequest(command->nameText(), row.parameter(1)));
         case SendPath::Fc4Read:
@@ -64,8 +58,10 @@ RowDispatch DispatchTableRowCommand(int16_t Row) {
     return RowDispatch::Skipped;
 }
 
-SendResult SendTableRowWriteRequest(int16_t Row, const CommandEntry& command) {
+SendResult SendTableRowWriteRequest(const TableRowTexts& row, const CommandEntry& command) {
     const SendPorts* p = InstalledSendPorts();
     if (!p) return SendResult::Refused;
-    return SendRowFrame(*p, command, TableRowAt(p->MSFlexGrid1, Row));
+    const FrameBuild build =
+        BuildRowCommandFrame(command, row, static_cast<uint16_t>(p->iTransactionID));
+    return SendBuiltFrame(build, FrameSender::FC16);
 }

@@ -51,7 +51,7 @@ TableRowTexts TableRowAt(const FlexGrid& grid, int row);
 //  - a name outside the catalogue: "Wrong Command", nothing sent.
 RowDispatch DispatchTableRowCommand(int16_t Row);
 
-// The command frame of row Row for command (its code and the catalogue's
+// The command frame of a table row for command (its code and the catalogue's
 // width codes), sent with FC16_Send, which waits for the reply. A card cell
 // that gives no unit id shows "Wrong Card Number!" and sends nothing.
-SendResult SendTableRowWriteRequest(int16_t Row, const CommandEntry& command);
+SendResult SendTableRowWriteRequest(const TableRowTexts& row, const CommandEntry& command);
