@@ -5,15 +5,12 @@
 #include <string_view>
 
 #include "command_table/batch_run.h"
+#include "platform/latin1_text.h"
 
 namespace {
 
 // The families in the order the table shows them.
 constexpr std::string_view kFamilies[] = {"ISR", "MP"};
-
-QString Latin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString RoutineRange(std::string_view family, int first, int last) {
     const QString f = Latin1(family);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/latin1_text.h"
 #include "platform/number_text.h"
 
 namespace {
@@ -205,14 +206,6 @@ constexpr MessageText kMessages[] = {
      "", MsgIcon::None},
 };
 
-QString Latin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-bool Is(QStringView text, std::string_view name) {
-    return text == QLatin1String(name.data(), static_cast<qsizetype>(name.size()));
-}
-
 const MessageText& TextOf(BatchMessage message) {
     for (const MessageText& m : kMessages)
         if (m.message == message) return m;
@@ -250,9 +243,9 @@ int16_t GetMaxFunctionLines(QStringView routineName) {
 
 int16_t GetFunctionLineCost(QStringView name) {
     for (const LineCostEntry& e : kLineCosts)
-        if (Is(name, e.name)) return e.cost;
+        if (SameLatin1(name, e.name)) return e.cost;
     for (std::string_view retired : kRetiredNames)
-        if (Is(name, retired)) return 0;
+        if (SameLatin1(name, retired)) return 0;
     return 1;
 }
 
@@ -304,7 +297,7 @@ BatchCheckResult CheckBatchBlocks(std::span<const BatchCheckRow> rows) {
         const bool lastRow = i + 1 == rows.size();
 
         // Macro-program blocks.
-        if (Is(name, "MP_CREATE") && !inMacro && !inIsr) {
+        if (SameLatin1(name, "MP_CREATE") && !inMacro && !inIsr) {
             createRow = i;
             linesLeft = GetMaxFunctionLines(rows[i].routine);
             inMacro = true;
@@ -312,13 +305,13 @@ BatchCheckResult CheckBatchBlocks(std::span<const BatchCheckRow> rows) {
             const int cost = GetFunctionLineCost(name);
             if (cost == 0) return stop(i, BatchMessage::CommandNotInMacro);
             linesLeft -= cost;
-            if (Is(name, "MP_CLOSE") && linesLeft >= 0) {
+            if (SameLatin1(name, "MP_CLOSE") && linesLeft >= 0) {
                 inMacro = false;
-            } else if (Is(name, "MP_CREATE") && linesLeft >= 0) {
+            } else if (SameLatin1(name, "MP_CREATE") && linesLeft >= 0) {
                 return stop(i, BatchMessage::NestedMpCreate);
-            } else if (Is(name, "ISR_CREATE") && linesLeft >= 0) {
+            } else if (SameLatin1(name, "ISR_CREATE") && linesLeft >= 0) {
                 return stop(i, BatchMessage::IsrCreateInMacro);
-            } else if (Is(name, "ISR_CLOSE") && linesLeft >= 0) {
+            } else if (SameLatin1(name, "ISR_CLOSE") && linesLeft >= 0) {
                 return stop(i, BatchMessage::IsrCloseInMacro);
             } else if (linesLeft <= 0) {
                 return stop(i, BatchMessage::MacroOverLimit);
@@ -332,7 +325,7 @@ BatchCheckResult CheckBatchBlocks(std::span<const BatchCheckRow> rows) {
         }
 
         // Interrupt-routine blocks.
-        if (Is(name, "ISR_CREATE") && !inMacro && !inIsr) {
+        if (SameLatin1(name, "ISR_CREATE") && !inMacro && !inIsr) {
             createRow = i;
             linesLeft = GetMaxFunctionLines(rows[i].routine);
             inIsr = true;
@@ -340,15 +333,15 @@ BatchCheckResult CheckBatchBlocks(std::span<const BatchCheckRow> rows) {
             const int cost = GetFunctionLineCost(name);
             if (cost == 0) return stop(i, BatchMessage::CommandNotInIsr);
             linesLeft -= cost;
-            if (Is(name, "ISR_CLOSE") && linesLeft >= 0) {
+            if (SameLatin1(name, "ISR_CLOSE") && linesLeft >= 0) {
                 inIsr = false;
-            } else if (Is(name, "ISR_CREATE") && linesLeft >= 0) {
+            } else if (SameLatin1(name, "ISR_CREATE") && linesLeft >= 0) {
                 return stop(i, BatchMessage::NestedIsrCreate);
-            } else if (Is(name, "MP_CREATE") && linesLeft >= 0) {
+            } else if (SameLatin1(name, "MP_CREATE") && linesLeft >= 0) {
                 return stop(i, BatchMessage::MpCreateInIsr);
-            } else if (Is(name, "MP_CLOSE") && linesLeft >= 0) {
+            } else if (SameLatin1(name, "MP_CLOSE") && linesLeft >= 0) {
                 return stop(i, BatchMessage::MpCloseInIsr);
-            } else if (Is(name, "MP_CALL") && linesLeft >= 0) {
+            } else if (SameLatin1(name, "MP_CALL") && linesLeft >= 0) {
                 return stop(i, BatchMessage::MpCallInIsr);
             } else if (linesLeft <= 0) {
                 return stop(i, BatchMessage::IsrOverLimit);

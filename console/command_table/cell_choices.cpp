@@ -7,6 +7,7 @@
 #include "encoding/command_catalogue.h"
 #include "encoding/select_variable.h"
 #include "panels/panel_table.h"
+#include "platform/latin1_text.h"
 
 namespace {
 
@@ -410,14 +411,6 @@ static_assert(ListIsValid(kCard));
 // ---------------------------------------------------------------------------
 // Reading the table.
 
-QString Latin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-bool SameName(QStringView name, std::string_view key) {
-    return name.compare(QLatin1String(key.data(), key.size()), Qt::CaseSensitive) == 0;
-}
-
 void AppendRun(QStringList& items, const ItemRun& run) {
     switch (run.kind) {
         case Run::None:
@@ -484,7 +477,8 @@ CellChoices Preselected(const ChoiceList& list, QStringView cellText) {
 
 const ChoiceList* FindList(QStringView command, int column) {
     for (const CellChoiceRow& row : kCellChoices)
-        if (column >= row.firstColumn && column <= row.lastColumn && SameName(command, row.command))
+        if (column >= row.firstColumn && column <= row.lastColumn &&
+            SameLatin1(command, row.command))
             return &row.list;
     return nullptr;
 }
@@ -521,7 +515,7 @@ int LastChoiceColumn(QStringView command) {
     if (!IsCommand(command)) return 0;
     int last = 2;
     for (const CellChoiceRow& row : kCellChoices)
-        if (SameName(command, row.command)) last = row.lastColumn;
+        if (SameLatin1(command, row.command)) last = row.lastColumn;
     return last;
 }
 

@@ -3,6 +3,8 @@
 #include <QLatin1String>
 #include <algorithm>
 
+#include "platform/latin1_text.h"
+
 namespace {
 
 // Column count and the texts of columns 2 to N-1, in the order of the
@@ -188,11 +190,6 @@ constexpr bool RowDefaultsAreValid() {
 
 static_assert(RowDefaultsAreValid());
 
-bool SameName(QStringView entered, std::string_view name) {
-    return entered.compare(QLatin1String(name.data(), static_cast<qsizetype>(name.size())),
-                           Qt::CaseSensitive) == 0;
-}
-
 RowLayoutPlan PlanFor(const RowDefault* row, const TableColumns& table) {
     RowLayoutPlan plan;
     plan.row = row;
@@ -223,7 +220,7 @@ const RowDefault* FindRowDefault(std::string_view name) {
 
 const RowDefault* FindRowDefault(QStringView name) {
     for (const RowDefault& row : kRowDefaults)
-        if (SameName(name, row.name)) return &row;
+        if (SameLatin1(name, row.name)) return &row;
     return nullptr;
 }
 

@@ -20,6 +20,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/latin1_text.h"
+
 // Columns of a command-table row: 0 the row number, 1 the command name,
 // 2 the card number, 3 onwards the parameters.
 inline constexpr int kCardColumn = 2;
@@ -114,10 +116,7 @@ struct RowLayoutPlan {
     constexpr std::string_view cellText(int column) const {
         return row ? row->text(column) : std::string_view{};
     }
-    QString cellString(int column) const {
-        const std::string_view text = cellText(column);
-        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    }
+    QString cellString(int column) const { return Latin1(cellText(column)); }
 };
 
 // The plan for entering name in the active row of a table laid out as given.

@@ -2,14 +2,9 @@
 
 #include "command_table/command_table.h"
 #include "command_table/row_defaults.h"
+#include "platform/latin1_text.h"
 
-namespace {
-
-QString CellText(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void InitialiseCommandRow(const QString& name, const RowInitialiserPeers& peers) {
     CommandTable& table = peers.table;
@@ -25,7 +20,7 @@ void InitialiseCommandRow(const QString& name, const RowInitialiserPeers& peers)
     FlexGrid& grid = *table.MSFlexGrid1;
     for (int c = kCardColumn; c < row->columns; ++c) {
         const int active = peers.RowPosition;
-        if (table.IsDataRow(active)) grid.setTextMatrix(active, c, CellText(row->text(c)));
+        if (table.IsDataRow(active)) grid.setTextMatrix(active, c, Latin1(row->text(c)));
     }
 
     peers.PanelReadyFlag = false;

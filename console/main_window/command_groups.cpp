@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "encoding/command_catalogue.h"
+#include "platform/latin1_text.h"
 
 namespace {
 
@@ -116,10 +117,6 @@ constexpr std::string_view kTreeOrder[] = {
     "MP_CALL", "C93", "C94", "MP_SET_VAR", "MP_SET_RVAR", "MP_VAR_CALCULATE", "C91", "C92",
     "MP_TIMER", "MP_STOP_WAIT", "MP_SET_RINT"};
 
-QString Text(std::string_view s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 const FolderRow* FindFolder(const QString& key) {
     for (const FolderRow& folder : Folders())
         if (key == QLatin1String(folder.key)) return &folder;
@@ -156,7 +153,7 @@ std::vector<CommandGroup> BuildCommandGroups(const CommandGroupOf& groupOf) {
     for (int g = 1; g <= kCommandGroupCount; ++g) {
         CommandGroup group{CommandGroupCaption(g), QString::fromLatin1(kGroupImages[g - 1]), {}};
         for (std::string_view entry : kTreeOrder) {
-            const QString key = Text(entry);
+            const QString key = Latin1(entry);
             if (const FolderRow* folder = FindFolder(key)) {
                 CommandTreeNode node = FolderNode(*folder, g, groupOf);
                 if (!node.children.empty()) group.nodes.push_back(std::move(node));
@@ -187,7 +184,7 @@ const CommandGroup* FindCommandGroup(const QString& caption) {
 std::vector<QString> TreeCommandNames() {
     std::vector<QString> names;
     for (std::string_view entry : kTreeOrder) {
-        const QString key = Text(entry);
+        const QString key = Latin1(entry);
         if (const FolderRow* folder = FindFolder(key)) {
             for (const char* child : folder->children) names.push_back(QString::fromLatin1(child));
         } else {

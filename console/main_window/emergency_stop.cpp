@@ -12,6 +12,7 @@
 #include "encoding/hex_conversion.h"
 #include "main_window/position_poller.h"
 #include "main_window/resource_images.h"
+#include "platform/latin1_text.h"
 #include "platform/message_service.h"
 
 namespace {
@@ -20,10 +21,6 @@ namespace {
 constexpr uint8_t kRegisterWidth = 4;
 
 const QColor kRed(255, 0, 0);
-
-QString Latin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const StopCommand* FindStopCommand(std::string_view name) {
     for (const StopCommand& command : kStopCommands)

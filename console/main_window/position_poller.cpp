@@ -14,6 +14,7 @@
 #include "main_window/menus_toolbar.h"
 #include "main_window/modbus_frame.h"
 #include "platform/combo_box.h"
+#include "platform/latin1_text.h"
 #include "platform/message_service.h"
 #include "platform/number_text.h"
 
@@ -152,10 +153,6 @@ constexpr std::array<ReturnValueGroup, 3> kReturnValueGroups{{
 }};
 constexpr std::array<std::string_view, kAxisCount> kReturnValueAxes{"01", "02", "04", "08"};
 
-bool SameText(QStringView text, std::string_view latin1) {
-    return text == QLatin1String(latin1.data(), static_cast<qsizetype>(latin1.size()));
-}
-
 }  // namespace
 
 double HexTextToValue(QStringView text) {
@@ -185,7 +182,7 @@ std::optional<int> ReturnValueBox(QStringView functionName, QStringView axis) {
         const QString lower = QString::fromLatin1(group.code.data(), 4);
         if (functionName != lower && functionName != lower.toUpper()) continue;
         for (int i = 0; i < kAxisCount; ++i)
-            if (SameText(axis, kReturnValueAxes[i])) return group.firstBox + i;
+            if (SameLatin1(axis, kReturnValueAxes[i])) return group.firstBox + i;
         return std::nullopt;
     }
     return std::nullopt;

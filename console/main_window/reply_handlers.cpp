@@ -9,6 +9,7 @@
 #include "main_window/modbus_frame.h"
 #include "platform/combo_box.h"
 #include "platform/flex_grid.h"
+#include "platform/latin1_text.h"
 #include "platform/message_service.h"
 
 // ---- Messages ----------------------------------------------------------------------------
@@ -75,10 +76,6 @@ constexpr ReplyMessageTexts kReplyMessages{
     }},
 };
 
-QString Text(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 const HandlerText& HandlerTexts(ReplyFunction handler) {
     for (const HandlerText& texts : kReplyMessages.handlers) {
         if (texts.handler == handler) return texts;
@@ -92,16 +89,16 @@ QString ExceptionMessage(ReplyFunction handler, uint8_t exceptionCode) {
     const HandlerText& texts = HandlerTexts(handler);
     for (const ExceptionText& exception : kReplyMessages.exceptions) {
         if (exception.code != exceptionCode) continue;
-        return Text(exception.firstLine) + Text(texts.firstLineSuffix) + QLatin1Char('\n') +
-               Text(exception.furtherLines);
+        return Latin1(exception.firstLine) + Latin1(texts.firstLineSuffix) + QLatin1Char('\n') +
+               Latin1(exception.furtherLines);
     }
-    if (!texts.numberedUndefinedCode) return Text(kReplyMessages.undefinedCodeShort);
-    return Text(kReplyMessages.undefinedCodePrefix) + QString::number(exceptionCode) +
-           QLatin1Char('\n') + Text(kReplyMessages.undefinedCodeLine);
+    if (!texts.numberedUndefinedCode) return Latin1(kReplyMessages.undefinedCodeShort);
+    return Latin1(kReplyMessages.undefinedCodePrefix) + QString::number(exceptionCode) +
+           QLatin1Char('\n') + Latin1(kReplyMessages.undefinedCodeLine);
 }
 
 QString InvalidReplyMessage(ReplyFunction handler) {
-    return Text(HandlerTexts(handler).invalidReply);
+    return Latin1(HandlerTexts(handler).invalidReply);
 }
 
 // ---- Pure interpretation ---------------------------------------------------------------
@@ -134,7 +131,7 @@ QByteArray ZeroFilled(const QByteArray& reply) {
 
 const ReadBackCommand* FindReadBack(uint8_t functionCode, const QString& name) {
     for (const ReadBackCommand& command : kReadBackCommands) {
-        if (command.functionCode == functionCode && name == Text(command.name)) return &command;
+        if (command.functionCode == functionCode && name == Latin1(command.name)) return &command;
     }
     return nullptr;
 }
@@ -273,7 +270,7 @@ ReplyOutcome InterpretFC16Reply(const QByteArray& reply, const ReplySituation& s
             const uint16_t start = *modbus::Word(reply, kEchoedStartAt);
             const SettingsReply* settings = FindSettingsReply(16, s.settingStartAddress);
             if (settings && start == static_cast<uint16_t>(settings->startAddress)) {
-                if (!settings->status.empty()) out.filterStatus = Text(settings->status);
+                if (!settings->status.empty()) out.filterStatus = Latin1(settings->status);
                 out.clearSetting = true;
             }
             return out;
@@ -330,7 +327,7 @@ ReplyOutcome InterpretFC3Reply(const QByteArray& reply, const ReplySituation& s)
         case 0x83:
             StartException(*functionCode, out, true, true);
             if (settings) {
-                if (!settings->failure.empty()) out.filterStatus = Text(settings->failure);
+                if (!settings->failure.empty()) out.filterStatus = Latin1(settings->failure);
                 out.clearSetting = true;
             }
             FinishException(ReplyFunction::FC3, reply, out, true);
