@@ -5,6 +5,7 @@
 
 #include "command_table/command_table.h"
 #include "command_table/panel_table_sync.h"
+#include "encoding/machine_data_split.h"
 #include "panels/parameter_panel.h"
 #include "platform/combo_box.h"
 #include "platform/number_text.h"
@@ -212,7 +213,7 @@ void ControlKeyBoardInput(ComboBox& IComboBox, const PanelTableSync& sync) {
 }
 
 void SwitchMachineDataFields(QStringView address, const PanelTableSync& sync) {
-    const bool integer = LeadingNumber(address) <= kLastIntegerMachineData;
+    const bool integer = LeadingNumber(address) <= kLastIntegerMd;
     ParameterPanel& panel = sync.panel;
     panel.cbo_Write[3]->setEnabled(!integer);
     panel.txt_2_Write->setEnabled(!integer);

@@ -35,8 +35,6 @@ inline constexpr int kKeyPoint = 46;
 
 // The largest number a value combo admits, either sign.
 inline constexpr double kTypedNumberLimit = 2000000000.0;
-// Machine data up to this address hold integers, above it floating point.
-inline constexpr double kLastIntegerMachineData = 1023.0;
 
 // The first item, from position 0 on, that is not empty and begins with
 // candidate (letters compared without regard to case); -1 for none.

@@ -7,16 +7,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "encoding/machine_data_split.h"
 #include "platform/number_text.h"
 #include "platform/popup_menu.h"
 #include "platform/twips.h"
 
 namespace {
 
-// The machine-data numbers up to this one are written with a command frame;
-// the larger ones through the device library, which takes its value from
-// another column of the row.
-constexpr double kLastFrameMachineData = 1023;
 // Gap between the table's edge and the row button, in twips.
 constexpr int kRowButtonInset = 10;
 
@@ -169,8 +166,8 @@ void RowOperations::MSFlexGrid1_Click() {
         // Column 4 holds the value of a frame-written number, column 5 that
         // of a library-written one; the other column has no editor.
         const double number = LeadingNumber(grid.textMatrix(rowPosition, 3));
-        const bool noEditor = (columnPosition == 4 && number > kLastFrameMachineData) ||
-                              (columnPosition == 5 && number <= kLastFrameMachineData);
+        const bool noEditor = (columnPosition == 4 && number > kLastIntegerMd) ||
+                              (columnPosition == 5 && number <= kLastIntegerMd);
         if (!noEditor && ShowCellEditor) ShowCellEditor();
     } else {
         EnableValueCombo();
