@@ -16,7 +16,11 @@ namespace {
 constexpr const char* kDefaultFolder = "/etc/nxk4720b";
 constexpr const char* kFileName = "Passwd";
 constexpr mode_t kFolderMode = 0755;
-constexpr mode_t kFileMode = 0644;
+// Passwd and its temporary copies are their owner's alone, from the moment
+// each exists: they are created with this mode and set to it whatever the
+// umask. A rewrite replaces the file, so a Passwd with wider rights gets
+// this mode on the next write.
+constexpr mode_t kFileMode = 0600;
 
 // A file descriptor closed when it goes out of scope.
 class Fd {
@@ -112,8 +116,8 @@ bool ValidStoreContent(std::string_view content) {
 namespace {
 
 // Creates the folder when it does not exist yet. A folder created here gets
-// mode 0755 whatever the process's umask, so that every user's processes can
-// read the store.
+// mode 0755 whatever the process's umask: every user's processes can look
+// into it, while Passwd itself is its owner's alone.
 bool EnsureFolder(const std::string& folder) {
     if (::mkdir(folder.c_str(), kFolderMode) == 0) {
         ::chmod(folder.c_str(), kFolderMode);

@@ -7,7 +7,8 @@
 // crypto_pwhash_str, interactive limits), and passwords are checked against
 // it with crypto_pwhash_str_verify. The file is replaced atomically (a
 // temporary file in the same folder, flushed, renamed over it) with mode
-// 0644, and it is never opened through a symbolic link.
+// 0600, readable by its owner alone, and it is never opened through a
+// symbolic link.
 //
 // A Passwd that exists but cannot be read, is no regular file, or holds
 // anything other than nothing or a valid hash string is never overwritten by
@@ -59,13 +60,14 @@ inline constexpr int kStoreWritten = 0;
 inline constexpr int kStoreWriteFailed = 1;   // the file could not be written or hashed
 inline constexpr int kStoreFolderFailed = 2;  // the folder could not be created or opened
 
-// Creates the folder (mode 0755) if needed and an empty Passwd (mode 0644)
+// Creates the folder (mode 0755) if needed and an empty Passwd (mode 0600)
 // when there is no Passwd yet; an existing Passwd, whatever it holds, is left
 // as it is (and counts as done).
 int CreatePasswordKey();
 
 // Replaces Passwd atomically with the hash of `password`, or with an empty
-// file when `password` is empty; creates the folder if needed. A symbolic
+// file when `password` is empty, in a file of mode 0600 (also when the old
+// Passwd had wider rights); creates the folder if needed. A symbolic
 // link named Passwd is replaced, never followed.
 int WriteStoredPassword(const char* password);
 

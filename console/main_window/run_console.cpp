@@ -17,6 +17,10 @@ int RunConsole() {
     window = &mainWindow;
     mainWindow.show();
     const int exitCode = QApplication::exec();
+    // The end has begun: from here until the process is gone (the window,
+    // the application object and the libraries still go) a signal must not
+    // end it with the signal's own status instead of exitCode.
+    termination.IgnoreFromNow();
     window = nullptr;
     return exitCode;
 }

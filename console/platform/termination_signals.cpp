@@ -63,6 +63,18 @@ TerminationSignals::~TerminationSignals() {
         if (fd >= 0) ::close(fd);
 }
 
+void TerminationSignals::IgnoreFromNow() {
+    if (!active_) return;
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        ::sigaction(kSignals[i], &ignore, nullptr);
+        previous_[i] = ignore;  // what the destructor puts back
+    }
+    notifier_->setEnabled(false);
+}
+
 void TerminationSignals::Deliver() {
     unsigned char buffer[64];
     for (;;) {

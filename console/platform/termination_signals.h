@@ -8,7 +8,7 @@
 // loop runs wait in the pipe.
 //
 // One instance at a time; it restores the signals' previous handlers when it
-// goes.
+// goes, unless it was told to ignore them from then on.
 #pragma once
 
 #include <QObject>
@@ -34,6 +34,12 @@ class TerminationSignals : public QObject {
     // Whether the signals are caught (false when the pipe could not be made;
     // they then keep their previous handlers).
     bool Active() const { return active_; }
+
+    // For a program whose end has begun: from now on the signals are
+    // ignored, nothing more is delivered, and they stay ignored after this
+    // instance goes, so that a late signal cannot end the process another
+    // way. Does nothing on an instance that does not catch the signals.
+    void IgnoreFromNow();
 
     // The signals caught.
     static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};

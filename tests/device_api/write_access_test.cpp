@@ -392,7 +392,7 @@ TEST_F(WriteAccess, FreshStoreIsCreatedEmptyAndAllowsWrites) {
     EXPECT_TRUE(fs::is_directory(StoreFolder()));
     ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(StoreFile())));
     EXPECT_EQ(fs::file_size(StoreFile()), 0u);
-    EXPECT_EQ(Mode(StoreFile()), 0644u);
+    EXPECT_EQ(Mode(StoreFile()), 0600u);
 
     EXPECT_EQ(NXK_Access_State(), 1);
     ExpectWritesSent();
@@ -442,9 +442,21 @@ TEST_F(WriteAccess, StoreHoldsOnlyAHashOfThePassword) {
     const std::string stored = ReadFile(StoreFile());
     EXPECT_TRUE(stored.starts_with("$argon2id$")) << stored;
     EXPECT_EQ(stored.find(kPassword), std::string::npos);
-    EXPECT_EQ(Mode(StoreFile()), 0644u);
+    EXPECT_EQ(Mode(StoreFile()), 0600u);
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(StoreFile())));
     EXPECT_EQ(Describe(StoreFolder()), "Passwd: file[" + stored + "]; ");  // no temporary left
+}
+
+TEST_F(WriteAccess, AStoreOthersCanReadIsTightenedByTheNextChange) {
+    fs::permissions(StoreFile(), fs::perms(0644));
+    ASSERT_EQ(Mode(StoreFile()), 0644u);
+    ASSERT_EQ(NXK_Set_PWD("", kPassword), 0);
+    EXPECT_EQ(Mode(StoreFile()), 0600u);
+
+    fs::permissions(StoreFile(), fs::perms(0666));
+    ASSERT_EQ(NXK_Reset_PWD(kPassword), 0);
+    EXPECT_EQ(Mode(StoreFile()), 0600u);
+    EXPECT_EQ(fs::file_size(StoreFile()), 0u);
 }
 
 TEST_F(WriteAccess, ChangesNeedTheStoredPassword) {
@@ -546,21 +558,24 @@ TEST_F(WriteAccess, AnotherProcessStartsLockedWhileAPasswordIsStored) {
 }
 
 TEST_F(WriteAccess, LoadCreatesAMissingStoreWhateverTheUmask) {
-    const fs::path noFolder = ProbeStore("no-folder");
-    const fs::path noFile = ProbeStore("no-file");
-    fs::create_directory(noFile);
-    const mode_t saved = ::umask(077);
-    const Numbers withoutFolder = Probe(noFolder);
-    const Numbers withoutFile = Probe(noFile);
-    ::umask(saved);
+    for (const mode_t mask : {077, 022, 0}) {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
+        const fs::path noFolder = ProbeStore("no-folder");
+        const fs::path noFile = ProbeStore("no-file");
+        fs::create_directory(noFile);
+        const mode_t saved = ::umask(mask);
+        const Numbers withoutFolder = Probe(noFolder);
+        const Numbers withoutFile = Probe(noFile);
+        ::umask(saved);
 
-    EXPECT_EQ(withoutFolder, kStartsOpen);
-    EXPECT_EQ(withoutFile, kStartsOpen);
-    EXPECT_EQ(Mode(noFolder), 0755u);
-    for (const fs::path& folder : {noFolder, noFile}) {
-        SCOPED_TRACE(folder.string());
-        EXPECT_EQ(Describe(folder), "Passwd: file[]; ");
-        EXPECT_EQ(Mode(folder / "Passwd"), 0644u);
+        EXPECT_EQ(withoutFolder, kStartsOpen);
+        EXPECT_EQ(withoutFile, kStartsOpen);
+        EXPECT_EQ(Mode(noFolder), 0755u);
+        for (const fs::path& folder : {noFolder, noFile}) {
+            SCOPED_TRACE(folder.string());
+            EXPECT_EQ(Describe(folder), "Passwd: file[]; ");
+            EXPECT_EQ(Mode(folder / "Passwd"), 0600u);
+        }
     }
 }
 

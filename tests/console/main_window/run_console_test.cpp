@@ -1,13 +1,16 @@
 // The console's run ending on SIGTERM, SIGINT and SIGHUP the way "E&xit"
 // ends it: exit code 0 and Param.log written once, also while a sender waits
-// for a reply, and not while a firmware download runs.
+// for a reply, also under a stream of signals that goes on until the process
+// is gone, and not while a firmware download runs.
 //
 // The console runs in a child process: this test program started again with
 // DRIVIX_CONSOLE_CHILD set runs only ConsoleChild.Run, which runs the console
-// as main() does.
+// as main() does; or the console program itself.
 #include "main_window/run_console.h"
 
+#include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -16,8 +19,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "param_log_records.h"
@@ -122,6 +130,79 @@ class ConsoleProcess {
     QByteArray output;
 };
 
+// The console program itself (it lies beside this test program), started
+// offscreen with a program folder and a store folder of its own.
+class ConsoleProgram {
+  public:
+    ConsoleProgram() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DRIVIX_HOME", home.path());
+        env.insert("NXK_STORE_DIR", store.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        std::vector<std::string> entries;
+        for (const QString& e : env.toStringList()) entries.push_back(e.toStdString());
+        std::vector<char*> envp;
+        for (std::string& e : entries) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program =
+            QDir(QCoreApplication::applicationDirPath()).filePath("drivix_utility").toStdString();
+        char* argv[] = {program.data(), nullptr};
+        if (::posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+            pid_ = -1;
+    }
+    ~ConsoleProgram() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    ConsoleProgram(const ConsoleProgram&) = delete;
+    ConsoleProgram& operator=(const ConsoleProgram&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    QString ParamLog() const { return QDir(home.path()).filePath("Param.log"); }
+
+    // Waits until the program catches `signal` (from then on a signal is
+    // the program's to handle); false when it ended first.
+    bool WaitUntilCatching(int signal) {
+        const std::string status = "/proc/" + std::to_string(pid_) + "/status";
+        for (;;) {
+            if (::waitpid(pid_, &status_, WNOHANG) != 0) {
+                pid_ = -1;
+                return false;
+            }
+            std::ifstream in(status);
+            for (std::string line; std::getline(in, line);)
+                if (line.starts_with("SigCgt:") &&
+                    (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0)
+                    return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // Sends `signal` over and over, from the first one until the program has
+    // ended; returns its wait status.
+    int SendUntilEnded(int signal) {
+        while (::waitpid(pid_, &status_, WNOHANG) == 0) ::kill(pid_, signal);
+        pid_ = -1;
+        return status_;
+    }
+
+    QTemporaryDir home;
+    QTemporaryDir store;
+
+  private:
+    pid_t pid_ = -1;
+    int status_ = 0;
+};
+
+// How a process ended, from its wait status.
+std::string Ending(int status) {
+    if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+    return "status " + std::to_string(status);
+}
+
 const std::pair<int, const char*> kSignals[] = {
     {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
 
@@ -210,6 +291,20 @@ TEST(ConsoleSignals, EachSignalEndsAConsoleWhoseSenderWaitsForAReply) {
         EXPECT_EQ(ReadFile(console.ParamLog()), settings);
         EXPECT_EQ(writes.Count(), 1);
         EXPECT_EQ(fake.Requests().size(), 1u);
+    }
+}
+
+TEST(ConsoleSignals, AStreamOfSignalsEndsTheConsoleProgramWithCodeZeroAndOneSave) {
+    for (const auto& [signal, name] : kSignals) {
+        SCOPED_TRACE(name);
+        ConsoleProgram console;
+        ASSERT_TRUE(console.Started());
+        FileWrites writes(console.home.path(), "Param.log");
+        ASSERT_TRUE(console.WaitUntilCatching(signal));
+        const int status = console.SendUntilEnded(signal);
+        EXPECT_EQ(Ending(status), "exit code 0");
+        EXPECT_EQ(ReadFile(console.ParamLog()), kDefaultRecord);
+        EXPECT_EQ(writes.Count(), 1);
     }
 }
 

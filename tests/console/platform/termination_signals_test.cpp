@@ -86,3 +86,35 @@ TEST(TerminationSignals, ThePreviousHandlersComeBackAndOnlyOneInstanceCatches) {
     }
     for (int i = 0; i < 3; ++i) ::sigaction(kCaught[i], &before[i], nullptr);
 }
+
+TEST(TerminationSignals, OnceToldToIgnoreNothingMoreIsDeliveredAndTheSignalsStayIgnored) {
+    constexpr int kCaught[] = {SIGTERM, SIGINT, SIGHUP};
+    struct sigaction byDefault = {};
+    byDefault.sa_handler = SIG_DFL;
+    struct sigaction before[3] = {};
+    for (int i = 0; i < 3; ++i) ::sigaction(kCaught[i], &byDefault, &before[i]);
+
+    std::vector<int> first;
+    std::vector<int> second;
+    {
+        TerminationSignals one([&](int s) { first.push_back(s); });
+        {
+            // An instance that does not catch the signals leaves them alone.
+            TerminationSignals two([&](int s) { second.push_back(s); });
+            two.IgnoreFromNow();
+        }
+        for (int s : kCaught) EXPECT_NE(CurrentHandler(s), SIG_IGN);
+
+        ::raise(SIGINT);  // waits in the pipe
+        one.IgnoreFromNow();
+        for (int s : kCaught) EXPECT_EQ(CurrentHandler(s), SIG_IGN);
+        // Were any of them still caught or back at its default, the process
+        // would end here or the callback would run.
+        for (int s : kCaught) ::raise(s);
+        ProcessPendingEvents();
+        EXPECT_TRUE(first.empty());
+        EXPECT_TRUE(second.empty());
+    }
+    for (int s : kCaught) EXPECT_EQ(CurrentHandler(s), SIG_IGN);
+    for (int i = 0; i < 3; ++i) ::sigaction(kCaught[i], &before[i], nullptr);
+}
