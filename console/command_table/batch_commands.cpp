@@ -44,7 +44,6 @@ class RunScope {
         p_.poller.Pause();
     }
     ~RunScope() {
-        p_.table.ClearBlockState();
         p_.poller.Resume();
         p_.cmdAddToList.setEnabled(addToBatch_);
         p_.UpdateFlexGrid = updateFlexGrid_;

@@ -49,8 +49,8 @@ void OpenMacroFile(CommandTable& table);
 
 // What the batch run reads, writes and calls.
 struct BatchRunPeers {
-    // The grid, RowPosition (the run's row counter), the highlight, the
-    // block state and RunInProgress.
+    // The grid, RowPosition (the run's row counter), the highlight and
+    // RunInProgress.
     CommandTable& table;
     bool& RunBatchInProc;
     bool& BatchErrorFlag;
@@ -82,8 +82,9 @@ struct BatchRunPeers {
 // active again; "MP sent successfully!" is shown only when the check showed
 // no message, no row was refused and every row sent got its reply while
 // connected. A run that ends early clears RunBatchInProc and BatchEndPending.
-// Every end clears the block state and resumes polling that was on. Does
-// nothing while a run is in progress.
+// Every end resumes polling that was on. The block check keeps no state
+// between runs: each run checks its table from a clear start. Does nothing
+// while a run is in progress.
 void DownLoadMacroTable(const BatchRunPeers& peers);
 
 // "Could not open <path>!" CR LF <description>: a batch file that could not

@@ -40,12 +40,6 @@ CommandTable::CommandTable(QWidget* page, int16_t& RowPosition, int16_t& ColumnP
     cmdFixedRow->hide();
 }
 
-void CommandTable::ClearBlockState() {
-    InMpRoutine = false;
-    InIsrRoutine = false;
-    RoutineLinesLeft = 0;
-}
-
 bool CommandTable::IsDataRow(int r) const {
     return r >= 1 && r < MSFlexGrid1->rows();
 }

@@ -51,13 +51,6 @@ class CommandTable {
     int HighlightedRow = 1;
     int HighlightedColCount = 2;
 
-    // Block state of the batch check: a macro-program block or an
-    // interrupt-routine block is open, and the lines still free in it.
-    bool InMpRoutine = false;
-    bool InIsrRoutine = false;
-    int16_t RoutineLinesLeft = 0;
-    void ClearBlockState();
-
     // A batch run is sending the table: the operator's edits (the row
     // operations, clicks that open a cell editor, "Delete Table Content",
     // opening a batch file) are refused until it ends.

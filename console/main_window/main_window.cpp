@@ -490,11 +490,10 @@ void MotionControlProgrammTest::Form_Load() {
     RunBatchInProc = false;
     BatchEndPending = false;
 
-    // Firmware download, batch check and device-library socket cleared.
+    // Firmware download and device-library socket cleared.
     GlobalVariables& g = Globals();
     g.DownloadBusy = false;
     g.DownloadComIndex = 0;
-    Table->ClearBlockState();
     g.DeviceSocket = 0;
 }
 

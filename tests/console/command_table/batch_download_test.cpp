@@ -47,12 +47,11 @@ class BatchDownload : public DispatchTest {
         ASSERT_EQ(w->TimerSwitchButton->text(), "Disable");
     }
 
-    void ExpectBlockStateClear() {
-        EXPECT_FALSE(w->Table->InMpRoutine);
-        EXPECT_FALSE(w->Table->InIsrRoutine);
-        EXPECT_EQ(w->Table->RoutineLinesLeft, 0);
-        EXPECT_FALSE(w->Table->RunInProgress);
-    }
+    // The run is over: the table takes the operator's edits again. The
+    // block check keeps no state between runs: the second runs of
+    // TwoRunsInARowStartWithClearBlockState show that a run starts from a
+    // clear check whatever the run before it left.
+    void ExpectRunOver() { EXPECT_FALSE(w->Table->RunInProgress); }
 
     // The value of the single value parameter of a SET_V frame.
     static int32_t SetVValue(const fake::Request& r) {
@@ -136,7 +135,7 @@ TEST_F(BatchDownload, TheCheckPassStopsBeforeAnythingIsSent) {
         RunBatch();
         ExpectRequestCount(sentSoFar + c.sent);
         sentSoFar += c.sent;
-        ExpectBlockStateClear();
+        ExpectRunOver();
         if (c.text) {
             ASSERT_EQ(messages.shown.size(), 1u);
             EXPECT_EQ(messages.shown[0].text, c.text);
@@ -251,7 +250,7 @@ TEST_F(BatchDownload, NotConnectedNothingIsSentAndNoSuccessIsShown) {
     EXPECT_NE(Panel(6), kSent);
     EXPECT_TRUE(w->BatchEndPending);
     EXPECT_EQ(w->RowPosition, 1);
-    ExpectBlockStateClear();
+    ExpectRunOver();
 }
 
 TEST_F(BatchDownload, AnExceptionReplyStopsTheRunOnItsRowAndPollingRunsAgain) {
@@ -280,7 +279,7 @@ TEST_F(BatchDownload, AnExceptionReplyStopsTheRunOnItsRowAndPollingRunsAgain) {
     EXPECT_FALSE(w->RunBatchInProc);
     EXPECT_FALSE(w->BatchEndPending);
     EXPECT_NE(Panel(6), kSent);
-    ExpectBlockStateClear();
+    ExpectRunOver();
 
     // Polling is running again.
     EXPECT_EQ(w->TimerSwitchButton->text(), "Disable");
@@ -440,7 +439,7 @@ TEST_F(BatchDownload, DuringAReplyWaitTheTableAndTheBatchEntriesDoNothingButAbor
     ExpectRequestCount(3);
     EXPECT_TRUE(w->BatchEndPending);
     EXPECT_NE(Panel(6), kSent);
-    ExpectBlockStateClear();
+    ExpectRunOver();
     EXPECT_TRUE(w->UpdateFlexGrid);
     EXPECT_TRUE(w->Panel->cmdAddToList->isEnabled());
     EXPECT_EQ(cells(), before);
@@ -466,7 +465,7 @@ TEST_F(BatchDownload, TwoRunsInARowStartWithClearBlockState) {
         if (c.polling && w->TimerSwitchButton->text() == "Enable") PollingOn();
         SetTable(c.first);
         RunBatch();
-        ExpectBlockStateClear();
+        ExpectRunOver();
 
         // The second run: a block that the first run's state would break.
         messages.shown.clear();
@@ -477,7 +476,7 @@ TEST_F(BatchDownload, TwoRunsInARowStartWithClearBlockState) {
         EXPECT_TRUE(messages.shown.empty());
         ExpectRequestCount(sent + 3);
         EXPECT_EQ(Panel(6), kSent);
-        ExpectBlockStateClear();
+        ExpectRunOver();
         EXPECT_EQ(w->PollingFlag, c.polling);
         messages.shown.clear();
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "encoding/command_catalogue.h"
+#include "panels/panel_table.h"
 
 namespace {
 
@@ -177,6 +178,44 @@ TEST(BatchRun, LineCostTableCoversExactlyTheCatalogue) {
     EXPECT_EQ(retired[1], "CONTINUE_INTP_ARRAY");
     for (std::string_view name : retired)
         EXPECT_EQ(FindCommand(QString::fromLatin1(name.data(), name.size())), nullptr);
+}
+
+// Each command's panel marks the lines the command takes in a routine
+// ("MP_FL x N", N its line cost) and shows no mark for a command a routine
+// may not hold (cost 0). The exceptions are the routine brackets named
+// below: they cost one line where they close or nest a block, but their
+// panels show no mark.
+TEST(BatchRun, PanelLineCostMarkIsTheLineCost) {
+    struct Unmarked {
+        const char* name;
+        const char* why;
+    };
+    const Unmarked unmarked[] = {
+        {"MP_CREATE", "opens a macro program; the opening row is not counted in it"},
+        {"ISR_CREATE", "opens an interrupt routine; the opening row is not counted in it"},
+        {"ISR_CLOSE", "closes an interrupt routine; its panel shows no mark, MP_CLOSE's does"},
+    };
+    std::map<std::string, const char*> exceptions;
+    for (const Unmarked& u : unmarked) exceptions[u.name] = u.why;
+
+    std::size_t exceptionsSeen = 0;
+    for (const LineCostEntry& e : LineCostTable()) {
+        const std::string name(e.name);
+        SCOPED_TRACE(name);
+        const panels::PanelSpec* panel =
+            panels::FindPanel(QString::fromLatin1(e.name.data(), qsizetype(e.name.size())));
+        ASSERT_NE(panel, nullptr);
+        const auto exception = exceptions.find(name);
+        if (exception == exceptions.end()) {
+            EXPECT_EQ(panel->lineCost, e.cost);
+            continue;
+        }
+        SCOPED_TRACE(exception->second);
+        ++exceptionsSeen;
+        EXPECT_EQ(e.cost, 1);
+        EXPECT_EQ(panel->lineCost, 0);
+    }
+    EXPECT_EQ(exceptionsSeen, std::size(unmarked));
 }
 
 TEST(BatchRun, CheckPass) {

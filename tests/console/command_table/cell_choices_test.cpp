@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "encoding/command_catalogue.h"
+#include "panels/panel_plan.h"
+#include "panels/panel_table.h"
 
 namespace {
 
@@ -614,4 +617,122 @@ TEST(CellChoices, AxisSetList) {
     EXPECT_EQ(sets.join(u' '), u"X Y Z U XY XZ XU YZ YU ZU XYZ XYU XZU YZU XYZU");
     for (int n = 0; n <= 127; ++n)
         EXPECT_EQ(list[15 + n], QStringLiteral("bVAR") + QString::number(n));
+}
+
+// ---------------------------------------------------------------------------
+// The cells against the panels
+
+namespace {
+
+// prefix0, prefix1, ... prefix<last>, written out the way both lists write
+// their name runs.
+QStringList Names(const char* prefix, int first, int last) {
+    QStringList names;
+    for (int n = first; n <= last; ++n) names << QString::fromLatin1(prefix) + QString::number(n);
+    return names;
+}
+
+// A list as plain strings, so that a failure prints its items.
+std::vector<std::string> Strs(const QStringList& list) {
+    std::vector<std::string> strings;
+    for (const QString& item : list) strings.push_back(Str(item));
+    return strings;
+}
+
+QStringList Texts(std::initializer_list<const char*> texts) {
+    QStringList list;
+    for (const char* t : texts) list << QString::fromLatin1(t);
+    return list;
+}
+
+// A parameter whose cell list and panel list part: both hold the same items
+// up to index `at`, and from there on these.
+struct ListDifference {
+    const char* command;
+    int firstColumn;
+    int lastColumn;
+    const char* why;
+    int at;
+    QStringList cell;   // the cell list's items from `at` on
+    QStringList panel;  // the panel list's items from `at` on
+};
+
+// A panel slot that has no column of the table row: the box a read shows
+// its value in, which is never sent and offers no list.
+struct SlotWithoutColumn {
+    const char* command;
+    int slot;
+};
+
+}  // namespace
+
+// A parameter cell offers the items that the command's panel offers for the
+// same parameter (panel slot N edits column N + 2), item by item, with the
+// variable names that every panel build shows. The exceptions are named
+// below with what each side holds; every other column of every command
+// matches exactly.
+TEST(CellChoices, SameItemsAsThePanelSlotOfTheParameter) {
+    const QStringList bVarNames = Names("bVAR", 0, 127);
+    const ListDifference differences[] = {
+        {"SET_FILTER", 4, 4, "the panel's mode list has \"14\" where the cell offers \"16\"", 5,
+         Texts({"16"}) + bVarNames, Texts({"14"}) + bVarNames},
+        {"GET_CV", 3, 3, "the panel offers the four axes alone, the cell the bVAR names too", 4,
+         bVarNames, QStringList()},
+        {"GET_CA", 3, 3, "the panel offers the four axes alone, the cell the bVAR names too", 4,
+         bVarNames, QStringList()},
+        {"SYNC_ACTION", 11, 14,
+         "after the routine numbers the panel offers the ISR names, the cell the bVAR names", 21,
+         bVarNames, Names("ISR", 1, 20)},
+    };
+    const SlotWithoutColumn readBoxes[] = {
+        {"READ_MD", 2}, {"READ_MD", 3}, {"GET_RINT_STATE", 2}, {"READ_bVAR", 2}, {"READ_VAR", 2},
+    };
+
+    std::map<std::pair<std::string, int>, const ListDifference*> differs;
+    for (const ListDifference& d : differences)
+        for (int column = d.firstColumn; column <= d.lastColumn; ++column)
+            differs[{d.command, column}] = &d;
+    std::set<std::pair<std::string, int>> boxes;
+    for (const SlotWithoutColumn& b : readBoxes) boxes.insert({b.command, b.slot});
+
+    std::size_t differencesSeen = 0;
+    std::size_t boxesSeen = 0;
+    for (const CommandColumns& c : kCommands) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        const panels::PanelSpec* panel = panels::FindPanel(name);
+        ASSERT_NE(panel, nullptr);
+        const int slotCount = static_cast<int>(panel->rows.size());
+        for (int column = 3; column <= LastColumn(c); ++column) {
+            SCOPED_TRACE("column " + std::to_string(column));
+            ASSERT_LE(column - 2, slotCount);
+            const QStringList cell = CellChoicesFor(name, column, u"").items;
+            const QStringList fromPanel = panels::ListItems(panel->rows[column - 3].list, true);
+            const auto difference = differs.find({c.name, column});
+            if (difference == differs.end()) {
+                EXPECT_EQ(Strs(cell), Strs(fromPanel));
+                continue;
+            }
+            const ListDifference& d = *difference->second;
+            SCOPED_TRACE(d.why);
+            ++differencesSeen;
+            EXPECT_EQ(Strs(cell.mid(0, d.at)), Strs(fromPanel.mid(0, d.at)));
+            EXPECT_EQ(Strs(cell.mid(d.at)), Strs(d.cell));
+            EXPECT_EQ(Strs(fromPanel.mid(d.at)), Strs(d.panel));
+        }
+        // Panel slots past the row's last column are the reads' value boxes.
+        for (int slot = LastColumn(c) - 1; slot <= slotCount; ++slot) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            const panels::SlotSpec& s = panel->rows[slot - 1];
+            EXPECT_EQ(boxes.count({c.name, slot}), 1u);
+            EXPECT_TRUE(s.control == panels::SlotControl::ReadBack1Read ||
+                        s.control == panels::SlotControl::ReadBack1Write ||
+                        s.control == panels::SlotControl::ReadBack2Write);
+            EXPECT_TRUE(s.list.empty());
+            ++boxesSeen;
+        }
+    }
+    // Every exception named above is one that exists.
+    EXPECT_EQ(differencesSeen, differs.size());
+    EXPECT_EQ(boxesSeen, boxes.size());
 }

@@ -72,12 +72,6 @@ TEST(CommandTable, DesignAndRowNumbers) {
     EXPECT_EQ(grid->textMatrix(1, 0), "1");
     EXPECT_EQ(grid->textMatrix(11, 0), "11");
     EXPECT_EQ(grid->cellAlignment(11, 0), Qt::AlignCenter);
-
-    table.InMpRoutine = true;
-    table.RoutineLinesLeft = 7;
-    table.ClearBlockState();
-    EXPECT_FALSE(table.InMpRoutine || table.InIsrRoutine);
-    EXPECT_EQ(table.RoutineLinesLeft, 0);
 }
 
 TEST(CommandTable, CommandNamesAreTheCataloguesExactly) {

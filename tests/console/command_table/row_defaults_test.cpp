@@ -106,6 +106,9 @@ TEST(RowDefaults, ColumnCountMatchesTheCatalogueParameters) {
     }
 }
 
+// Every command's row default, written out: the column count and the texts
+// of columns 2 to N-1, one case per command in the order of the command-name
+// list. A changed default of any command fails here.
 TEST(RowDefaults, LiteralDefaults) {
     struct Case {
         const char* name;
@@ -113,53 +116,92 @@ TEST(RowDefaults, LiteralDefaults) {
         Texts texts;  // columns 2 to N-1
     };
     const Case cases[] = {
-        // Basic setting, status, Torvo I/O and homing.
+        // Basic setting, external-input driving and machine data.
         {"RESET_CARD", 3, {"1"}},
         {"CLEAR_CARD_BUFFER", 3, {"1"}},
         {"SET_PULSE_MODE", 5, {"1", "XYZU", "0"}},
         {"SET_MAX_V", 5, {"1", "XYZU", "2000000"}},
+        {"SET_HLMT", 6, {"1", "XYZU", "0", "0"}},
+        {"LIMITSTOP_MODE", 5, {"1", "XYZU", "0"}},
+        {"SET_NHOME", 5, {"1", "XYZU", "0"}},
+        {"SET_HOME_EDGE", 5, {"1", "XYZU", "0"}},
         {"SET_SLMT", 7, {"1", "XYZU", "20000", "-3000", "0"}},
+        {"CLEAR_SLMT", 4, {"1", "XYZU"}},
         {"SET_ENCODER", 7, {"1", "XYZU", "0", "0", "0"}},
+        {"SERVO_ON", 4, {"1", "XYZU"}},
+        {"SERVO_OFF", 4, {"1", "XYZU"}},
+        {"SET_ALARM", 6, {"1", "XYZU", "0", "0"}},
+        {"SET_INPOS", 6, {"1", "XYZU", "0", "0"}},
+        {"SET_FILTER", 6, {"1", "XYZU", "0", "0"}},
         {"VRING_ENABLE", 5, {"1", "XYZU", "0"}},
+        {"VRING_DISABLE", 4, {"1", "XYZU"}},
+        {"AVTRI_ENABLE", 4, {"1", "XYZU"}},
+        {"AVTRI_DISABLE", 4, {"1", "XYZU"}},
         {"EXD_MP", 5, {"1", "XYZU", "0"}},
+        {"EXD_FP", 5, {"1", "XYZU", "0"}},
+        {"EXD_CP", 5, {"1", "XYZU", "0"}},
         {"EXD_DISABLE", 4, {"1", "XYZU"}},
         {"READ_MD", 4, {"1", "0"}},
         {"WRITE_MD", 6, {"1", "0", "0", "0"}},
+        // Status and Torvo I/O.
+        {"SET_LP", 5, {"1", "XYZU", "0"}},
         {"GET_LP", 4, {"1", "X"}},
+        {"SET_EP", 5, {"1", "XYZU", "0"}},
+        {"GET_EP", 4, {"1", "X"}},
         {"GET_CV", 4, {"1", "X"}},
+        {"GET_CA", 4, {"1", "X"}},
         {"GET_DI", 5, {"1", "X", "0"}},
+        {"GET_DI_ALL", 4, {"1", "X"}},
         {"GET_ERROR", 3, {"1"}},
         {"GET_ERROR_CODE", 4, {"1", "X"}},
         {"TORVO_IN", 4, {"1", "0"}},
         {"TORVO_OUT", 5, {"1", "0", "0"}},
+        // Homing.
         {"SET_HV", 5, {"1", "XYZU", "0"}},
+        {"HOME_LIMIT", 5, {"1", "XYZU", "0"}},
         {"SET_HOME_MODE", 9, {"1", "XYZU", "0", "0", "0", "0", "0"}},
         {"HOME_START", 4, {"1", "XYZU"}},
-        // Single-axis motion and interpolation.
+        // Single-axis motion.
         {"NORMAL_SPEED", 5, {"1", "XYZU", "0"}},
         {"SET_SV", 5, {"1", "XYZU", "8000"}},
+        {"SET_V", 5, {"1", "XYZU", "8000"}},
         {"SET_A", 5, {"1", "XYZU", "125"}},
+        {"SET_D", 5, {"1", "XYZU", "125"}},
         {"SET_K", 5, {"1", "XYZU", "100"}},
+        {"SET_L", 5, {"1", "XYZU", "100"}},
         {"SET_AO", 5, {"1", "XYZU", "200"}},
+        {"FIXED_MOVE", 5, {"1", "XYZU", "200"}},
+        {"SET_PULSE", 5, {"1", "XYZU", "0"}},
         {"CONTINUE_MOVE", 5, {"1", "XYZU", "8000"}},
+        // Interpolation.
         {"AXIS_ASSIGN", 6, {"1", "X", "Y", "Z"}},
         {"VECTOR_SPEED", 4, {"1", "0"}},
         {"SET_VSV", 4, {"1", "100"}},
         {"SET_VV", 4, {"1", "8000"}},
+        {"SET_VA", 4, {"1", "125"}},
+        {"SET_VD", 4, {"1", "125"}},
         {"SET_VK", 4, {"1", "100"}},
+        {"SET_VL", 4, {"1", "100"}},
         {"SET_VAO", 4, {"1", "200"}},
+        {"LINE_2D", 5, {"1", "0", "0"}},
         {"LINE_3D", 6, {"1", "0", "0", "0"}},
         {"ARC_CW", 7, {"1", "0", "0", "0", "0"}},
+        {"ARC_CCW", 7, {"1", "0", "0", "0", "0"}},
+        {"CIRCLE_CW", 5, {"1", "0", "0"}},
         {"CIRCLE_CCW", 5, {"1", "0", "0"}},
-        // Synchronous action and continuous interpolation.
+        // Synchronous action.
         {"SYNC_ACTION", 15, {"1", "X", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}},
         {"SET_COMPARE", 7, {"1", "XYZU", "0", "0", "0"}},
         {"GET_LATCH", 4, {"1", "X"}},
+        {"SET_PRESET", 5, {"1", "X", "0"}},
         {"SET_OUT", 6, {"1", "X", "0", "0"}},
+        // Continuous interpolation.
         {"RECTANGLE",
          15,
          {"1", "X", "Y", "0", "0", "0", "1500", "100", "50", "10", "8000", "2000", "2000"}},
         {"LINE_2D_INITIAL", 8, {"1", "X", "Y", "100", "8000", "125"}},
+        {"LINE_2D_CONTINUE", 6, {"1", "0", "0", "0"}},
+        {"LINE_3D_INITIAL", 9, {"1", "X", "Y", "Z", "100", "8000", "125"}},
         {"LINE_3D_CONTINUE", 7, {"1", "0", "0", "0", "0"}},
         {"MIX_2D_INITIAL", 9, {"1", "X", "Y", "0", "100", "8000", "125"}},
         {"MIX_2D_CONTINUE", 9, {"1", "0", "0", "0", "0", "0", "0"}},
@@ -167,24 +209,35 @@ TEST(RowDefaults, LiteralDefaults) {
         {"HELIX_3D", 12, {"1", "X", "Y", "Z", "0", "8000", "0", "0", "0", "0"}},
         {"RATIO_INITIAL", 10, {"1", "X", "Y", "100", "8000", "125", "1", "1"}},
         {"RATIO_2D", 6, {"1", "0", "0", "0"}},
-        // Line scan, interrupt, drive/stop and variables.
+        // Line scan.
         {"LINE_SCAN", 8, {"1", "X", "0", "0", "0", "0"}},
         {"LINE_SCAN_START", 6, {"1", "X", "0", "0"}},
         {"LINE_SCAN_OFFSET2", 14, {"1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}},
+        // Interrupt control.
         {"ENABLE_INT", 3, {"1"}},
+        {"DISABLE_INT", 3, {"1"}},
         {"INTFACTOR_ENABLE", 6, {"1", "XYZU", "0", "ISR1"}},
         {"INTFACTOR_DISABLE", 5, {"1", "XYZU", "0"}},
+        {"ENABLE_RINT", 3, {"1"}},
+        {"DISABLE_RINT", 3, {"1"}},
         {"GET_RINT_STATE", 4, {"1", "1"}},
+        // Drive and stop.
         {"DRV_HOLD", 4, {"1", "XYZU"}},
+        {"DRV_START", 4, {"1", "XYZU"}},
         {"STOP_WAIT", 4, {"1", "XYZU"}},
+        {"STOP_SLOWLY", 4, {"1", "XYZU"}},
+        {"STOP_SUDDENLY", 4, {"1", "XYZU"}},
+        {"VSTOP_SLOWLY", 3, {"1"}},
+        {"VSTOP_SUDDENLY", 3, {"1"}},
         {"CLEAR_STOP", 3, {"1"}},
         {"INTP_END", 4, {"1", "0"}},
+        // Variables.
         {"LOAD_INITIAL", 3, {"1"}},
         {"READ_bVAR", 4, {"1", "bVAR0"}},
         {"WRITE_bVAR", 5, {"1", "bVAR0", "0"}},
         {"READ_VAR", 4, {"1", "VAR0"}},
         {"WRITE_VAR", 5, {"1", "VAR0", "0"}},
-        // Macro programs.
+        // Macro programs and interrupt service routines.
         {"MP_CREATE", 4, {"1", "MP1"}},
         {"MP_CLOSE", 3, {"1"}},
         {"ISR_CREATE", 4, {"1", "ISR1"}},
@@ -197,10 +250,16 @@ TEST(RowDefaults, LiteralDefaults) {
         {"MP_NEXT", 3, {"1"}},
         {"MP_IF", 6, {"1", "0", "<", "0"}},
         {"MP_ELSE", 3, {"1"}},
+        {"MP_IF_END", 3, {"1"}},
         {"MP_TIMER", 4, {"1", "0"}},
         {"MP_STOP_WAIT", 4, {"1", "XYZU"}},
         {"MP_SET_RINT", 3, {"1"}},
     };
+    // One case for every row of the table, in the table's order.
+    ASSERT_EQ(std::size(cases), RowDefaults().size());
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(RowDefaults()[i].name, cases[i].name) << i;
+
     for (const Case& c : cases) {
         const RowDefault* row = FindRowDefault(std::string_view(c.name));
         ASSERT_NE(row, nullptr) << c.name;
