@@ -168,13 +168,13 @@ void SetSendPorts(const SendPorts* ports) {
     g_ports = ports;
 }
 
-void DispatchPanelCommand() {
-    if (!g_ports) return;
+SendResult DispatchPanelCommand() {
+    if (!g_ports) return SendResult::Refused;
     const SendPorts& p = *g_ports;
     const CommandEntry* command = FindCommand(p.TreeString);
     if (!command) {
         MsgBox(QStringLiteral("Wrong Command"));
-        return;
+        return SendResult::Refused;
     }
     Outcome outcome;
     switch (command->path) {
@@ -188,14 +188,16 @@ void DispatchPanelCommand() {
             outcome = InputReadOn(p, RintStateRegister(p.Panel.cbo_Read[1]->text()));
             break;
         case SendPath::Library:
-        case SendPath::Fc16OrLibrary:
-            PanelMachineDataCommand(command->nameText());
+        case SendPath::Fc16OrLibrary: {
+            const SendResult result = PanelMachineDataCommand(command->nameText());
             p.EnableSendButton = true;
-            return;
+            return result;
+        }
     }
     // Refused after a message: nothing is awaited, the panel may be sent again.
     if (outcome.result == SendResult::Refused && outcome.refusal != FrameRefusal::NoCommandPanel)
         p.EnableSendButton = true;
+    return outcome.result;
 }
 
 SendResult SendWriteRequest(QStringView name) {

@@ -92,8 +92,10 @@ enum class FrameSender { FC16, FC3, FC4 };
 // "Wrong Command" and sends nothing. A request refused while a command panel
 // is shown (a card number or a variable that cannot be sent, with its
 // message) sets EnableSendButton True: no reply will come, and the operator
-// may correct the panel and send again.
-void DispatchPanelCommand();
+// may correct the panel and send again. The result is the road's: Refused
+// for "Wrong Command", NotConnected when the road needs the socket and it is
+// not connected (the device library's roads never do).
+SendResult DispatchPanelCommand();
 
 // The function-code-16 frame of a name:
 //  - "IP_Filter_Lock", "IP_Filter_UnLock", "GetConnectSetting" (compared

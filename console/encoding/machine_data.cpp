@@ -98,13 +98,13 @@ QString FieldText(ComboBox& field) {
     return field.text();
 }
 
-void PanelRead(const SendPorts& p) {
+SendResult PanelRead(const SendPorts& p) {
     const ParameterPanel& panel = p.Panel;
     const MdReadCall call =
         PlanMachineDataRead(FieldText(*panel.cbo_Write[1]), MdOrigin::Panel, {});
     ShowMessages(call.messages);
-    if (!call.ok) return;
-    if (!ReadThroughLibrary(p, call.unit, call.md)) return;
+    if (!call.ok) return SendResult::Refused;
+    if (!ReadThroughLibrary(p, call.unit, call.md)) return SendResult::Refused;
     // The other kind's output shows 0.
     if (IsFloatEntry(call.md))
         MdIntegerValue = 0;
@@ -113,28 +113,28 @@ void PanelRead(const SendPorts& p) {
     const MdReadTexts texts = MdReadResultTexts(call.md, MdIntegerValue, MdFloatValue);
     panel.txt_1_Write->setText(texts.longData);
     panel.txt_2_Write->setText(texts.floatData);
+    return SendResult::Sent;
 }
 
-void PanelWrite(const SendPorts& p) {
+SendResult PanelWrite(const SendPorts& p) {
     const ParameterPanel& panel = p.Panel;
     MdWriteTexts texts;
     texts.md = FieldText(*panel.cbo_Write[1]);
     texts.longData = FieldText(*panel.cbo_Write[2]);
     texts.floatData = FieldText(*panel.cbo_Write[3]);
-    CarryOut(p, PlanMachineDataWrite(texts, MdOrigin::Panel, panel.CardNo_ComboBox->text(),
-                                     static_cast<uint16_t>(p.iTransactionID)));
+    return CarryOut(p, PlanMachineDataWrite(texts, MdOrigin::Panel, panel.CardNo_ComboBox->text(),
+                                            static_cast<uint16_t>(p.iTransactionID)));
 }
 
 }  // namespace
 
-void PanelMachineDataCommand(QStringView name) {
+SendResult PanelMachineDataCommand(QStringView name) {
     const SendPorts* p = InstalledSendPorts();
     const CommandEntry* command = FindCommand(name);
-    if (!p || !command) return;
-    if (command->path == SendPath::Library)
-        PanelRead(*p);
-    else if (command->path == SendPath::Fc16OrLibrary)
-        PanelWrite(*p);
+    if (!p || !command) return SendResult::Refused;
+    if (command->path == SendPath::Library) return PanelRead(*p);
+    if (command->path == SendPath::Fc16OrLibrary) return PanelWrite(*p);
+    return SendResult::Refused;
 }
 
 SendResult RowMachineDataCommand(const CommandEntry& command, const TableRowTexts& row) {

@@ -54,8 +54,9 @@ extern float MdFloatValue;
 //    goes to the unit of the panel's card combo; above, the library writes
 //    MD number, 0 and the float value to unit 1 ("long data:" is not sent).
 // A field that is no number shows "A wrong parameter has been entered!" and
-// nothing is sent. Any other name does nothing.
-void PanelMachineDataCommand(QStringView name);
+// nothing is sent. Any other name does nothing. The result as for
+// RowMachineDataCommand (Refused for any other name).
+SendResult PanelMachineDataCommand(QStringView name);
 
 // READ_MD or WRITE_MD of a command-table row (command is the row's catalogue
 // entry): MD number, long and float value in columns 3, 4, 5, the unit id

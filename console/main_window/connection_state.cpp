@@ -46,8 +46,9 @@ struct DisconnectSteps {
     const char* tcpStatus = nullptr;  // status panel 2, with bitmap 101 in panel 1
     bool windowCaption = false;       // "... Remote Host IP:  DISCONNECTED"
     Entries entries = Entries::Leave;
-    bool pollingOff = false;    // polling switched off when it is on
-    bool lockCommands = false;  // ShowDisableCommandButton, EnableSendButton cleared
+    bool pollingOff = false;        // polling switched off when it is on
+    bool lockCommands = false;      // ShowDisableCommandButton, EnableSendButton cleared
+    bool valuesNotCurrent = false;  // the value boxes greyed until the next position reply
 };
 
 constexpr const char* kDisconnected = "TCP/IP Status: Disconnected";
@@ -64,17 +65,17 @@ constexpr DisconnectSteps kDisconnectSteps[] = {
     {.reason = R::ControllerClosed,
      .stopPollTimer = true, .stopTimer1 = true, .closeSocket = true,
      .dialogButton = D::Caption, .toolbarCaption = true,
-     .tcpStatus = " Remote Disconnected"},
+     .tcpStatus = " Remote Disconnected", .valuesNotCurrent = true},
     {.reason = R::SocketError,
      .sendStatus = "Send Status: Socket Error", .stopTimer1 = true, .closeSocket = true,
      .dialogButton = D::Caption, .toolbarCaption = true,
      .tcpStatus = kDisconnected, .windowCaption = true,
-     .entries = E::All, .pollingOff = true, .lockCommands = true},
+     .entries = E::All, .pollingOff = true, .lockCommands = true, .valuesNotCurrent = true},
     {.reason = R::ToolbarDisconnect,
      .stopTimer1 = true, .closeSocket = true,
      .dialogButton = D::Caption, .toolbarCaption = true,
      .tcpStatus = kDisconnected, .windowCaption = true,
-     .entries = E::All, .pollingOff = true, .lockCommands = true},
+     .entries = E::All, .pollingOff = true, .lockCommands = true, .valuesNotCurrent = true},
     {.reason = R::ToolbarConnectFailed,
      .closeSocket = true,
      .tcpStatus = kDisconnected, .windowCaption = true,
@@ -83,7 +84,7 @@ constexpr DisconnectSteps kDisconnectSteps[] = {
      .stopTimer1 = true, .closeSocket = true,
      .dialogButton = D::Caption, .toolbarCaption = true,
      .tcpStatus = kDisconnected, .windowCaption = true,
-     .entries = E::All, .pollingOff = true, .lockCommands = true},
+     .entries = E::All, .pollingOff = true, .lockCommands = true, .valuesNotCurrent = true},
     {.reason = R::DialogConnectFailed,
      .closeSocket = true,
      .dialogButton = D::CaptionIfLoaded,
@@ -106,6 +107,11 @@ QString WindowCaption(const QString& remote) {
 }
 
 }  // namespace
+
+void ShowNotConnected() {
+    MsgBox(QStringLiteral("Not connected to the NX-K4720B!"), MsgButtons::Ok, MsgIcon::Exclamation,
+           QStringLiteral("No Connection"));
+}
 
 QString ConnectionCaption(const QString& hostName, const QString& localIP, const QString& remote) {
     return QStringLiteral("Drivix - Client host name: ") + hostName + QStringLiteral(";   IP: ") +
@@ -166,6 +172,7 @@ void ConnectionState::ApplyDisconnected(DisconnectReason reason) {
         p_.commandButtons.Lock();
         p_.EnableSendButton = false;
     }
+    if (steps.valuesNotCurrent) p_.poller.ShowValuesNotCurrent();
 }
 
 // ---- The socket's events --------------------------------------------------------------

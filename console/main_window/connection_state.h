@@ -2,10 +2,12 @@
 // ApplyDisconnected(reason) are the only code that sets, for the
 // connection, the window caption, the status panels 1, 2 and 4, the captions
 // of the toolbar's and the connect dialog's connect buttons, the menu
-// entries and buttons that work only while connected, and the command-button
-// lock. Also here: the connect attempt with its wait that the toolbar and
-// the connect dialog share, the toolbar's "Connect" and "Disconnect", and
-// the socket's connect, close and error events.
+// entries and buttons that work only while connected, the command-button
+// lock and the greyed look of the value boxes once the connection is gone.
+// Also here: the one message of a command refused for want of a
+// connection, the connect attempt with its wait that the toolbar and the
+// connect dialog share, the toolbar's "Connect" and "Disconnect", and the
+// socket's connect, close and error events.
 #pragma once
 
 #include <QString>
@@ -26,6 +28,14 @@ class StatusPanels;
 // "Drivix - Client host name: <hostName>;   IP: <localIP>;        Remote Host
 // IP: <remote>"; while disconnected remote is " DISCONNECTED".
 QString ConnectionCaption(const QString& hostName, const QString& localIP, const QString& remote);
+
+// The answer to an operator's command that needs the controller while the
+// console's socket is not connected ("Run Batch", switching polling on,
+// "Current Values", "Zero LP", "Zero EP", a panel Send on the socket): one
+// box "Not connected to the NX-K4720B!", titled "No Connection", with the
+// exclamation icon and an OK button. Only the handlers of those commands
+// show it; the poll timer and the emergency stop never do.
+void ShowNotConnected();
 
 // Why the console shows the disconnected state; each reason takes its own
 // steps of it (see the table in connection_state.cpp).

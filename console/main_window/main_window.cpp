@@ -708,7 +708,7 @@ void MotionControlProgrammTest::mnu_Resume_Click() {
 
 void MotionControlProgrammTest::Send_Button_Click() {
     SendPanelCommand(*CurrentPositionTimer, EnableSendButton, SendBtnflg, RunBatchInProc,
-                     [] { DispatchPanelCommand(); });
+                     [] { return DispatchPanelCommand(); });
 }
 
 void MotionControlProgrammTest::Send_Button_MouseMove() {
@@ -726,7 +726,7 @@ void MotionControlProgrammTest::mnu_Graph_Click() {
 }
 
 void MotionControlProgrammTest::mnu_RunBatch_Click() {
-    RunBatch(Table->RunInProgress, RunBatchInProc, BatchEndPending,
+    RunBatch(Table->RunInProgress, engine_->Connected(), RunBatchInProc, BatchEndPending,
              [this] { DownLoadMacroTable(); });
 }
 

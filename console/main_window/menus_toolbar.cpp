@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "aux_windows/nx_k4720b_set_form.h"
+#include "main_window/connection_state.h"
 #include "main_window/resource_images.h"
 #include "platform/window_registry.h"
 
@@ -143,12 +144,17 @@ void ShowNetworkSettingsByEthernet() {
 // ---- Send ------------------------------------------------------------------------------
 
 void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool& SendBtnflg,
-                      bool& RunBatchInProc, const std::function<void()>& DispatchPanelCommand) {
+                      bool& RunBatchInProc,
+                      const std::function<SendResult()>& DispatchPanelCommand) {
     CurrentPositionTimer.stop();
+    const bool sendBtnflgBefore = SendBtnflg;
     EnableSendButton = false;
     SendBtnflg = true;
     RunBatchInProc = false;
-    DispatchPanelCommand();
+    if (DispatchPanelCommand() != SendResult::NotConnected) return;
+    EnableSendButton = true;
+    SendBtnflg = sendBtnflgBefore;
+    ShowNotConnected();
 }
 
 void SendButtonFollowsReadyFlag(bool EnableSendButton, QPushButton& Send_Button) {
@@ -174,9 +180,13 @@ void ShowGraphWithFastPolling(const std::function<void()>& showGraph, bool conne
     }
 }
 
-void RunBatch(bool runInProgress, bool& RunBatchInProc, bool& BatchEndPending,
+void RunBatch(bool runInProgress, bool connected, bool& RunBatchInProc, bool& BatchEndPending,
               const std::function<void()>& DownLoadMacroTable) {
     if (runInProgress || !DownLoadMacroTable) return;
+    if (!connected) {
+        ShowNotConnected();
+        return;
+    }
     RunBatchInProc = true;
     BatchEndPending = false;
     DownLoadMacroTable();

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "encoding/command_dispatch.h"
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -142,9 +144,13 @@ void ShowNetworkSettingsByEthernet();
 // Send_Button_Click and "&Send": the position poll does not fire during the
 // send (CurrentPositionTimer off), the send buttons are not ready until the
 // reply, the send is interactive (never synchronous), then
-// DispatchPanelCommand sends the command the panel shows.
+// DispatchPanelCommand sends the command the panel shows. A command whose
+// road needs the socket while it is not connected (NotConnected) sent
+// nothing: ShowNotConnected, the send buttons ready again and SendBtnflg as
+// it was, since no reply will come.
 void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool& SendBtnflg,
-                      bool& RunBatchInProc, const std::function<void()>& DispatchPanelCommand);
+                      bool& RunBatchInProc,
+                      const std::function<SendResult()>& DispatchPanelCommand);
 
 // Send_Button_MouseMove: the Send button takes the ready flag.
 void SendButtonFollowsReadyFlag(bool EnableSendButton, QPushButton& Send_Button);
@@ -165,8 +171,9 @@ void ShowGraphWithFastPolling(const std::function<void()>& showGraph, bool conne
 // "Run &Batch" and the toolbar's "Run Batch": synchronous sending
 // (RunBatchInProc), no batch end pending, then the batch run. A second start
 // while a run is in progress (runInProgress), or an empty DownLoadMacroTable
-// (no batch run yet), sets nothing and runs nothing.
-void RunBatch(bool runInProgress, bool& RunBatchInProc, bool& BatchEndPending,
+// (no batch run yet), sets nothing and runs nothing. While the socket is not
+// connected only ShowNotConnected.
+void RunBatch(bool runInProgress, bool connected, bool& RunBatchInProc, bool& BatchEndPending,
               const std::function<void()>& DownLoadMacroTable);
 
 // "E&xit" and the toolbar's "Exit  ": closes the socket, then the window,

@@ -1,5 +1,6 @@
 #include "main_window/position_poller.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColor>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include "encoding/frame_buffer.h"
 #include "encoding/hex_conversion.h"
 #include "encoding/select_variable.h"
+#include "main_window/connection_state.h"
 #include "main_window/menus_toolbar.h"
 #include "main_window/modbus_frame.h"
 #include "platform/combo_box.h"
@@ -202,6 +204,8 @@ const QString kPollingOff = QStringLiteral("Enable");
 const QString kPollingOn = QStringLiteral("Disable");
 const QColor kWhite(255, 255, 255);
 const QColor kGrey(128, 128, 128);
+// The text of a value box whose value is no longer current.
+const QColor kNotCurrentText(128, 128, 128);
 
 void SetBackground(QLineEdit& box, const QColor& colour) {
     QPalette palette = box.palette();
@@ -228,6 +232,10 @@ bool PositionPoller::TakeInterval() {
 void PositionPoller::SwitchButtonClick() {
     const QString caption = c_.TimerSwitchButton.text();
     if (caption == kPollingOff) {
+        if (!link_.connected()) {
+            ShowNotConnected();
+            return;
+        }
         SwitchOn();
     } else if (caption == kPollingOn) {
         v_.PollingFlag = false;
@@ -310,6 +318,10 @@ void PositionPoller::RequestCurrentValues() {
 }
 
 void PositionPoller::CurrentValuesClick() {
+    if (!link_.connected()) {
+        ShowNotConnected();
+        return;
+    }
     c_.CurrentValuesButton.setEnabled(false);
     c_.CurrentPositionTimer.stop();
     RequestCurrentValues();
@@ -327,7 +339,9 @@ void PositionPoller::DisplayCurrentValues(const QByteArray& bCurrentValues) {
 
     const PositionDisplay out = InterpretPositionReply(bCurrentValues, s);
     for (int box = 0; box < kValueBoxCount; ++box) {
-        if (out.texts[box] && c_.valueBoxes[box]) c_.valueBoxes[box]->setText(*out.texts[box]);
+        if (!out.texts[box] || !c_.valueBoxes[box]) continue;
+        c_.valueBoxes[box]->setText(*out.texts[box]);
+        ShowCurrent(box, true);
     }
     // Every reply after the panel's Send is its answer; the flag is cleared
     // also when the reply was too short to show anything.
@@ -336,26 +350,48 @@ void PositionPoller::DisplayCurrentValues(const QByteArray& bCurrentValues) {
     if (out.rearm && v_.PollingFlag && v_.EnableSendButton) c_.CurrentPositionTimer.start();
 }
 
+void PositionPoller::ShowValuesNotCurrent() {
+    // An empty box has no value to grey.
+    for (int box = 0; box < kValueBoxCount; ++box)
+        if (c_.valueBoxes[box] && !c_.valueBoxes[box]->text().isEmpty()) ShowCurrent(box, false);
+}
+
+void PositionPoller::ShowCurrent(int i, bool current) {
+    QLineEdit* box = c_.valueBoxes[i];
+    if (!box || notCurrent_[i] == !current) return;
+    notCurrent_[i] = !current;
+    const QColor text = current ? QApplication::palette(box).color(QPalette::Active, QPalette::Text)
+                                : kNotCurrentText;
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Active, QPalette::Text, text);
+    palette.setColor(QPalette::Inactive, QPalette::Text, text);
+    box->setPalette(palette);
+}
+
 void PositionPoller::GetVelocityClick() {
     const bool shown = c_.chkGetVelocity.checkState() != Qt::Unchecked;
     for (int box = kFirstVelocityBox; box < kValueBoxCount; ++box) {
         QLineEdit* velocity = c_.valueBoxes[box];
         if (!velocity) continue;
         SetBackground(*velocity, shown ? kWhite : kGrey);
-        if (!shown) velocity->clear();
+        if (shown) continue;
+        velocity->clear();
+        ShowCurrent(box, true);
     }
 }
 
 void PositionPoller::ZeroClick(ZeroTarget target) {
-    const bool connected = link_.connected();
+    if (!link_.connected()) {
+        ShowNotConnected();
+        return;
+    }
     const std::optional<uint8_t> unit = CardUnitId(c_.cmbCardNo.text());
-    if (connected && !unit) {
+    if (!unit) {
         MsgBox(kMsgWrongCardNumber);
         return;
     }
     v_.EnableSendButton = false;
     c_.CurrentPositionTimer.stop();
-    if (!connected) return;
     link_.FC16_Send(ZeroingFrame(static_cast<uint16_t>(v_.iTransactionID), *unit, target));
 }
 

@@ -194,8 +194,9 @@ class PositionPoller {
 
     // ---- The switch ----
 
-    // TimerSwitchButton_Click: "Enable" switches polling on (SwitchOn),
-    // "Disable" switches it off; any other caption does nothing.
+    // TimerSwitchButton_Click: "Enable" switches polling on (SwitchOn), or
+    // while the socket is not connected says so (ShowNotConnected) and leaves
+    // polling off; "Disable" switches it off; any other caption does nothing.
     void SwitchButtonClick();
     // Switches polling on at the interval of TextBox_TimeInterval: the first
     // query goes out one interval later. Locks the interval box, "Current
@@ -233,25 +234,33 @@ class PositionPoller {
     // no unit id shows "Wrong Card Number!", sends nothing and switches
     // polling off, which would otherwise wait for a reply that never comes.
     void RequestCurrentValues();
-    // CurrentValuesButton_Click: one query.
+    // CurrentValuesButton_Click: one query; while the socket is not connected
+    // only ShowNotConnected, the button staying enabled.
     void CurrentValuesClick();
 
     // ---- The display ----
 
     // DisplayCurrentValues: shows a function-code-3 reply (positions and
     // velocities, or the panel's GET_CV read) and hands the graph its point.
+    // Each box that gets a new text is current again.
     void DisplayCurrentValues(const QByteArray& bCurrentValues);
+    // The connection is gone: the value boxes keep their texts but show them
+    // greyed (text grey 128, 128, 128), as values that are no longer current,
+    // each until a reply gives it a new text (or "Get Velocity" unticked
+    // empties it). An empty box stays as it is.
+    void ShowValuesNotCurrent();
     // chkGetVelocity_Click: ticked (or greyed), the velocity boxes are white;
-    // not ticked, grey and empty.
+    // not ticked, grey and empty (and so no longer greyed as not current).
     void GetVelocityClick();
 
     // ---- Zeroing ----
 
     // LP_To_ZERO_Button_Click, EP_To_ZERO_Button_Click: stops the poll timer
-    // and clears EnableSendButton, then, while connected, writes the zeros
-    // and waits for the reply (whose handler restarts the poll and sets
-    // EnableSendButton again). A card text that gives no unit id shows
-    // "Wrong Card Number!" and changes nothing.
+    // and clears EnableSendButton, then writes the zeros and waits for the
+    // reply (whose handler restarts the poll and sets EnableSendButton
+    // again). While the socket is not connected only ShowNotConnected; a
+    // card text that gives no unit id shows "Wrong Card Number!"; both change
+    // nothing else.
     void ZeroClick(ZeroTarget target);
 
     // The mouse-move guard of CurrentValuesButton and the two zero buttons:
@@ -266,10 +275,15 @@ class PositionPoller {
     // Sets the timer's interval from the interval box; false for a text that
     // gives no interval.
     bool TakeInterval();
+    // Shows box i as current (the text colour of the application's palette)
+    // or greyed; the palette changes only when the state does.
+    void ShowCurrent(int i, bool current);
 
     PollerControls c_;
     PollerVariables v_;
     PollerLink link_;
+    // The boxes shown greyed, by index.
+    std::array<bool, kValueBoxCount> notCurrent_{};
 };
 
 // GetAxisHex: AxisHex, and for any other text the message "Axis not defined"

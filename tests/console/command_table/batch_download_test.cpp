@@ -242,14 +242,20 @@ TEST_F(BatchDownload, AMisspeltNameIsSkippedWithItsMessageAndTheRunGoesOn) {
     EXPECT_NE(Panel(6), kSent);
 }
 
-TEST_F(BatchDownload, NotConnectedNothingIsSentAndNoSuccessIsShown) {
+TEST_F(BatchDownload, NotConnectedNothingIsSentAndTheOperatorIsTold) {
     SetTable({SetV(1), SetV(2), {}});
+    w->RowPosition = 2;
     RunBatch();
     ExpectRequestCount(0);
-    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_EQ(messages.texts(), QStringList{"Not connected to the NX-K4720B!"});
+    EXPECT_EQ(messages.shown[0].title, "No Connection");
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Ok);
     EXPECT_NE(Panel(6), kSent);
-    EXPECT_TRUE(w->BatchEndPending);
-    EXPECT_EQ(w->RowPosition, 1);
+    // The run did not start.
+    EXPECT_FALSE(w->RunBatchInProc);
+    EXPECT_FALSE(w->BatchEndPending);
+    EXPECT_EQ(w->RowPosition, 2);
     ExpectRunOver();
 }
 

@@ -311,11 +311,57 @@ TEST_F(SendRoads, ReadsWhileDisconnectedBuildNothingAndLeaveEverything) {
     ShowPanel("READ_VAR");
     w->Panel->cbo_Read[1]->setText("VARx");  // would be refused with a message
     Send();
+    // Only the Send button's answer, no message of the read itself.
+    EXPECT_EQ(messages.texts(), QStringList{"Not connected to the NX-K4720B!"});
+    messages.shown.clear();
     EXPECT_EQ(SendReadRequest(u"GET_CV"), SendResult::NotConnected);
     EXPECT_EQ(SendInputReadRequest(62), SendResult::NotConnected);
     EXPECT_EQ(w->bSendFC3, 0x55);
     EXPECT_FALSE(w->CurrentValuesButton->isEnabled());
     EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(fake.AcceptedConnections(), 0);
+}
+
+TEST_F(SendRoads, ASendOnTheSocketWhileDisconnectedSaysSoAndLeavesTheButtonReady) {
+    struct Case {
+        const char* key;
+        std::function<void()> fill;
+    };
+    const Case cases[] = {
+        {"SET_V",
+         [this] {
+             Fill({"X", "2000"});
+         }},
+        {"GET_CV", [] {}},
+        {"GET_RINT_STATE", [this] { w->Panel->cbo_Read[1]->setText("4"); }},
+        // Machine data up to MD1023 is a command frame on the socket.
+        {"WRITE_MD", [this] { w->Panel->cbo_Write[1]->setText("5"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ShowPanel(c.key);
+        c.fill();
+        messages.shown.clear();
+        w->EnableSendButton = true;
+        w->SendBtnflg = false;
+        Send();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, "Not connected to the NX-K4720B!");
+        EXPECT_EQ(messages.shown[0].title, "No Connection");
+        EXPECT_EQ(messages.shown[0].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Ok);
+        // Nothing went out, so no reply is awaited and none is the panel's.
+        EXPECT_TRUE(w->EnableSendButton);
+        EXPECT_FALSE(w->SendBtnflg);
+    }
+    // A Send that is refused for its panel stays as it was: no second box.
+    ShowPanel("SET_V");
+    Fill({"X", "2000"});
+    w->Panel->CardNo_ComboBox->setText("256");
+    messages.shown.clear();
+    Send();
+    EXPECT_EQ(messages.texts(), QStringList{"Wrong Card Number!"});
+    PumpFor(20);
     EXPECT_EQ(fake.AcceptedConnections(), 0);
 }
 

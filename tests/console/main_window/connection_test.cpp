@@ -1,6 +1,8 @@
 // Connecting and disconnecting: the connect dialog, the toolbar, the menu,
 // the controller closing the connection and socket errors, with the panels,
 // captions and enabled states each of them leaves.
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include "aux_windows/nx_k4720b_set_form.h"
@@ -14,6 +16,7 @@ using namespace engine_test;
 namespace {
 
 const QString kReconnectQuestion = " Error!\r\nNo connection! Do you want to reconnect?";
+const QColor kGreyedText(128, 128, 128);
 
 class Connection : public EngineTest {
   protected:
@@ -41,7 +44,67 @@ class Connection : public EngineTest {
         EXPECT_FALSE(w->CurrentPositionTimer->isActive());
         EXPECT_TRUE(w->TextBox_TimeInterval->isEnabled());
     }
+
+    // The twelve value boxes: LP X to U, EP X to U, velocity X to U.
+    std::vector<QLineEdit*> ValueBoxes() const {
+        std::vector<QLineEdit*> boxes(w->LP_Value.begin(), w->LP_Value.end());
+        boxes.insert(boxes.end(), w->EP_Value.begin(), w->EP_Value.end());
+        boxes.insert(boxes.end(), w->Velocity_Value.begin(), w->Velocity_Value.end());
+        return boxes;
+    }
+    QStringList Texts() const {
+        QStringList texts;
+        for (QLineEdit* box : ValueBoxes()) texts << box->text();
+        return texts;
+    }
+    // Per box: its text is shown greyed (grey in the active and the inactive
+    // window), or else in the palette's own text colour.
+    std::vector<bool> Greyed() const {
+        std::vector<bool> greyed;
+        for (QLineEdit* box : ValueBoxes()) {
+            const QPalette p = box->palette();
+            const QColor active = p.color(QPalette::Active, QPalette::Text);
+            const QColor inactive = p.color(QPalette::Inactive, QPalette::Text);
+            if (active == kGreyedText && inactive == kGreyedText) {
+                greyed.push_back(true);
+            } else {
+                EXPECT_EQ(active,
+                          QApplication::palette(box).color(QPalette::Active, QPalette::Text))
+                    << box->objectName().toStdString();
+                EXPECT_EQ(inactive,
+                          QApplication::palette(box).color(QPalette::Inactive, QPalette::Text))
+                    << box->objectName().toStdString();
+                greyed.push_back(false);
+            }
+        }
+        return greyed;
+    }
+
+    // One poll tick, its reply handled.
+    void PollOnce() {
+        w->CurrentPositionTimer->stop();
+        const int16_t id = w->iTransactionID;
+        w->CurrentPositionTimer_Timer();
+        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID != id; }));
+    }
+
+    // The controller closes the connection; the close event has been handled.
+    void ControllerCloses() {
+        fake.DropConnections();
+        ASSERT_TRUE(PumpUntil([&] { return w->Winsock1State() == 0; }));
+        PumpFor(50);
+    }
+
+    void ExpectOneNotConnectedBox() {
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, "Not connected to the NX-K4720B!");
+        EXPECT_EQ(messages.shown[0].title, "No Connection");
+        EXPECT_EQ(messages.shown[0].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Ok);
+    }
 };
+
+const std::vector<bool> kNoneGreyed(12, false);
 
 }  // namespace
 
@@ -100,6 +163,125 @@ TEST_F(Connection, TheControllerClosingTheConnectionKeepsMenusCaptionAndPolling)
     EXPECT_TRUE(w->CurrentPositionTimer->isActive());
     EXPECT_EQ(w->TimerSwitchButton->text(), "Disable");
     EXPECT_EQ(fake.AcceptedConnections(), 2);
+}
+
+TEST_F(Connection, AfterTheControllerClosedWhilePollingTheValuesAreGreyedAndCommandsSaySo) {
+    Connect();
+    fake.SetHolding32(90, 1000);         // LP X
+    fake.SetHolding32(104, 0xFFFFFFFE);  // EP U
+    SwitchPollingOn();
+    PollOnce();
+    const QStringList shown = Texts();
+    ASSERT_EQ(shown, QStringList({"1000", "0", "0", "0", "0", "0", "0", "-2", "", "", "", ""}));
+    EXPECT_EQ(Greyed(), kNoneGreyed);
+
+    ControllerCloses();
+    // The positions stay, greyed; the velocity boxes hold no value.
+    EXPECT_EQ(Texts(), shown);
+    std::vector<bool> positionsGreyed(12, true);
+    for (int i = 8; i < 12; ++i) positionsGreyed[i] = false;
+    EXPECT_EQ(Greyed(), positionsGreyed);
+    // Neither the close nor a poll tick raises a box.
+    w->CurrentPositionTimer_Timer();
+    EXPECT_TRUE(messages.shown.empty());
+
+    // The panel shows a command the socket would carry.
+    w->PanelReadyFlag = false;
+    w->ShowCommandPanel(QStringLiteral("SET_V"), false);
+    w->PanelReadyFlag = true;
+    struct Case {
+        const char* name;
+        std::function<void()> click;
+    };
+    const Case cases[] = {
+        {"Run Batch", [&] { w->mnu_RunBatch->trigger(); }},
+        {"toolbar Run Batch", [&] { w->Toolbar1_ButtonClick(w->ToolbarButton("RunBatch")); }},
+        {"Zero LP", [&] { w->LP_To_ZERO_Button->click(); }},
+        {"Zero EP", [&] { w->EP_To_ZERO_Button->click(); }},
+        {"Send", [&] { w->Panel->Send_Button->click(); }},
+    };
+    fake.ClearRequests();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        c.click();
+        ExpectOneNotConnectedBox();
+        // Nothing waits for a reply: the buttons stay ready.
+        EXPECT_TRUE(w->EnableSendButton);
+        EXPECT_FALSE(w->RunBatchInProc);
+    }
+    PumpFor(50);
+    EXPECT_TRUE(fake.Requests().empty());
+    EXPECT_EQ(fake.AcceptedConnections(), 1);
+    EXPECT_EQ(Texts(), shown);
+    EXPECT_EQ(Greyed(), positionsGreyed);
+
+    // Reconnecting resumes polling; the next reply is current again.
+    messages.shown.clear();
+    fake.SetHolding32(90, 2000);
+    Connect();
+    EXPECT_TRUE(w->CurrentPositionTimer->isActive());
+    EXPECT_EQ(w->TimerSwitchButton->text(), "Disable");
+    EXPECT_EQ(Greyed(), positionsGreyed);  // until that reply
+    PollOnce();
+    EXPECT_EQ(Texts(), QStringList({"2000", "0", "0", "0", "0", "0", "0", "-2", "", "", "", ""}));
+    EXPECT_EQ(Greyed(), kNoneGreyed);
+    EXPECT_TRUE(w->CurrentPositionTimer->isActive());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Connection, AfterTheControllerClosedWithPollingOffEnableAndCurrentValuesSaySo) {
+    Connect();
+    ControllerCloses();
+    ASSERT_TRUE(w->TimerSwitchButton->isEnabled());
+    ASSERT_TRUE(w->CurrentValuesButton->isEnabled());
+    for (QPushButton* button : {w->TimerSwitchButton, w->CurrentValuesButton}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        messages.shown.clear();
+        button->click();
+        ExpectOneNotConnectedBox();
+        ExpectPollingOff();
+        EXPECT_TRUE(w->CurrentValuesButton->isEnabled());
+    }
+    PumpFor(20);
+    EXPECT_EQ(fake.Requests().size(), 0u);
+    EXPECT_EQ(fake.AcceptedConnections(), 1);
+}
+
+TEST_F(Connection, EveryLossOfTheConnectionGreysTheValuesTheBoxesHold) {
+    struct Case {
+        const char* name;
+        std::function<void()> lose;
+    };
+    const Case cases[] = {
+        {"controller closes", [&] { ControllerCloses(); }},
+        {"socket error",
+         [&] {
+             messages.answers = {MsgAnswer::No};
+             emit w->Winsock1->errorOccurred(QAbstractSocket::NetworkError);
+             ASSERT_TRUE(PumpUntil([&] { return !messages.shown.empty(); }));
+         }},
+        {"toolbar", [&] { w->Toolbar1_ButtonClick(w->ToolbarButton("ConnectDisconnect")); }},
+        {"menu", [&] { w->mnu_Disconnect->trigger(); }},
+    };
+    fake.SetHolding32(112, 5);   // velocity U
+    w->chkGetVelocity->click();  // ticked
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connect();
+        PollOnce();
+        const QStringList shown = Texts();
+        ASSERT_EQ(shown.last(), "5");
+        EXPECT_EQ(Greyed(), kNoneGreyed);
+        c.lose();
+        EXPECT_EQ(w->Winsock1State(), 0);
+        EXPECT_EQ(Texts(), shown);
+        EXPECT_EQ(Greyed(), std::vector<bool>(12, true));
+    }
+    // Unticking "Get Velocity" empties the velocity boxes: nothing greyed is left there.
+    w->chkGetVelocity->click();
+    EXPECT_EQ(Greyed(), (std::vector<bool>{true, true, true, true, true, true, true, true, false,
+                                           false, false, false}));
 }
 
 TEST_F(Connection, ASocketErrorWhilePollingShowsTheDisconnectedStateAndYesReconnects) {

@@ -17,6 +17,7 @@
 #include <map>
 
 #include "platform/event_wait.h"
+#include "scripted_messages.h"
 
 TEST(Toolbar, EachCaptionSelectsItsCommandExactly) {
     const std::pair<const char*, ToolbarCommand> captions[] = {
@@ -105,8 +106,36 @@ TEST(SendPanelCommand, StopsThePollMarksTheSendInteractiveThenDispatchesOnce) {
         EXPECT_FALSE(EnableSendButton);
         EXPECT_TRUE(SendBtnflg);
         EXPECT_FALSE(RunBatchInProc);
+        return SendResult::Sent;
     });
     EXPECT_EQ(dispatched, 1);
+}
+
+TEST(SendPanelCommand, ARoadThatFoundNoConnectionSaysSoAndLeavesTheSendReady) {
+    struct Case {
+        SendResult result;
+        QStringList shown;
+        bool enableSendButton;  // afterwards
+        bool sendBtnflg;        // afterwards, having been false
+    };
+    const Case cases[] = {
+        {SendResult::Sent, {}, false, true},
+        {SendResult::Refused, {}, false, true},
+        {SendResult::NotConnected, {"Not connected to the NX-K4720B!"}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.result));
+        ScriptedMessages messages;
+        QTimer CurrentPositionTimer;
+        bool EnableSendButton = true;
+        bool SendBtnflg = false;
+        bool RunBatchInProc = false;
+        SendPanelCommand(CurrentPositionTimer, EnableSendButton, SendBtnflg, RunBatchInProc,
+                         [&] { return c.result; });
+        EXPECT_EQ(messages.texts(), c.shown);
+        EXPECT_EQ(EnableSendButton, c.enableSendButton);
+        EXPECT_EQ(SendBtnflg, c.sendBtnflg);
+    }
 }
 
 TEST(SendReadyFlag, TheButtonAndTheEntryTakeTheFlag) {
@@ -156,7 +185,7 @@ TEST(RunBatchEntries, SetSynchronousSendingBeforeTheRunAndNothingWithoutOne) {
     bool RunBatchInProc = false;
     bool BatchEndPending = true;
     int runs = 0;
-    RunBatch(false, RunBatchInProc, BatchEndPending, [&] {
+    RunBatch(false, true, RunBatchInProc, BatchEndPending, [&] {
         ++runs;
         EXPECT_TRUE(RunBatchInProc);
         EXPECT_FALSE(BatchEndPending);
@@ -165,15 +194,36 @@ TEST(RunBatchEntries, SetSynchronousSendingBeforeTheRunAndNothingWithoutOne) {
 
     RunBatchInProc = false;
     BatchEndPending = true;
-    RunBatch(false, RunBatchInProc, BatchEndPending, {});
+    RunBatch(false, true, RunBatchInProc, BatchEndPending, {});
     EXPECT_FALSE(RunBatchInProc);
     EXPECT_TRUE(BatchEndPending);
 
     // A second start while a run is in progress.
-    RunBatch(true, RunBatchInProc, BatchEndPending, [&] { ++runs; });
+    RunBatch(true, true, RunBatchInProc, BatchEndPending, [&] { ++runs; });
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(RunBatchInProc);
     EXPECT_TRUE(BatchEndPending);
+}
+
+TEST(RunBatchEntries, WhileNotConnectedTheOperatorIsToldAndNothingRuns) {
+    ScriptedMessages messages;
+    bool RunBatchInProc = false;
+    bool BatchEndPending = true;
+    int runs = 0;
+    RunBatch(false, false, RunBatchInProc, BatchEndPending, [&] { ++runs; });
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(RunBatchInProc);
+    EXPECT_TRUE(BatchEndPending);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Not connected to the NX-K4720B!");
+    EXPECT_EQ(messages.shown[0].title, "No Connection");
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Ok);
+
+    // A run in progress: the second start stays silent.
+    RunBatch(true, false, RunBatchInProc, BatchEndPending, [&] { ++runs; });
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(runs, 0);
 }
 
 TEST(ExitConsole, ClosesTheSocketThenTheWindowUnlessADownloadRuns) {

@@ -19,6 +19,8 @@ namespace {
 
 const QColor kWhite(255, 255, 255);
 const QColor kGrey(128, 128, 128);
+// The text of a value that is no longer current.
+const QColor kGreyedText(128, 128, 128);
 // A text no reply writes.
 const QString kOld = QStringLiteral("old");
 
@@ -349,32 +351,81 @@ TEST_F(Polling, ZeroingWritesEightZeroRegistersToTheUnitOfTheCardNumber) {
     EXPECT_EQ(messages.texts(), QStringList{"Wrong Card Number!"});
 }
 
-TEST_F(Polling, WhileDisconnectedNothingIsSent) {
+TEST_F(Polling, WhileDisconnectedNothingIsSentAndEachButtonSaysSo) {
     w->PollingFlag = true;
     w->TimerSwitchButton->setText(QStringLiteral("Disable"));
     w->EnableSendButton = true;
 
-    w->CurrentPositionTimer->start();
-    w->LP_To_ZERO_Button_Click();
-    EXPECT_FALSE(w->EnableSendButton);
-    EXPECT_FALSE(w->CurrentPositionTimer->isActive());
-    w->CurrentPositionTimer->start();
-    w->EP_To_ZERO_Button_Click();
-    EXPECT_FALSE(w->CurrentPositionTimer->isActive());
-
+    // The poll tick is silent.
     w->CurrentPositionTimer->start();
     w->CurrentPositionTimer_Timer();
     EXPECT_FALSE(w->CurrentPositionTimer->isActive());
     EXPECT_TRUE(w->PollingFlag);
     EXPECT_EQ(w->TimerSwitchButton->text(), "Disable");
+    EXPECT_TRUE(messages.shown.empty());
 
+    // The zero buttons say so and change nothing.
+    w->CurrentPositionTimer->start();
+    w->LP_To_ZERO_Button_Click();
+    w->EP_To_ZERO_Button_Click();
+    EXPECT_TRUE(w->EnableSendButton);
+    EXPECT_TRUE(w->CurrentPositionTimer->isActive());
+    w->CurrentPositionTimer->stop();
+
+    // So do "Current Values" and "Enable".
     w->TimerSwitchButton->setText(QStringLiteral("Enable"));
+    w->PollingFlag = false;
     w->CurrentValuesButton->setEnabled(true);
     w->CurrentValuesButton_Click();
-    EXPECT_FALSE(w->CurrentValuesButton->isEnabled());
+    EXPECT_TRUE(w->CurrentValuesButton->isEnabled());
+    w->TimerSwitchButton_Click();
+    EXPECT_EQ(w->TimerSwitchButton->text(), "Enable");
+    EXPECT_FALSE(w->PollingFlag);
+    EXPECT_FALSE(w->CurrentPositionTimer->isActive());
 
+    EXPECT_EQ(messages.texts(), QStringList(4, QStringLiteral("Not connected to the NX-K4720B!")));
     PumpFor(20);
     EXPECT_EQ(fake.AcceptedConnections(), 0);
+}
+
+TEST_F(Polling, AfterALostConnectionAReplyMakesCurrentOnlyTheBoxesItFills) {
+    const auto greyed = [&] {
+        std::vector<bool> g;
+        for (QLineEdit* box : ValueBoxes())
+            g.push_back(box->palette().color(QPalette::Active, QPalette::Text) == kGreyedText);
+        return g;
+    };
+    Connect();
+    SetControllerValues();
+    w->chkGetVelocity->setChecked(true);
+    QueryOnce();
+    EXPECT_EQ(greyed(), std::vector<bool>(12, false));
+    w->Toolbar1_ButtonClick(w->ToolbarButton("ConnectDisconnect"));
+    EXPECT_EQ(greyed(), std::vector<bool>(12, true));
+
+    // A reply that ends inside the fourth value.
+    Connect();
+    fake.Push(
+        fake::Behaviour::Raw(fake::Frame(static_cast<uint16_t>(w->iTransactionID), 1,
+                                         {3, 14, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0xFF, 0xFF})));
+    QueryOnce();
+    EXPECT_EQ(Texts(), QStringList({"1", "2", "3"}) + Positions().mid(3) + Velocities());
+    std::vector<bool> expected(12, true);
+    expected[0] = expected[1] = expected[2] = false;
+    EXPECT_EQ(greyed(), expected);
+
+    // A panel GET_CV read of Y fills its velocity box only.
+    w->SendBtnflg = true;
+    w->TreeString = QStringLiteral("GET_CV");
+    w->bSendFC3 = 0x6C;
+    const int16_t id = w->iTransactionID;
+    w->FC3_Send(ReadRequest(static_cast<uint16_t>(id), 1, 3, 108, 2));
+    AwaitHandled(id);
+    expected[9] = false;
+    EXPECT_EQ(greyed(), expected);
+
+    QueryOnce();
+    EXPECT_EQ(greyed(), std::vector<bool>(12, false));
     EXPECT_TRUE(messages.shown.empty());
 }
 
