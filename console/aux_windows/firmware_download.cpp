@@ -183,6 +183,7 @@ void FirmwareDownload::Download(int listIndex) {
 
     const uint8_t result = library.LoadFile(static_cast<uint8_t>(portNumber),
                                             BootFileName.toLatin1(), FirmwareFileName.toLatin1());
+    if (result == 0) ShowLastBlock();
     StopTimers();
     if (ProgramEnding()) return;
 
@@ -234,13 +235,29 @@ void FirmwareDownload::tmrUpdtFirmware2_Timer() {
     ProcessPendingEvents();
     // The boot file is a single block: the display follows the firmware file.
     if (DownloadCurrent <= 1 || DownloadTotal <= 0) return;
+    ShowProgress();
+    if (DownloadCurrent == DownloadTotal) StopTimers();
+}
+
+void FirmwareDownload::ShowLastBlock() {
+    // The timers tick only while the library lets events through, so the
+    // display may lag a few blocks behind a download that has ended.
+    int32_t total = 0;
+    int32_t current = 0;
+    FirmwareLibraryInUse().LoadInfo(total, current);
+    if (total > 0) DownloadTotal = total;
+    if (DownloadTotal <= 0) return;  // no block was counted: nothing to show
+    DownloadCurrent = DownloadTotal;
+    ShowProgress();
+}
+
+void FirmwareDownload::ShowProgress() {
     if (UpdateFirmwareForm* dialog = Dialog()) {
         dialog->lblStateText->setText(ProgressText(DownloadCurrent, DownloadTotal));
         dialog->ProgressBar1->setMinimum(0);
         dialog->ProgressBar1->setMaximum(DownloadTotal);
         dialog->ProgressBar1->setValue(DownloadCurrent);
     }
-    if (DownloadCurrent == DownloadTotal) StopTimers();
 }
 
 void FirmwareDownload::Report(DownloadOutcome outcome, const QString& description) {

@@ -111,6 +111,10 @@ class FirmwareDownload {
     void Download(int listIndex);
     void Report(DownloadOutcome outcome, const QString& description = QString());
     void SetStateText(const QString& text);
+    // Block DownloadCurrent of DownloadTotal in the label and the bar.
+    void ShowProgress();
+    // After a download the library reports done: its last block and 100%.
+    void ShowLastBlock();
     // Timers off, the box, then the label; the controls restored.
     void PortError(const QString& description);
     void StopTimers();

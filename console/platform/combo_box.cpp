@@ -2,10 +2,12 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 int KeyCodeOf(int qtKey) {
@@ -67,6 +69,14 @@ int KeyCodeOf(int qtKey) {
     }
 }
 
+namespace {
+
+bool IsEnter(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+}  // namespace
+
 int ShiftStateOf(Qt::KeyboardModifiers modifiers) {
     int shift = 0;
     if (modifiers & Qt::ShiftModifier) shift |= 1;
@@ -78,17 +88,21 @@ int ShiftStateOf(Qt::KeyboardModifiers modifiers) {
 ComboBox::ComboBox(QWidget* parent, Style style) : QComboBox(parent) {
     setEditable(style == Style::DropDownCombo);
     setInsertPolicy(QComboBox::NoInsert);
+    installEventFilter(this);
     if (QLineEdit* edit = lineEdit()) {
         setCompleter(nullptr);  // the console completes typed text itself
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textEdited, this, [this] {
+            highlightChosen_ = false;
             const bool outer = std::exchange(typing_, true);
             Raise(Change);
             typing_ = outer;
         });
+        // Installed after the list's own filter, so it sees the list's keys first.
         view()->installEventFilter(this);
-    } else {
-        installEventFilter(this);
+        connect(view()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+            if (!openingList_ && view()->isVisible()) highlightChosen_ = true;
+        });
     }
     connect(this, &QComboBox::activated, this, [this] { Raise(Click); });
 }
@@ -178,15 +192,33 @@ void ComboBox::setMinimumListWidth(int pixels) {
 }
 
 bool ComboBox::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    const QEvent::Type type = event->type();
+    if (watched == view() && type == QEvent::ShortcutOverride) {
+        // Enter in the open list is handled as a key press below, never by
+        // the list on its own (which would pick the highlighted item even
+        // over a name the operator has typed since).
+        if (IsEnter(*static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+    }
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         if (watched == view())
             return forwardListKey(event) || QComboBox::eventFilter(watched, event);
-        if (filterKey(watched, event)) return true;
+        if (watched == lineEdit()) {
+            // The combo holds the keyboard focus and passes keys on to its
+            // edit; a key sent to the edit itself takes the same road.
+            std::unique_ptr<QEvent> copy(event->clone());
+            QCoreApplication::sendEvent(this, copy.get());
+            event->accept();
+            return true;
+        }
+        if (watched == this && filterKey(event)) return true;
     }
     return QComboBox::eventFilter(watched, event);
 }
 
-bool ComboBox::filterKey(QObject* target, QEvent* event) {
+bool ComboBox::filterKey(QEvent* event) {
     if (reposting_) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     int code = KeyCodeOf(key->key());
@@ -197,8 +229,10 @@ bool ComboBox::filterKey(QObject* target, QEvent* event) {
     }
     if (KeyDown) KeyDown(code, shift);
     const QString chars = key->text();
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const bool enter = IsEnter(*key);
     if (chars.isEmpty() && !enter) return false;  // a key without a character
+    // Tab moves the focus on; it types nothing into the combo.
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
     int ascii = enter ? 13 : chars.at(0).unicode();
     if (KeyPress) {
         const int typed = ascii;
@@ -208,7 +242,7 @@ bool ComboBox::filterKey(QObject* target, QEvent* event) {
             // Deliver the replaced character instead of the typed one.
             QKeyEvent replaced(QEvent::KeyPress, 0, key->modifiers(), QString(QChar(ascii)));
             reposting_ = true;
-            QCoreApplication::sendEvent(target, &replaced);
+            QCoreApplication::sendEvent(this, &replaced);
             reposting_ = false;
             return true;
         }
@@ -218,16 +252,23 @@ bool ComboBox::filterKey(QObject* target, QEvent* event) {
 }
 
 bool ComboBox::forwardListKey(QEvent* event) {
-    QLineEdit* edit = lineEdit();
-    if (!edit) return false;
+    if (!lineEdit()) return false;
     const auto* key = static_cast<const QKeyEvent*>(event);  // a key event: checked by the caller
     switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            // A highlighted item is picked by the list itself (Click); else the
-            // list closes and Enter reaches the key filters, once.
-            if (view()->currentIndex().isValid()) return false;
-            if (event->type() == QEvent::KeyPress) hidePopup();
+            if (event->type() != QEvent::KeyPress) break;
+            if (highlightChosen_ && view()->currentIndex().isValid()) {
+                // The operator moved the highlight since typing: Enter
+                // picks that item (Click) and goes no further.
+                const int row = view()->currentIndex().row();
+                hidePopup();
+                pickItem(row);
+                return true;
+            }
+            // Else what was typed stands: the list closes and Enter reaches
+            // the key filters, once.
+            hidePopup();
             break;
         case Qt::Key_Backspace:
         case Qt::Key_Delete:
@@ -251,13 +292,26 @@ bool ComboBox::forwardListKey(QEvent* event) {
     }
     QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
                    key->count());
-    QCoreApplication::sendEvent(edit, &copy);
+    QCoreApplication::sendEvent(this, &copy);
     return true;
+}
+
+void ComboBox::pickItem(int index) {
+    {
+        const QSignalBlocker block(this);
+        setCurrentIndex(index);
+        setEditText(itemText(index));
+    }
+    Raise(Click);
 }
 
 void ComboBox::showPopup() {
     if (DropDown) DropDown();
+    // Opening the list highlights the chosen item: not the operator's choice.
+    const bool outer = std::exchange(openingList_, true);
     QComboBox::showPopup();
+    openingList_ = outer;
+    highlightChosen_ = false;
 }
 
 ImageComboBox::ImageComboBox(QWidget* parent) : QComboBox(parent) {

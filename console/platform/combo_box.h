@@ -23,11 +23,14 @@ int ShiftStateOf(Qt::KeyboardModifiers modifiers);
 //  - typing raises KeyDown, then KeyPress for a key that gives a character
 //    (the handler may change the character or set it to 0 to swallow the
 //    key), then Change when the text has changed, and KeyUp when the key is
-//    released. Enter (13) reaches the key filters only;
+//    released; the keys of the focused combo and those sent to its edit
+//    alike. Enter (13) reaches the key filters only;
 //  - opening the list raises DropDown;
 //  - while the list is down, typed keys still go to the edit (through the
-//    key filters above); Enter closes the list and reaches the key filters
-//    once, unless an item of the list is highlighted, which it then picks.
+//    key filters above). Enter picks the highlighted item (Click) when the
+//    operator has moved the highlight (arrow keys, pointer) since the text
+//    was last typed and the list opened; otherwise the list closes and Enter
+//    reaches the key filters once, so what was typed stands.
 //
 // The caret and the selection that a handler sets while the combo raises
 // Change stay as the handler left them: the edit does not move the caret
@@ -93,12 +96,19 @@ class ComboBox : public QComboBox {
     static void Raise(const std::function<void()>& handler) {
         if (handler) handler();
     }
-    bool filterKey(QObject* target, QEvent* event);
+    bool filterKey(QEvent* event);
     // A key that reached the open list: typing goes on in the edit.
     bool forwardListKey(QEvent* event);
+    // The operator's pick of an item: chosen, shown, Click.
+    void pickItem(int index);
 
     bool reposting_ = false;
     bool typing_ = false;
+    // The list is being opened (it highlights the chosen item itself).
+    bool openingList_ = false;
+    // The operator has moved the list's highlight since the last typing or
+    // opening of the list.
+    bool highlightChosen_ = false;
     int minimumListWidth_ = 0;
 };
 

@@ -259,6 +259,57 @@ TEST_F(UpdateFirmware, ASecondDownloadIgnoresTheLastDownloadsCounters) {
     }
 }
 
+// The timers may miss the last blocks: a download the library reports done
+// shows its last block and 100% once the call returns; any other result
+// keeps the display where the timers left it.
+TEST_F(UpdateFirmware, ADoneDownloadEndsAtItsLastBlock) {
+    struct Case {
+        const char* what;
+        uint8_t result;
+        int value;             // the bar after the call
+        const char* settling;  // the label while the controller settles (result 0)
+        const char* final;     // the label at the end
+    };
+    const Case cases[] = {
+        {"done", 0, 300, "Downloading... 100%", "Success!!"},
+        {"failed", 3, 297, "", "Download failed!"},
+        {"another result", 9, 297, "", "Downloading... 99%"},
+    };
+    Put("QK72B_11.exe", "image");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        library.result = c.result;
+        library.during = [&] {
+            library.total = 300;
+            library.current = 0;
+            Tick();
+            library.current = 297;
+            Tick();
+            EXPECT_EQ(form->ProgressBar1->value(), 297);
+        };
+        AnswerDir(kListing11);
+        const auto answer = onSleep;
+        QString settling;
+        int valueSettling = -1;
+        onSleep = [&](int ms) {
+            if (ms == 3500) {
+                settling = form->lblStateText->text();
+                valueSettling = form->ProgressBar1->value();
+            }
+            answer(ms);
+        };
+        form->cmdDownload->click();
+        EXPECT_EQ(settling, c.settling);
+        if (c.result == 0) {
+            EXPECT_EQ(valueSettling, c.value);
+        }
+        EXPECT_EQ(form->ProgressBar1->maximum(), 300);
+        EXPECT_EQ(form->ProgressBar1->value(), c.value);
+        EXPECT_EQ(form->lblStateText->text(), c.final);
+        EXPECT_FALSE(TimersActive());
+    }
+}
+
 TEST_F(UpdateFirmware, EachResultHasItsOutcome) {
     struct Case {
         const char* what;

@@ -1,7 +1,9 @@
 // The main window opens the cell editor on a click into the command table,
-// and the editor leaves a tall panel's scroll bar alone on a named row.
+// the editor leaves a tall panel's scroll bar alone on a named row, and a
+// command name typed into column 1 is what Enter lays the row out for.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QTest>
 
 #include "main_window/main_window.h"
@@ -28,6 +30,20 @@ class CellEditorWiring : public ::testing::Test {
     void Click(int r, int c) {
         const QPoint centre = grid().visualRect(grid().model()->index(r, c)).center();
         QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, centre);
+    }
+    // A key as the keyboard delivers it: to the open list while it is
+    // down, else to the focused control.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+    }
+    void Type(const char* text) {
+        for (const char* c = text; *c; ++c) QTest::keyClick(window->windowHandle(), *c);
+    }
+    // Columns 1 to 5 of row r; a column the table has dropped reads empty.
+    QStringList Row(int r) {
+        QStringList cells;
+        for (int c = 1; c <= 5; ++c) cells << (c < grid().cols() ? grid().textMatrix(r, c) : "");
+        return cells;
     }
     QStringList Shown() {
         QStringList shown;
@@ -113,4 +129,75 @@ TEST_F(CellEditorWiring, ATallPanelsScrollBarStaysOnForANamedRow) {
     Click(5, 1);
     EXPECT_FALSE(window->ScrollBarActive);
     EXPECT_FALSE(OwnVisible(window->InnerPicture));
+}
+
+// Click the name cell, type, press Enter: the row is laid out for what was
+// typed, whichever entry the list highlighted when it dropped down.
+TEST_F(CellEditorWiring, EnterLaysTheRowOutForTheTypedName) {
+    struct Case {
+        const char* what;
+        const char* before;  // the row's name, laid out; "" an empty row
+        const char* typed;
+        QStringList row;   // columns 1 to 5 after Enter
+        const char* tree;  // the panel shown after; nullptr: the one before
+    };
+    const Case cases[] = {
+        {"a name on an empty row", "", "MP_IF", {"MP_IF", "1", "0", "<", "0"}, "MP_IF"},
+        {"a name over another", "SET_LP", "MP_IF", {"MP_IF", "1", "0", "<", "0"}, "MP_IF"},
+        {"no name: kept, the row blanked", "SET_LP", "MP_I", {"MP_I", "", "", "", ""}, nullptr},
+        {"no name on an empty row", "", "mp_if", {"mp_if", "", "", "", ""}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->mnu_DeleteTableContent_Click();
+        window->CreateNewColumn(6);
+        if (*c.before) {
+            Click(2, 1);
+            Type(c.before);
+            Press(Qt::Key_Return);
+            ASSERT_EQ(grid().textMatrix(2, 2), "1");
+        }
+        const QString tree = window->TreeString;
+
+        Click(2, 1);
+        ASSERT_EQ(Shown(), QStringList{QStringLiteral("Column1_FlexGrid")});
+        Press(Qt::Key_End);
+        Press(Qt::Key_Home, Qt::ShiftModifier);  // the old name selected, typed over
+        Type(c.typed);
+        ASSERT_TRUE(window->Table->Column1_FlexGrid->view()->isVisible());
+        Press(Qt::Key_Return);
+
+        EXPECT_FALSE(window->Table->Column1_FlexGrid->view()->isVisible());
+        EXPECT_EQ(Row(2), c.row);
+        EXPECT_EQ(window->TreeString, c.tree ? QString::fromLatin1(c.tree) : tree);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// A name chosen in the list after typing, with the arrow keys and Enter or
+// with the pointer, is the one laid out.
+TEST_F(CellEditorWiring, ANameChosenInTheListIsLaidOut) {
+    ComboBox& names = *window->Table->Column1_FlexGrid;
+    window->CreateNewColumn(6);
+
+    Click(2, 1);
+    Type("SET");
+    ASSERT_TRUE(names.view()->isVisible());
+    Press(Qt::Key_Down);  // from the empty entry: RESET_CARD, then CLEAR_CARD_BUFFER
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Row(2), (QStringList{"CLEAR_CARD_BUFFER", "1", "", "", ""}));
+    EXPECT_EQ(window->TreeString, "CLEAR_CARD_BUFFER");
+
+    Click(3, 1);
+    Type("SET");
+    ASSERT_TRUE(names.view()->isVisible());
+    QAbstractItemView* list = names.view();
+    const QModelIndex setLp = list->model()->index(27, 0);
+    ASSERT_EQ(setLp.data().toString(), "SET_LP");
+    list->scrollTo(setLp);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(setLp).center());
+    EXPECT_EQ(Row(3), (QStringList{"SET_LP", "1", "XYZU", "0", ""}));
+    EXPECT_EQ(window->TreeString, "SET_LP");
+    EXPECT_TRUE(messages.shown.empty());
 }

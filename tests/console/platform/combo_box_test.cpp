@@ -214,6 +214,73 @@ TEST(ComboBox, EnterReachesTheKeyFiltersOnly) {
     EXPECT_EQ(combo.count(), 3);  // nothing inserted
 }
 
+// The operator's keyboard reaches the focused combo, which hands the keys to
+// its edit: they go through the key filters as keys sent to the edit do.
+// Tab types nothing: the focus moves on.
+TEST(ComboBox, KeysOfTheFocusedComboReachTheKeyFilters) {
+    QWidget window;
+    ComboBox combo(&window);
+    ComboBox next(&window);
+    next.move(0, 40);
+    Recorder rec(combo);
+    rec.onKeyPress = [](int& ascii) {
+        if (ascii == 'q') ascii = 0;
+    };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    combo.setFocus();
+
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_Q, Qt::Key_Return, Qt::Key_Tab})
+        QTest::keyClick(window.windowHandle(), key);
+    EXPECT_EQ(rec.events, (QStringList{"KeyDown 65", "KeyPress 97", "Change", "KeyUp 65",
+                                       "KeyDown 81", "KeyPress 113", "KeyUp 81", "KeyDown 13",
+                                       "KeyPress 13", "KeyUp 13", "KeyDown 9"}));
+    EXPECT_EQ(combo.text(), "a");
+    EXPECT_TRUE(next.hasFocus());
+}
+
+// With the list down, Enter keeps what was typed since the list opened; it
+// picks the highlighted item only when the operator has moved the highlight
+// since then.
+TEST(ComboBox, EnterWithTheListDownPicksOnlyAHighlightTheOperatorMoved) {
+    struct Case {
+        const char* what;
+        std::vector<int> keys;  // after "Y"; each key drops the list down
+        const char* text;
+        bool click;
+    };
+    const Case cases[] = {
+        {"typed", {Qt::Key_Z}, "Yz", false},
+        {"typed, then the highlight moved", {Qt::Key_Z, Qt::Key_Down}, "Z", true},
+        {"the highlight moved, then typed", {Qt::Key_Z, Qt::Key_Down, Qt::Key_Z}, "Yzz", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.resize(200, 100);
+        ComboBox combo(&window);
+        Fill(combo);
+        combo.setListIndex(1);  // "Y", highlighted when the list drops down
+        Recorder rec(combo);
+        rec.onKeyPress = [&combo](int& ascii) {
+            if (ascii != 13) combo.showDropDown();
+        };
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        combo.setFocus();
+        QTest::keyClick(window.windowHandle(), Qt::Key_End);
+        for (int key : c.keys) QTest::keyClick(window.windowHandle(), Qt::Key(key));
+        ASSERT_TRUE(combo.view()->isVisible());
+        rec.events.clear();
+
+        QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+        EXPECT_FALSE(combo.view()->isVisible());
+        EXPECT_EQ(combo.text(), c.text);
+        EXPECT_EQ(rec.events.contains("Click"), c.click);
+        EXPECT_EQ(rec.events.contains("KeyPress 13"), !c.click);  // one or the other
+    }
+}
+
 TEST(ImageComboBox, ClickOnlyOnTheOperatorsPick) {
     ImageComboBox combo;
     int clicks = 0;
