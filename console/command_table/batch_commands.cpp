@@ -154,12 +154,13 @@ void DownLoadMacroTable(const BatchRunPeers& p) {
     }
 
     // Send pass.
-    const uint32_t unansweredBefore = p.unansweredWaits();
     bool refused = false;
     const int last = grid.rows() - 1;
     for (int r = 1; r <= last && r < grid.rows(); ++r) {
         rowPosition = static_cast<int16_t>(r);
         table.HighlightActiveRow();
+        const uint32_t unansweredBefore = p.unansweredWaits();
+        const bool abortBefore = p.AbortFlag;
         const RowDispatch outcome = p.dispatchRow(rowPosition);
         if (ProgramEnding()) {
             // The waits end at once now: no further row may go out unanswered.
@@ -167,11 +168,24 @@ void DownLoadMacroTable(const BatchRunPeers& p) {
             return;
         }
         if (outcome == RowDispatch::Skipped) refused = true;
-        if (p.BatchErrorFlag) {
-            // The failed row stays the active, green row.
+        // The row stops the run: the controller refused it, or the console
+        // refused one of its parameter texts. The row stays the active,
+        // green row.
+        if (p.BatchErrorFlag || outcome == RowDispatch::ParameterRefused) {
             rowPosition = static_cast<int16_t>(r);
             table.HighlightActiveRow();
             Messages().show(BatchMessageBox(BatchMessage::SendStopped, {}, {}, r));
+            run.EndEarly();
+            return;
+        }
+        // The operator gave up on the row's reply, or chose Abort while the
+        // row was being sent (whose wait may have been answered meanwhile).
+        // Abort stays in force until Resume, so every later wait would end
+        // at once: the run stops here instead of racing through the rest.
+        if (p.unansweredWaits() != unansweredBefore || (p.AbortFlag && !abortBefore)) {
+            rowPosition = static_cast<int16_t>(r);
+            table.HighlightActiveRow();
+            p.status.SetText(kResponsePanel, BatchStoppedText(r));
             run.EndEarly();
             return;
         }
@@ -180,6 +194,6 @@ void DownLoadMacroTable(const BatchRunPeers& p) {
     p.BatchEndPending = true;
     rowPosition = 1;
     table.HighlightActiveRow();
-    if (p.connected() && !check.message && !refused && p.unansweredWaits() == unansweredBefore)
+    if (p.connected() && !check.message && !refused)
         p.status.SetText(kResponsePanel, kBatchSentText);
 }

@@ -55,13 +55,16 @@ struct BatchRunPeers {
     bool& RunBatchInProc;
     bool& BatchErrorFlag;
     bool& BatchEndPending;
+    // The operator's Abort is in force (cleared only by Resume).
+    const bool& AbortFlag;
     // Panel edits reach the table only while it is set; cleared for the run.
     bool& UpdateFlexGrid;
     // "Add To Batch": disabled for the run.
     QWidget& cmdAddToList;
     // Polling is paused for the run and resumed at its end.
     PositionPoller& poller;
-    // Panel 6 shows "MP sent successfully!" after a complete run.
+    // Panel 6 shows "MP sent successfully!" after a complete run, and the
+    // row a run stopped at when the operator gave up on its reply.
     StatusPanels& status;
     // Winsock1 is connected.
     std::function<bool()> connected;
@@ -77,11 +80,19 @@ struct BatchRunPeers {
 // message, and every message but the one of a named last row inside an open
 // macro program ends the run before anything is sent (RowPosition then goes
 // back to the highlighted row). The send pass highlights each row and sends
-// it; an exception reply ends the run with the row's message after the reply
-// handler's own. After the last row BatchEndPending is set and row 1 is
-// active again; "MP sent successfully!" is shown only when the check showed
-// no message, no row was refused and every row sent got its reply while
-// connected. A run that ends early clears RunBatchInProc and BatchEndPending.
+// it. The run ends at a row, which stays active and green, with no row after
+// it sent:
+//  - an exception reply, or a parameter text refused with its message(s)
+//    (RowDispatch::ParameterRefused): after the reply handler's or the
+//    encoder's message, the box "Due to an incorrect function parameter ...";
+//  - the operator gave up on the row's reply (Abort, or Yes to the time-out
+//    question): no box; panel 6 reads "Batch run stopped at row <n>: no
+//    reply." (BatchStoppedText). Choosing Abort at any time while the row is
+//    being sent ends the run there, even when its reply came meanwhile.
+// After the last row BatchEndPending is set and row 1 is active again; "MP
+// sent successfully!" is shown only when the check showed no message, no row
+// was refused and every row sent got its reply while connected. A run that
+// ends early clears RunBatchInProc and BatchEndPending.
 // Every end resumes polling that was on. The block check keeps no state
 // between runs: each run checks its table from a clear start. Does nothing
 // while a run is in progress.

@@ -274,6 +274,11 @@ MessageRequest BatchMessageBox(BatchMessage message, QStringView routine, QStrin
     return {text, Latin1(m.title), MsgButtons::Ok, m.icon};
 }
 
+QString BatchStoppedText(int row) {
+    return QStringLiteral("Batch run stopped at row ") + QString::number(row) +
+           QStringLiteral(": no reply.");
+}
+
 BatchCheckResult CheckBatchBlocks(std::span<const BatchCheckRow> rows) {
     BatchCheckResult result;
     bool inMacro = false;

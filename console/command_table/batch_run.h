@@ -106,3 +106,7 @@ BatchCheckResult CheckBatchBlocks(std::span<const BatchCheckRow> rows);
 
 // The status-bar text after a run that passed every row.
 inline const QString kBatchSentText = QStringLiteral("MP sent successfully!");
+
+// The status-bar text after a run that stopped at a row whose reply the
+// operator gave up waiting for: "Batch run stopped at row 5: no reply.".
+QString BatchStoppedText(int row);

@@ -24,6 +24,14 @@ struct Outcome {
     FrameRefusal refusal = FrameRefusal::None;
 };
 
+// The public result of an outcome: a refused parameter text is told apart,
+// so that a batch run can stop at its row.
+SendResult ResultOf(const Outcome& outcome) {
+    if (outcome.result == SendResult::Refused && outcome.refusal == FrameRefusal::WrongParameter)
+        return SendResult::ParameterRefused;
+    return outcome.result;
+}
+
 void ShowMessages(const QStringList& messages) {
     for (const QString& text : messages) MsgBox(text);
 }
@@ -201,11 +209,11 @@ SendResult DispatchPanelCommand() {
 }
 
 SendResult SendWriteRequest(QStringView name) {
-    return g_ports ? WriteOn(*g_ports, name).result : SendResult::Refused;
+    return g_ports ? ResultOf(WriteOn(*g_ports, name)) : SendResult::Refused;
 }
 
 SendResult SendReadRequest(QStringView name) {
-    return g_ports ? ReadOn(*g_ports, name).result : SendResult::Refused;
+    return g_ports ? ResultOf(ReadOn(*g_ports, name)) : SendResult::Refused;
 }
 
 SendResult SendRowReadRequest(QStringView command, QStringView parameter) {
@@ -217,16 +225,16 @@ SendResult SendRowReadRequest(QStringView command, QStringView parameter) {
     snapshot.parameter = parameter.toString();
     snapshot.parameterShown = true;
     snapshot.cardText = p.cmbCardNo.text();
-    return ValueReadOn(p, snapshot, true).result;
+    return ResultOf(ValueReadOn(p, snapshot, true));
 }
 
 SendResult SendInputReadRequest(uint16_t inputRegister) {
-    return g_ports ? InputReadOn(*g_ports, inputRegister).result : SendResult::Refused;
+    return g_ports ? ResultOf(InputReadOn(*g_ports, inputRegister)) : SendResult::Refused;
 }
 
 SendResult SendBuiltFrame(const FrameBuild& build, FrameSender sender) {
     if (!g_ports) return SendResult::Refused;
-    return ShowAndSend(*g_ports, build, sender).result;
+    return ResultOf(ShowAndSend(*g_ports, build, sender));
 }
 
 const SendPorts* InstalledSendPorts() {

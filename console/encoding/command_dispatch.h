@@ -78,6 +78,9 @@ enum class SendResult {
     Sent,          // the frame was handed to its sender on a connected socket
     NotConnected,  // the socket is not connected: nothing was sent
     Refused,       // no frame could be built (its message, if any, was shown): nothing was sent
+    // A parameter text was refused (FrameRefusal::WrongParameter) after its
+    // message(s): nothing was sent. A batch run stops at such a row.
+    ParameterRefused,
 };
 
 // Which sender a frame goes to.
@@ -90,11 +93,11 @@ enum class FrameSender { FC16, FC3, FC4 };
 // register of cbo_1_Read's bit value) or machine data (PanelMachineDataCommand,
 // after which EnableSendButton is True). A name outside the catalogue shows
 // "Wrong Command" and sends nothing. A request refused while a command panel
-// is shown (a card number or a variable that cannot be sent, with its
-// message) sets EnableSendButton True: no reply will come, and the operator
-// may correct the panel and send again. The result is the road's: Refused
-// for "Wrong Command", NotConnected when the road needs the socket and it is
-// not connected (the device library's roads never do).
+// is shown (a card number or a parameter text that cannot be sent, with its
+// message) sets EnableSendButton True: no reply will come, nothing is logged,
+// and the operator may correct the panel and send again. The result is the
+// road's: Refused for "Wrong Command", NotConnected when the road needs the
+// socket and it is not connected (the device library's roads never do).
 SendResult DispatchPanelCommand();
 
 // The function-code-16 frame of a name:
@@ -108,7 +111,7 @@ SendResult DispatchPanelCommand();
 //    parameter panel. Refused with nothing shown while no command panel is
 //    shown (the card combo hidden); refused with "Wrong Card Number!" for a
 //    card number that is no unit id 0 to 255. A parameter the encoder refuses
-//    shows its message and goes out as 0.
+//    shows its message and nothing is sent (ParameterRefused).
 // FC16_Send waits for the reply.
 SendResult SendWriteRequest(QStringView name);
 
@@ -120,9 +123,11 @@ SendResult SendWriteRequest(QStringView name);
 //    cmbCardNo; the axis or variable from cbo_1_Read, in a batch run
 //    (RunBatchInProc) from the command table's cell (RowPosition, 3), and the
 //    choice between the variable reads from TreeString, in a batch run from
-//    the cell (RowPosition, 1). Sets bSendFC3. A variable text that is no
-//    variable name shows "A wrong parameter has been entered!", a card
-//    number that is no unit id "Wrong Card Number!"; both send nothing.
+//    the cell (RowPosition, 1). Sets bSendFC3. An axis text the encoder
+//    refuses shows the encoder's message and a variable text that is no
+//    variable name "A wrong parameter has been entered!" (both
+//    ParameterRefused); a card number that is no unit id "Wrong Card
+//    Number!" (Refused); none of them sends anything.
 // Any other name is refused silently. After a read has been handed on (except
 // a batch run's variable read) "Current Values" is enabled while polling is
 // off (the switch reads "Enable").
@@ -144,5 +149,6 @@ SendResult SendInputReadRequest(uint16_t inputRegister);
 // For the other roads that build their own frame (a command-table row, a
 // machine-data write): shows the build's messages in order, and when it is
 // ok and the socket is connected writes the current transaction id into the
-// frame and hands it to the sender.
+// frame and hands it to the sender. A build refused for a parameter text
+// (WrongParameter) gives ParameterRefused.
 SendResult SendBuiltFrame(const FrameBuild& build, FrameSender sender);

@@ -14,11 +14,22 @@ FrameBuild Refused(FrameRefusal why, QStringList messages = {}) {
 }
 
 // Encodes text at width hex digits and appends its width / 2 bytes; the
-// encoder's message, if any, goes to messages.
+// encoder's message, if any, goes to messages (the caller then refuses the
+// frame, having collected the messages of every parameter).
 bool AppendParameter(FrameBuffer& frame, QStringView text, uint8_t width, QStringList& messages) {
     const ParameterHex encoded = EncodeParameter(text, width);
     if (!encoded.message.isEmpty()) messages << encoded.message;
     return frame.AppendHex(encoded.hex, width / 2);
+}
+
+// The finished frame, or, when a parameter drew a message from the encoder,
+// WrongParameter with those messages and no frame: a command its operator
+// has just been told is wrong never reaches the controller.
+FrameBuild Finish(FrameBuffer& frame, QStringList messages) {
+    if (!messages.isEmpty()) return Refused(FrameRefusal::WrongParameter, std::move(messages));
+    FrameBuild build;
+    build.frame = FinishWriteRequest(frame);
+    return build;
 }
 
 // Registers one parameter takes: 1 at width 4, 2 at width 8.
@@ -58,15 +69,14 @@ FrameBuild BuildPanelCommandFrame(QStringView codeText, const PanelSnapshot& pan
         if (registers > kMaxFrameRegisters) return Refused(FrameRefusal::TooManyRegisters);
     }
 
-    FrameBuild build;
+    QStringList messages;
     FrameBuffer frame;
     BeginWriteRequest(frame, transactionId, *unit, kCommandRegister);
     bool fits = frame.AppendHex(codeText, 2);
     for (const PanelParameter& p : panel.parameters)
-        fits = fits && AppendParameter(frame, p.text, Width(p.kind), build.messages);
+        fits = fits && AppendParameter(frame, p.text, Width(p.kind), messages);
     if (!fits) return Refused(FrameRefusal::TooManyRegisters);
-    build.frame = FinishWriteRequest(frame);
-    return build;
+    return Finish(frame, std::move(messages));
 }
 
 QString TableRowTexts::cell(int column) const {
@@ -79,16 +89,15 @@ FrameBuild BuildRowCommandFrame(const CommandEntry& command, const TableRowTexts
     const std::optional<uint8_t> unit = CardUnitId(row.cardText());
     if (!unit) return Refused(FrameRefusal::WrongCard, {kMsgWrongCardNumber});
 
-    FrameBuild build;
+    QStringList messages;
     FrameBuffer frame;
     BeginWriteRequest(frame, transactionId, *unit, kCommandRegister);
     bool fits = frame.AppendHex(command.codeText(), 2);
     for (int k = 1; k <= command.parameterCount(); ++k) {
         const uint8_t width = WidthOfCode(command.widthCode(k));
         if (width == 0) continue;  // not sent, and the cell is not read
-        fits = fits && AppendParameter(frame, row.parameter(k), width, build.messages);
+        fits = fits && AppendParameter(frame, row.parameter(k), width, messages);
     }
     if (!fits) return Refused(FrameRefusal::TooManyRegisters);
-    build.frame = FinishWriteRequest(frame);
-    return build;
+    return Finish(frame, std::move(messages));
 }

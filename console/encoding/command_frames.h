@@ -56,10 +56,12 @@ struct PanelSnapshot {
 //    "Wrong Card Number!";
 //  - the parameters need more than 26 registers: TooManyRegisters, no
 //    message. No panel of the catalogue comes near it.
+//  - a parameter text the encoder refuses: WrongParameter, with the
+//    encoder's messages of all the panel's parameters in order.
 // Otherwise each parameter is encoded in order (EncodeParameter: a choice at
-// width 4, a value at width 8); the message of a refused text is collected
-// and its zeros are sent; a shorter result (a comparison code, the empty
-// text) leaves its missing bytes 0.
+// width 4, a value at width 8); a shorter result (a comparison code) leaves
+// its missing bytes 0. Letters and operators that the encoder turns into
+// their character codes draw no message and are sent so.
 FrameBuild BuildPanelCommandFrame(QStringView codeText, const PanelSnapshot& panel,
                                   uint16_t transactionId);
 
@@ -84,6 +86,7 @@ struct TableRowTexts {
 // cell (column 2) by CardUnitId; an empty card cell gives 0.
 // Refused, with nothing to send: a command without a command code (a read):
 // NoCommandCode; a card cell that gives no unit id: WrongCard with "Wrong Card
-// Number!". Encoder messages as for the panel frame.
+// Number!"; a parameter text the encoder refuses: WrongParameter with the
+// encoder's messages of all the row's sent parameters in order.
 FrameBuild BuildRowCommandFrame(const CommandEntry& command, const TableRowTexts& row,
                                 uint16_t transactionId);

@@ -39,7 +39,8 @@ enum class FrameRefusal {
     WrongCard,         // the card number is no unit id 0 to 255 ("Wrong Card Number!")
     TooManyRegisters,  // the parameters need more registers than a frame carries
     NoCommandCode,     // the command is a read and has no command frame
-    WrongParameter,    // a parameter the request cannot be formed from (with its message)
+    WrongParameter,    // a parameter text the console refuses (with its message); a batch
+                       // run stops at such a row
     UnknownName,       // the name is none of those the builder knows
     BadOctet,          // a network-settings or IP-filter box cannot become a byte
 };
@@ -50,8 +51,8 @@ struct FrameBuild {
     QByteArray frame;
     // Message boxes to show, in this order, before the frame is sent (or
     // instead of it): the text alone, an OK button, no icon, no title of its
-    // own. A parameter the encoder refused has its message here and goes out
-    // as 0 all the same.
+    // own. A build with a message about a parameter is refused
+    // (WrongParameter): nothing is sent.
     QStringList messages;
     FrameRefusal refusal = FrameRefusal::None;
 

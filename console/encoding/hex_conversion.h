@@ -41,14 +41,15 @@ inline const QString kMsgWrongParameter = QStringLiteral("A wrong parameter has 
 //    and the empty text).
 // The result is fitted to width digits (see FitHexWidth) except for the
 // comparison codes and the empty text. At most one message box is shown and
-// the call returns once it is closed; the caller sends the result as it is,
-// so a refused parameter goes out as 0.
+// the call returns once it is closed. A text that draws a message is never
+// sent: the frame builders refuse the whole request (see EncodeParameter).
 QString ParameterToHex(QStringView text, uint8_t width);
 
 // The same encoding without showing anything: the hex text ParameterToHex
 // returns, and the message it would show (empty when none). The frame
 // builders use it so that they stay free of message boxes and hand the
-// messages to their callers.
+// messages to their callers; a message means the text is refused and the
+// request it belongs to is not built.
 struct ParameterHex {
     QString hex;
     QString message;

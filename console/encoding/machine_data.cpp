@@ -72,12 +72,17 @@ bool WriteThroughLibrary(const SendPorts& p, uint8_t unit, int32_t md, float val
     return true;
 }
 
+// The result of a plan or call refused after its messages.
+SendResult RefusedFor(FrameRefusal why) {
+    return why == FrameRefusal::WrongParameter ? SendResult::ParameterRefused : SendResult::Refused;
+}
+
 // Carries out a write plan: its messages, then the frame or the library call.
 SendResult CarryOut(const SendPorts& p, const MdWritePlan& plan) {
     switch (plan.road) {
         case MdRoad::Refused:
             ShowMessages(plan.messages);
-            return SendResult::Refused;
+            return RefusedFor(plan.refusal);
         case MdRoad::Frame: {
             FrameBuild build;
             build.frame = plan.frame;
@@ -147,7 +152,7 @@ SendResult RowMachineDataCommand(const CommandEntry& command, const TableRowText
         const MdReadCall call =
             PlanMachineDataRead(row.parameter(1), MdOrigin::TableRow, row.cardText());
         ShowMessages(call.messages);
-        if (!call.ok) return SendResult::Refused;
+        if (!call.ok) return RefusedFor(call.refusal);
         return ReadThroughLibrary(*p, call.unit, call.md) ? SendResult::Sent : SendResult::Refused;
     }
     if (command.path == SendPath::Fc16OrLibrary) {

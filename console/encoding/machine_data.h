@@ -53,9 +53,9 @@ extern float MdFloatValue;
 //  - WRITE_MD: each empty field becomes "0"; up to MD1023 the command frame
 //    goes to the unit of the panel's card combo; above, the library writes
 //    MD number, 0 and the float value to unit 1 ("long data:" is not sent).
-// A field that is no number shows "A wrong parameter has been entered!" and
-// nothing is sent. Any other name does nothing. The result as for
-// RowMachineDataCommand (Refused for any other name).
+// A field that is no number, or that the parameter encoder refuses, shows
+// its message and nothing is sent. Any other name does nothing. The result
+// as for RowMachineDataCommand (Refused for any other name).
 SendResult PanelMachineDataCommand(QStringView name);
 
 // READ_MD or WRITE_MD of a command-table row (command is the row's catalogue
@@ -64,7 +64,9 @@ SendResult PanelMachineDataCommand(QStringView name);
 // and MdFloatValue to 0 first and leaves the value read in them; nothing is
 // shown. Sent: the library's connect, call and disconnect were made, or the
 // write's frame was handed to FC16_Send. NotConnected: a frame write while
-// the console's socket is not connected. Refused: after "A wrong parameter
-// has been entered!", "Wrong Card Number!" or the message naming a missing
-// library or function; nothing sent.
+// the console's socket is not connected. ParameterRefused: after "A wrong
+// parameter has been entered!" or another message of the parameter encoder
+// (an MD, long or float text that cannot be sent); nothing sent. Refused:
+// after "Wrong Card Number!" or the message naming a missing library or
+// function; nothing sent.
 SendResult RowMachineDataCommand(const CommandEntry& command, const TableRowTexts& row);

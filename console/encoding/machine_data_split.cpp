@@ -44,11 +44,13 @@ MdReadCall PlanMachineDataRead(QStringView mdText, MdOrigin origin, QStringView 
     MdReadCall call;
     const std::optional<int32_t> md = MdIntegerOf(mdText);
     if (!md) {
+        call.refusal = FrameRefusal::WrongParameter;
         call.messages << kMsgWrongParameter;
         return call;
     }
     const std::optional<uint8_t> unit = LibraryUnit(origin, cardText);
     if (!unit) {
+        call.refusal = FrameRefusal::WrongCard;
         call.messages << kMsgWrongCardNumber;
         return call;
     }
@@ -69,6 +71,7 @@ MdWritePlan PlanMachineDataWrite(const MdWriteTexts& texts, MdOrigin origin, QSt
     MdWritePlan plan;
     const std::optional<int32_t> md = MdIntegerOf(texts.md);
     if (!md) {
+        plan.refusal = FrameRefusal::WrongParameter;
         plan.messages << kMsgWrongParameter;
         return plan;
     }
@@ -76,11 +79,13 @@ MdWritePlan PlanMachineDataWrite(const MdWriteTexts& texts, MdOrigin origin, QSt
     if (IsFloatEntry(*md)) {
         const std::optional<float> value = MdFloatOf(texts.floatData);
         if (!value) {
+            plan.refusal = FrameRefusal::WrongParameter;
             plan.messages << kMsgWrongParameter;
             return plan;
         }
         const std::optional<uint8_t> unit = LibraryUnit(origin, cardText);
         if (!unit) {
+            plan.refusal = FrameRefusal::WrongCard;
             plan.messages << kMsgWrongCardNumber;
             return plan;
         }
@@ -99,6 +104,7 @@ MdWritePlan PlanMachineDataWrite(const MdWriteTexts& texts, MdOrigin origin, QSt
                              MdFieldText(texts.longData), MdFieldText(texts.floatData)}};
     const FrameBuild build = BuildRowCommandFrame(*writeMd, row, transactionId);
     plan.messages = build.messages;
+    plan.refusal = build.refusal;
     if (!build.ok()) return plan;
     plan.road = MdRoad::Frame;
     plan.frame = build.frame;

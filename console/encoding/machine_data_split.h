@@ -47,6 +47,9 @@ enum class MdOrigin { Panel, TableRow };
 // The library read of READ_MD.
 struct MdReadCall {
     bool ok = false;
+    // Why the call is refused: WrongParameter (the MD text) or WrongCard;
+    // None when ok.
+    FrameRefusal refusal = FrameRefusal::None;
     // Messages to show (text only, OK button, no title); when not ok the
     // library is not called.
     QStringList messages;
@@ -81,6 +84,9 @@ enum class MdRoad { Refused, Frame, Library };
 
 struct MdWritePlan {
     MdRoad road = MdRoad::Refused;
+    // Why the write is refused: WrongParameter (a text that is no number, or
+    // one the parameter encoder refuses) or WrongCard; None otherwise.
+    FrameRefusal refusal = FrameRefusal::None;
     // Messages to show, in order, before the frame is sent or the library is
     // called (text only, OK button, no title); the only content when Refused.
     QStringList messages;
@@ -98,7 +104,8 @@ struct MdWritePlan {
 //    panel's card combo or the row's card cell) carrying the MD number, and
 //    the long and float texts each encoded at width 8 like any value
 //    parameter (EncodeParameter: the float goes out as its rounded whole
-//    number; the encoder's messages are collected);
+//    number; a text the encoder refuses refuses the write with the
+//    encoder's messages);
 //  - above 1023, Library: MD number and float value (MdFloatOf); the long
 //    text is not used. The panel writes to unit 1 whatever its card says; a
 //    row to the unit of its card cell.

@@ -77,7 +77,8 @@ ReadRequest BuildReadRequest(const ReadSnapshot& read, uint16_t transactionId) {
             uint16_t axis = 0;
             if (read.parameterShown) {
                 const ParameterHex encoded = EncodeParameter(read.parameter, 4);
-                if (!encoded.message.isEmpty()) request.messages << encoded.message;
+                if (!encoded.message.isEmpty())
+                    return Refused(FrameRefusal::WrongParameter, {encoded.message});
                 axis = static_cast<uint16_t>(HexPairByte(encoded.hex, 0) << 8 |
                                              HexPairByte(encoded.hex, 1));
             }

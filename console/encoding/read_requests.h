@@ -62,19 +62,20 @@ struct ReadRequest : FrameBuild {
 };
 
 // The function-code-3 request of a read command.
-//  - GET_CV, GET_CA: the parameter is encoded at width 4 (EncodeParameter; a
-//    refused text brings its message and counts as 0). A single axis (the
-//    value 1, 2, 4 or 8, as the axis sets "X", "Y", "Z", "U" give) reads its
-//    two registers; any other value, a set of several axes, or no parameter
-//    shown reads two registers from register 0.
+//  - GET_CV, GET_CA: the parameter is encoded at width 4 (EncodeParameter).
+//    A single axis (the value 1, 2, 4 or 8, as the axis sets "X", "Y", "Z",
+//    "U" give) reads its two registers; any other value, a set of several
+//    axes, or no parameter shown reads two registers from register 0.
 //  - READ_bVAR: a bVAR name ("bVAR0" to "bVAR127") reads one register,
 //    128 + n.
 //  - READ_VAR: "VAR" followed by one to three decimal digits (VAR0 to VAR999)
 //    reads two registers, 300 + 2n.
 // Refused, with nothing to send: a name that is no read command:
 // UnknownName; a card text that gives no unit id (CardUnitId): WrongCard with
-// "Wrong Card Number!"; a READ_bVAR or READ_VAR text that is no such name:
-// WrongParameter with "A wrong parameter has been entered!".
+// "Wrong Card Number!"; a shown GET_CV or GET_CA text the encoder refuses:
+// WrongParameter with the encoder's message; a READ_bVAR or READ_VAR text
+// that is no such name: WrongParameter with "A wrong parameter has been
+// entered!".
 ReadRequest BuildReadRequest(const ReadSnapshot& read, uint16_t transactionId);
 
 // The input register GET_RINT_STATE reads for a "Wait No.:" text: the text

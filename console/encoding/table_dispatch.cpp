@@ -16,6 +16,8 @@ RowDispatch Of(SendResult result) {
             return RowDispatch::Sent;
         case SendResult::NotConnected:
             return RowDispatch::NotConnected;
+        case SendResult::ParameterRefused:
+            return RowDispatch::ParameterRefused;
         case SendResult::Refused:
             break;
     }

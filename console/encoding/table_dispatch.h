@@ -20,16 +20,20 @@ class FlexGrid;
 enum class RowDispatch {
     // Handed on: the row's command frame or read went to its sender on the
     // connected socket (which waited for the reply), or the device library
-    // was called (connect, one call, disconnect; results not examined). A
-    // parameter the encoder refused has had its message and went out as 0.
+    // was called (connect, one call, disconnect; results not examined).
     Sent,
     // The row needs the console's socket, which is not connected: nothing
     // sent, nothing shown.
     NotConnected,
-    // Refused after a message ("Wrong Command", "Wrong Card Number!", "A
-    // wrong parameter has been entered!", a missing device library or
-    // function): nothing sent. A batch run goes on with the next row.
+    // Refused after a message ("Wrong Command", "Wrong Card Number!", a
+    // missing device library or function): nothing sent. A batch run goes
+    // on with the next row.
     Skipped,
+    // A parameter text of the row was refused after its message(s) (those
+    // of the parameter encoder, or "A wrong parameter has been entered!" for
+    // a variable or machine-data text): nothing sent. A batch run stops at
+    // this row as at an exception reply.
+    ParameterRefused,
     // The row's command name is empty, or the row is no data row of the
     // table: nothing sent or shown.
     Empty,
@@ -53,5 +57,7 @@ RowDispatch DispatchTableRowCommand(int16_t Row);
 
 // The command frame of a table row for command (its code and the catalogue's
 // width codes), sent with FC16_Send, which waits for the reply. A card cell
-// that gives no unit id shows "Wrong Card Number!" and sends nothing.
+// that gives no unit id shows "Wrong Card Number!" and sends nothing
+// (Refused); a parameter text the encoder refuses shows the encoder's
+// messages and sends nothing (ParameterRefused).
 SendResult SendTableRowWriteRequest(const TableRowTexts& row, const CommandEntry& command);

@@ -145,6 +145,7 @@ void MotionControlProgrammTest::CreateModules() {
         SettingStartAddress,
         AbortFlag,
         PollingFlag,
+        Table->RunInProgress,
         BatchErrorFlag,
         BatchEndPending,
         RunBatchInProc,
@@ -180,9 +181,9 @@ void MotionControlProgrammTest::CreateModules() {
             [this] { Winsock1_Connect(); },
             [this] { Winsock1_Close(); },
             [this] { Winsock1_Error(); },
-            [this] { FC16_Response(); },
-            [this] { FC3_Response(); },
-            [this] { FC4_Response(); },
+            [this](modbus::ReplyWait wait) { replies_->FC16_Response(wait); },
+            [this](modbus::ReplyWait wait) { replies_->FC3_Response(wait); },
+            [this](modbus::ReplyWait wait) { replies_->FC4_Response(wait); },
             [this](uint8_t functionCode, int32_t r, const QByteArray& frame) {
                 frameLogs_->LogRequestRow(functionCode, r, frame);
             },
@@ -301,6 +302,7 @@ void MotionControlProgrammTest::CreateModules() {
         RunBatchInProc,
         BatchErrorFlag,
         BatchEndPending,
+        AbortFlag,
         UpdateFlexGrid,
         *Panel->cmdAddToList,
         *poller_,

@@ -24,6 +24,10 @@ void Call(const std::function<void()>& handler) {
     if (handler) handler();
 }
 
+void Call(const std::function<void(modbus::ReplyWait)>& handler, modbus::ReplyWait wait) {
+    if (handler) handler(wait);
+}
+
 }  // namespace
 
 ModbusEngine::ModbusEngine(QTcpSocket& Winsock1, QTimer& Timer1, StatusPanels& status,
@@ -144,9 +148,10 @@ void ModbusEngine::FC16_Send(const QByteArray& frame) {
     v_.SendTick = TickCount();
     timer1_.start();
     if (on_.LogRequestRow) on_.LogRequestRow(16, v_.lCounterFC16, frame);
-    if (!AwaitReply(v_.FC16ReplyBuffer, frame)) return;
+    const std::optional<modbus::ReplyWait> wait = AwaitReply(v_.FC16ReplyBuffer, frame);
+    if (!wait) return;
     ShowResponseTime(QStringLiteral("(FC16) Response Time:  "));
-    Call(on_.FC16_Response);
+    Call(on_.FC16_Response, *wait);
 }
 
 void ModbusEngine::FC3_Send(const QByteArray& frame) {
@@ -159,9 +164,10 @@ void ModbusEngine::FC3_Send(const QByteArray& frame) {
     if (!v_.RunBatchInProc) return;
     v_.SendTick = TickCount();
     timer1_.start();
-    if (!AwaitReply(v_.FC3ReplyBuffer, frame)) return;
+    const std::optional<modbus::ReplyWait> wait = AwaitReply(v_.FC3ReplyBuffer, frame);
+    if (!wait) return;
     ShowResponseTime(QStringLiteral("(FC03) Response Time:  "));
-    Call(on_.FC3_Response);
+    Call(on_.FC3_Response, *wait);
 }
 
 void ModbusEngine::FC4_Send(const QByteArray& frame) {
@@ -169,9 +175,10 @@ void ModbusEngine::FC4_Send(const QByteArray& frame) {
     if (!Send(frame)) return;
     v_.SendTick = TickCount();
     timer1_.start();
-    if (!AwaitReply(v_.FC4ReplyBuffer, frame)) return;
+    const std::optional<modbus::ReplyWait> wait = AwaitReply(v_.FC4ReplyBuffer, frame);
+    if (!wait) return;
     ShowResponseTime(QStringLiteral("Response Time:  "));
-    Call(on_.FC4_Response);
+    Call(on_.FC4_Response, *wait);
 }
 
 // ---- The reply wait -----------------------------------------------------------------
@@ -207,19 +214,20 @@ ModbusEngine::WaitEnd ModbusEngine::WaitForReply(const QByteArray& replyBuffer,
     }
 }
 
-bool ModbusEngine::AwaitReply(QByteArray& replyBuffer, const QByteArray& request) {
+std::optional<modbus::ReplyWait> ModbusEngine::AwaitReply(QByteArray& replyBuffer,
+                                                          const QByteArray& request) {
     switch (WaitForReply(replyBuffer, request)) {
         case WaitEnd::ProgramEnding:
-            return false;
+            return std::nullopt;
         case WaitEnd::Aborted:
             ++unansweredWaits_;
             timer1_.stop();
             replyBuffer = kAbortedReply;
-            return true;
+            return modbus::ReplyWait::Unanswered;
         case WaitEnd::Answered:
-            return true;
+            return modbus::ReplyWait::Answered;
     }
-    return true;
+    return modbus::ReplyWait::Answered;
 }
 
 void ModbusEngine::ShowResponseTime(const QString& prefix) {
@@ -254,7 +262,7 @@ void ModbusEngine::DataArrival(const QByteArray& reply) {
             if (v_.RunBatchInProc) {
                 timer1_.stop();  // the waiting FC3_Send takes over
             } else {
-                Call(on_.FC3_Response);
+                Call(on_.FC3_Response, modbus::ReplyWait::Answered);
             }
             break;
         case modbus::ReplyRoute::FC4:

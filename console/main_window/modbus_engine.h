@@ -14,7 +14,9 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
+#include "main_window/modbus_frame.h"
 #include "main_window/reply_framer.h"
 
 class QTcpSocket;
@@ -46,10 +48,11 @@ class ModbusEngine : public QObject {
         std::function<void()> Winsock1_Connect;
         std::function<void()> Winsock1_Close;
         std::function<void()> Winsock1_Error;
-        // The reply handlers.
-        std::function<void()> FC16_Response;
-        std::function<void()> FC3_Response;
-        std::function<void()> FC4_Response;
+        // The reply handlers, told how the wait ended (a function-code-3
+        // reply handed on by the data-arrival handler is Answered).
+        std::function<void(modbus::ReplyWait)> FC16_Response;
+        std::function<void(modbus::ReplyWait)> FC3_Response;
+        std::function<void(modbus::ReplyWait)> FC4_Response;
         // The request row of a frame log (function code 16 or 3) for the
         // frame just sent, in row r.
         std::function<void(uint8_t functionCode, int32_t r, const QByteArray& frame)> LogRequestRow;
@@ -126,9 +129,9 @@ class ModbusEngine : public QObject {
     // id, AbortFlag is set, or the operator gives up after a time-out.
     WaitEnd WaitForReply(const QByteArray& replyBuffer, const QByteArray& request);
     // Waits for the reply and prepares the buffer for the reply handler: an
-    // aborted wait stops Timer1 and leaves 10 zero bytes. false when the
-    // program is ending.
-    bool AwaitReply(QByteArray& replyBuffer, const QByteArray& request);
+    // aborted wait stops Timer1 and leaves 10 zero bytes (Unanswered).
+    // nullopt when the program is ending.
+    std::optional<modbus::ReplyWait> AwaitReply(QByteArray& replyBuffer, const QByteArray& request);
     // Status panel 6: prefix, the milliseconds since SendTick, " [ms]".
     void ShowResponseTime(const QString& prefix);
 

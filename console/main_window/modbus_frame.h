@@ -75,6 +75,11 @@ constexpr ReplyRoute RouteOf(uint8_t functionCode) {
     return ReplyRoute::None;
 }
 
+// How a sender's wait for its reply ended: the reply came, or the operator
+// gave up waiting (Abort, or Yes to the time-out question) and the reply
+// buffer holds zeros instead.
+enum class ReplyWait { Answered, Unanswered };
+
 // The transaction id after id: id + 1 while below 3001, else 1.
 constexpr int16_t NextTransactionId(int16_t id) {
     return id < kLastTransactionId ? static_cast<int16_t>(id + 1) : int16_t{1};

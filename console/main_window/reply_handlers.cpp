@@ -281,7 +281,7 @@ ReplyOutcome InterpretFC16Reply(const QByteArray& reply, const ReplySituation& s
             FinishException(ReplyFunction::FC16, reply, out, true);
             return out;
         default:
-            out.message = InvalidReplyMessage(ReplyFunction::FC16);
+            if (!s.unansweredInRun) out.message = InvalidReplyMessage(ReplyFunction::FC16);
             return out;
     }
 }
@@ -333,7 +333,7 @@ ReplyOutcome InterpretFC3Reply(const QByteArray& reply, const ReplySituation& s)
             FinishException(ReplyFunction::FC3, reply, out, true);
             return out;
         default:
-            out.message = InvalidReplyMessage(ReplyFunction::FC3);
+            if (!s.unansweredInRun) out.message = InvalidReplyMessage(ReplyFunction::FC3);
             out.clearSetting = settings != nullptr;
             return out;
     }
@@ -357,7 +357,7 @@ ReplyOutcome InterpretFC4Reply(const QByteArray& reply, const ReplySituation& s)
             FinishException(ReplyFunction::FC4, reply, out, false);
             return out;
         default:
-            out.message = InvalidReplyMessage(ReplyFunction::FC4);
+            if (!s.unansweredInRun) out.message = InvalidReplyMessage(ReplyFunction::FC4);
             return out;
     }
 }
@@ -366,8 +366,9 @@ ReplyOutcome InterpretFC4Reply(const QByteArray& reply, const ReplySituation& s)
 
 namespace {
 
-ReplySituation SituationOf(const ReplyContext& c) {
+ReplySituation SituationOf(const ReplyContext& c, modbus::ReplyWait wait) {
     ReplySituation s;
+    s.unansweredInRun = wait == modbus::ReplyWait::Unanswered && c.BatchRunInProgress;
     s.abort = c.AbortFlag;
     s.settingStartAddress = c.SettingStartAddress;
     s.batchRun = c.RunBatchInProc;
@@ -426,11 +427,12 @@ void CloseExchange(ReplyContext& c, FlexGrid* log, int r) {
 // One logged reply: the reply row, the interpretation, the closing steps.
 // The reply and its row are taken first: a message box lets other replies
 // be handled before this one is done.
-void HandleLogged(ReplyContext& c, const QByteArray& buffer, int32_t counter, FlexGrid& log,
+void HandleLogged(ReplyContext& c, modbus::ReplyWait wait, const QByteArray& buffer,
+                  int32_t counter, FlexGrid& log,
                   ReplyOutcome (*interpret)(const QByteArray&, const ReplySituation&)) {
     const QByteArray reply = buffer;
     const int r = counter;
-    const ReplySituation situation = SituationOf(c);
+    const ReplySituation situation = SituationOf(c, wait);
     if (r > 0) WriteReplyRow(log, r, reply, situation.abort);
     Apply(c, &log, r, reply, interpret(reply, situation));
     CloseExchange(c, &log, r);
@@ -438,17 +440,18 @@ void HandleLogged(ReplyContext& c, const QByteArray& buffer, int32_t counter, Fl
 
 }  // namespace
 
-void HandleFC16Reply(ReplyContext& c) {
-    HandleLogged(c, c.FC16ReplyBuffer, c.lCounterFC16, c.FC16_ResponseFlexGrid,
+void HandleFC16Reply(ReplyContext& c, modbus::ReplyWait wait) {
+    HandleLogged(c, wait, c.FC16ReplyBuffer, c.lCounterFC16, c.FC16_ResponseFlexGrid,
                  &InterpretFC16Reply);
 }
 
-void HandleFC3Reply(ReplyContext& c) {
-    HandleLogged(c, c.FC3ReplyBuffer, c.lCounterFC3, c.FC3_ResponseFlexGrid, &InterpretFC3Reply);
+void HandleFC3Reply(ReplyContext& c, modbus::ReplyWait wait) {
+    HandleLogged(c, wait, c.FC3ReplyBuffer, c.lCounterFC3, c.FC3_ResponseFlexGrid,
+                 &InterpretFC3Reply);
 }
 
-void HandleFC4Reply(ReplyContext& c) {
+void HandleFC4Reply(ReplyContext& c, modbus::ReplyWait wait) {
     const QByteArray reply = c.FC4ReplyBuffer;
-    Apply(c, nullptr, 0, reply, InterpretFC4Reply(reply, SituationOf(c)));
+    Apply(c, nullptr, 0, reply, InterpretFC4Reply(reply, SituationOf(c, wait)));
     CloseExchange(c, nullptr, 0);
 }

@@ -8,7 +8,10 @@
 // network-settings window, the position display), and closes the exchange:
 // the next transaction id, the position poll re-armed while polling is on,
 // the command buttons released. While the abort mode is on a reply is logged
-// (missing bytes read as 0) but not interpreted.
+// (missing bytes read as 0) but not interpreted. A batch run's reply that
+// never came (the operator gave up waiting) is logged as zeros and closed
+// like any other, without the invalid-reply message: the run itself reports
+// the row it stopped at.
 //
 // A reply is read only through checked field access: a field the reply does
 // not hold ends its interpretation there, and the closing steps run all the
@@ -28,6 +31,7 @@
 #include <string_view>
 
 #include "main_window/frame_logs.h"
+#include "main_window/modbus_frame.h"
 
 class CommandButtonLock;
 class ComboBox;
@@ -118,6 +122,10 @@ struct ReplySituation {
     QString rowCard;                  // MSFlexGrid1 (RowPosition, 2)
     QString rowParameter;             // MSFlexGrid1 (RowPosition, 3)
     bool getVelocity = false;         // chkGetVelocity ticked
+    // The wait for this reply was a batch run's and ended without it (the
+    // operator gave up): the run reports the row, so the zeros left in the
+    // buffer bring no invalid-reply message.
+    bool unansweredInRun = false;
 };
 
 using Octets = std::array<uint8_t, 4>;
@@ -174,6 +182,8 @@ struct ReplyContext {
     int16_t& SettingStartAddress;
     const bool& AbortFlag;
     const bool& PollingFlag;
+    // A batch run is sending the table (CommandTable::RunInProgress).
+    const bool& BatchRunInProgress;
     bool& BatchErrorFlag;
     bool& BatchEndPending;
     bool& RunBatchInProc;
@@ -195,17 +205,24 @@ struct ReplyContext {
     CommandButtonLock& commandButtons;
 };
 
-void HandleFC16Reply(ReplyContext& context);
-void HandleFC3Reply(ReplyContext& context);
-void HandleFC4Reply(ReplyContext& context);
+// wait tells how the sender's wait ended; the closing steps run either way.
+void HandleFC16Reply(ReplyContext& context, modbus::ReplyWait wait);
+void HandleFC3Reply(ReplyContext& context, modbus::ReplyWait wait);
+void HandleFC4Reply(ReplyContext& context, modbus::ReplyWait wait);
 
 class ReplyHandlers {
   public:
     explicit ReplyHandlers(ReplyContext context) : context_(std::move(context)) {}
 
-    void FC16_Response() { HandleFC16Reply(context_); }
-    void FC3_Response() { HandleFC3Reply(context_); }
-    void FC4_Response() { HandleFC4Reply(context_); }
+    void FC16_Response(modbus::ReplyWait wait = modbus::ReplyWait::Answered) {
+        HandleFC16Reply(context_, wait);
+    }
+    void FC3_Response(modbus::ReplyWait wait = modbus::ReplyWait::Answered) {
+        HandleFC3Reply(context_, wait);
+    }
+    void FC4_Response(modbus::ReplyWait wait = modbus::ReplyWait::Answered) {
+        HandleFC4Reply(context_, wait);
+    }
 
   private:
     ReplyContext context_;

@@ -335,25 +335,17 @@ TEST_F(BatchDownload, NoSuccessTextAfterAnOpenLastRowOrAGivenUpReply) {
     EXPECT_TRUE(w->BatchEndPending);
     EXPECT_NE(Panel(6), kSent);
 
-    // A reply given up at the time-out: the run goes on without success.
+    // A reply given up at the time-out: the run ends there, without success.
     messages.shown.clear();
     w->MBResponseTimeout = 50;
     SetTable({SetV(1), SetV(2), {}});
     fake.Push(fake::Behaviour::NoReply());
-    // The scripted answer to the time-out question is Yes; the next row's
-    // reply is then awaited without a time-out.
-    messages.onShow = [&](const MessageRequest&) { w->MBResponseTimeout = 600000; };
     RunBatch();
-    messages.onShow = {};
-    ExpectRequestCount(4);
-    // The question, then the reply handler's word on the missing reply; the
-    // run went on.
-    ASSERT_EQ(messages.shown.size(), 2u) << messages.texts().join("|").toStdString();
+    ExpectRequestCount(3);
+    ASSERT_EQ(messages.shown.size(), 1u) << messages.texts().join("|").toStdString();
     EXPECT_EQ(messages.shown[0].title, "Modbus Response Timeout");
-    EXPECT_TRUE(
-        messages.shown[1].text.startsWith("Invalid response for the Modbus Function Code 16."));
-    EXPECT_TRUE(w->BatchEndPending);
-    EXPECT_NE(Panel(6), kSent);
+    EXPECT_FALSE(w->BatchEndPending);
+    EXPECT_EQ(Panel(6), "Batch run stopped at row 1: no reply.");
 }
 
 TEST_F(BatchDownload, DuringAReplyWaitTheTableAndTheBatchEntriesDoNothingButAbortEndsTheWait) {
@@ -432,7 +424,7 @@ TEST_F(BatchDownload, DuringAReplyWaitTheTableAndTheBatchEntriesDoNothingButAbor
             EXPECT_TRUE(messages.shown.empty());
             EXPECT_EQ(fake.Requests().size(), 1u);
         }
-        // Abort ends the wait; the rows left go out without waiting.
+        // Abort ends the wait, and the run with it.
         w->mnu_Abort->trigger();
     });
     during.start();
@@ -441,14 +433,212 @@ TEST_F(BatchDownload, DuringAReplyWaitTheTableAndTheBatchEntriesDoNothingButAbor
     w->mnu_Resume->trigger();
 
     EXPECT_TRUE(acted);
-    EXPECT_TRUE(fake.WaitForRequests(3));
-    ExpectRequestCount(3);
-    EXPECT_TRUE(w->BatchEndPending);
-    EXPECT_NE(Panel(6), kSent);
+    ExpectRequestCount(1);
+    EXPECT_FALSE(w->BatchEndPending);
+    EXPECT_EQ(Panel(6), "Batch run stopped at row 1: no reply.");
     ExpectRunOver();
     EXPECT_TRUE(w->UpdateFlexGrid);
     EXPECT_TRUE(w->Panel->cmdAddToList->isEnabled());
     EXPECT_EQ(cells(), before);
+}
+
+// A row with a parameter text the console refuses is not sent and ends the
+// run there, as an exception reply does; a row refused for another reason is
+// skipped and the run goes on.
+TEST_F(BatchDownload, ARowWithARefusedParameterStopsTheRunAtThatRow) {
+    struct Case {
+        const char* what;
+        QStringList row;      // row 3 of five
+        QStringList refused;  // its messages
+        bool stops;
+    };
+    const Case cases[] = {
+        {"a value out of range",
+         {"SET_V", "1", "X", "99999999999"},
+         {"A wrong parameter has been entered!"},
+         true},
+        {"two refused texts",
+         {"SET_V", "1", "#", "<>"},
+         {"A wrong parameter has been entered!", "Wrong conditional operator (<)"},
+         true},
+        {"a comparison the encoder refuses",
+         {"MP_IF", "1", "VAR1", "=<", "5"},
+         {"Wrong conditional operator (==)"},
+         true},
+        {"an axis read the encoder refuses",
+         {"GET_CV", "1", "-x"},
+         {"A Number should follow the Minus Sign!"},
+         true},
+        {"a variable read of no variable",
+         {"READ_VAR", "1", "VARx"},
+         {"A wrong parameter has been entered!"},
+         true},
+        {"a machine-data value the encoder refuses",
+         {"WRITE_MD", "1", "5", "#", "1"},
+         {"A wrong parameter has been entered!"},
+         true},
+        {"a card number that is no unit",
+         {"SET_V", "256", "X", "3"},
+         {"Wrong Card Number!"},
+         false},
+    };
+    Connect();
+    w->cmbCardNo->setText("1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.ClearRequests();
+        messages.shown.clear();
+        w->StatusPanel(6)->setText(QString());
+        SetTable({SetV(1), SetV(2), c.row, SetV(4), {}});
+        RunBatch();
+
+        const std::vector<fake::Request> requests = fake.Requests();
+        if (!c.stops) {
+            // Skipped after its message; the rows after it are sent.
+            EXPECT_EQ(messages.texts(), c.refused);
+            ExpectRequestCount(3);
+            EXPECT_TRUE(w->BatchEndPending);
+            EXPECT_NE(Panel(6), kSent);
+            continue;
+        }
+        // The rows before it were sent, none after.
+        ExpectRequestCount(2);
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(SetVValue(requests[0]), 1);
+        EXPECT_EQ(SetVValue(requests[1]), 2);
+        // The refusal's messages, then the stop box of an exception reply.
+        QStringList expected = c.refused;
+        expected << "Due to an incorrect function parameter in \n line 3 the remaining macro "
+                    "programm will\nnot be send to the K306 module.";
+        EXPECT_EQ(messages.texts(), expected);
+        EXPECT_EQ(messages.shown.back().title, "");
+        EXPECT_EQ(messages.shown.back().buttons, MsgButtons::Ok);
+        // The refused row is the active, green one; the run is over.
+        EXPECT_EQ(w->RowPosition, 3);
+        EXPECT_EQ(w->Table->HighlightedRow, 3);
+        EXPECT_EQ(Grid().cellBackColor(3, 1), kGreen);
+        EXPECT_EQ(Grid().cellBackColor(1, 1), kWhite);
+        EXPECT_FALSE(w->RunBatchInProc);
+        EXPECT_FALSE(w->BatchEndPending);
+        EXPECT_NE(Panel(6), kSent);
+        ExpectRunOver();
+    }
+}
+
+// The operator gives up on a silent controller: the run ends at that row,
+// with no invalid-reply box and the row named in the status bar; the reply
+// handler's closing steps still run for it.
+TEST_F(BatchDownload, GivingUpOnASilentRowEndsTheRunAtThatRow) {
+    struct Case {
+        const char* what;
+        int silentRow;
+        // Arranges the give-up; the run then starts.
+        std::function<void(QTimer& during)> arrange;
+        QStringList shown;
+    };
+    const QString question = QStringLiteral(
+        "The modbus response timeout setting of 50 milisecond(s) has elapsed.\n"
+        "Do you like to abort the response?");
+    const Case cases[] = {
+        {"Yes to the time-out question",
+         1,
+         [&](QTimer&) {
+             w->MBResponseTimeout = 50;
+             fake.Push(fake::Behaviour::NoReply());
+         },
+         {question}},
+        {"Abort",
+         3,
+         [&](QTimer& during) {
+             fake.Push({});
+             fake.Push({});
+             fake.Push(fake::Behaviour::NoReply());
+             QObject::connect(&during, &QTimer::timeout, [&] {
+                 if (fake.Requests().size() == 3 && !w->AbortFlag) w->mnu_Abort->trigger();
+             });
+         },
+         {}},
+        // Abort chosen while the time-out question is open, after the reply
+        // has come: the wait takes the reply, the run still ends there.
+        {"Abort together with the reply arriving",
+         2,
+         [&](QTimer&) {
+             w->MBResponseTimeout = 50;
+             fake.Push({});
+             fake.Push(fake::Behaviour::Delay(200));
+             messages.onShow = [&](const MessageRequest&) {
+                 const QByteArray reply = Fc16Reply(w->iTransactionID, 1, 8000, 4);
+                 PumpUntil([&] { return w->FC16ReplyBuffer == reply; });
+                 w->mnu_Abort->trigger();
+             };
+         },
+         {question}},
+    };
+    Connect();
+    std::vector<QStringList> rows(20, SetV(7));
+    rows.push_back({});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.ClearRequests();
+        messages.shown.clear();
+        w->MBResponseTimeout = 600000;
+        SetTable(rows);
+        QTimer during;
+        during.setInterval(0);
+        c.arrange(during);
+        during.start();
+        const int16_t firstId = w->iTransactionID;
+        RunBatch();
+        during.stop();
+        messages.onShow = {};
+        w->mnu_Resume->trigger();
+
+        // No row after the silent one went out.
+        ExpectRequestCount(static_cast<std::size_t>(c.silentRow));
+        EXPECT_EQ(messages.texts(), c.shown);
+        EXPECT_EQ(Panel(6),
+                  QStringLiteral("Batch run stopped at row %1: no reply.").arg(c.silentRow));
+        EXPECT_EQ(w->RowPosition, c.silentRow);
+        EXPECT_EQ(w->Table->HighlightedRow, c.silentRow);
+        EXPECT_EQ(Grid().cellBackColor(c.silentRow, 1), kGreen);
+        EXPECT_FALSE(w->RunBatchInProc);
+        EXPECT_FALSE(w->BatchEndPending);
+        ExpectRunOver();
+        // The silent row's reply was closed like any other: the next id, the
+        // buttons ready.
+        EXPECT_EQ(w->iTransactionID, firstId + c.silentRow);
+        EXPECT_TRUE(w->EnableSendButton);
+        EXPECT_EQ(CommandButtonsEnabled(), kAllEnabled);
+    }
+
+    // Outside a run, giving up on a reply still brings the invalid-reply
+    // box, also right after a complete run (whose synchronous mode lasts
+    // until the next read reply).
+    messages.shown.clear();
+    w->MBResponseTimeout = 600000;
+    SetTable({SetV(1), {}});
+    RunBatch();
+    ASSERT_EQ(Panel(6), kSent);
+    ASSERT_TRUE(w->RunBatchInProc);
+
+    const QString invalid = QStringLiteral(
+        "Invalid response for the Modbus Function Code 16.\n"
+        "This Response is not according to modbus protocol!");
+    w->MBResponseTimeout = 50;
+    // The panel's Send, and the emergency stop, both after the complete run.
+    fake.Push(fake::Behaviour::NoReply());
+    ShowPanel("SET_V");
+    w->Send_Button_Click();
+    ASSERT_EQ(messages.shown.size(), 2u) << messages.texts().join("|").toStdString();
+    EXPECT_EQ(messages.shown[0].title, "Modbus Response Timeout");
+    EXPECT_EQ(messages.shown[1].text, invalid);
+
+    messages.shown.clear();
+    w->RunBatchInProc = true;
+    fake.Push(fake::Behaviour::NoReply());
+    w->FC16_Send(Fc16Request(w->iTransactionID, 1, 8000, {0x0A0A}));
+    ASSERT_EQ(messages.shown.size(), 2u) << messages.texts().join("|").toStdString();
+    EXPECT_EQ(messages.shown[1].text, invalid);
 }
 
 TEST_F(BatchDownload, TwoRunsInARowStartWithClearBlockState) {

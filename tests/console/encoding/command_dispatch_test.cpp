@@ -126,20 +126,55 @@ TEST_F(SendRoads, EachPanelSendsItsVisibleCombosInVisitingOrderWithTheirWidths) 
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(SendRoads, ARefusedParameterShowsItsMessageAndGoesOutAsZero) {
+// A parameter text the console refuses: its message, then nothing on the
+// wire, no log row, and Send ready again, on every road that encodes texts.
+TEST_F(SendRoads, ARefusedParameterIsNeverSent) {
+    struct Case {
+        const char* key;
+        QStringList texts;  // the visible combos, in sending order
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"SET_V", {"X", "99999999999"}, {"A wrong parameter has been entered!"}},
+        {"SET_V",
+         {"#", "="},
+         {"A wrong parameter has been entered!", "Wrong conditional operator (==)"}},
+        {"MP_IF", {"VAR1", "<>", "5"}, {"Wrong conditional operator (<)"}},
+        {"GET_CV", {"-x"}, {"A Number should follow the Minus Sign!"}},
+        {"WRITE_MD", {"5", "#", "1"}, {"A wrong parameter has been entered!"}},
+    };
     Connect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ShowPanel(c.key);
+        Fill(c.texts);
+        w->cmbCardNo->setText("1");
+        messages.shown.clear();
+        const int16_t id = w->iTransactionID;
+        Send();
+        EXPECT_EQ(messages.texts(), c.shown);
+        for (const MessageRequest& m : messages.shown) {
+            EXPECT_EQ(m.title, "");
+            EXPECT_EQ(m.buttons, MsgButtons::Ok);
+            EXPECT_EQ(m.icon, MsgIcon::None);
+        }
+        ExpectNothingSent();
+        EXPECT_EQ(w->lCounterFC16, 0);
+        EXPECT_EQ(w->lCounterFC3, 0);
+        EXPECT_EQ(w->FC16_RequestFlexGrid->textMatrix(1, 1), "");
+        EXPECT_EQ(w->FC3_RequestFlexGrid->textMatrix(1, 1), "");
+        EXPECT_EQ(w->iTransactionID, id);
+        // Send is ready again: the flag, and the button that follows it.
+        EXPECT_TRUE(w->EnableSendButton);
+        w->Send_Button_MouseMove();
+        EXPECT_TRUE(w->Panel->Send_Button->isEnabled());
+    }
+    // Corrected, the same panel goes out.
     ShowPanel("SET_V");
-    Fill({"X", "99999999999"});
-    // A reply handled while the box is open advances the id: the frame
-    // carries the id held when it is handed to the sender.
-    messages.onShow = [&](const MessageRequest&) { w->iTransactionID = 7; };
+    Fill({"X", "2000"});
+    const int16_t id = w->iTransactionID;
     Send();
-    EXPECT_EQ(Request(1), Hex("00 07 00 00 00 0F 01 10 1F 40 00 04 08 0A 48 00 01 00 00 00 00"));
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "A wrong parameter has been entered!");
-    EXPECT_EQ(messages.shown[0].title, "");
-    EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Ok);
-    EXPECT_EQ(messages.shown[0].icon, MsgIcon::None);
+    EXPECT_EQ(Request(1), Id(id) + Hex("00 00 00 0F 01 10 1F 40 00 04 08 0A 48 00 01 00 00 07 D0"));
 }
 
 TEST_F(SendRoads, SendGatesThatSendNothing) {

@@ -89,12 +89,12 @@ const PanelCase kPanelCases[] = {
      1,
      "00 01 00 00 00 0F 01 10 1F 40 00 04 08 0A 0D 00 00 00 00 00 00",
      {}},
-    {"refused parameters go as 0, their messages in order",
+    {"letters and operators the encoder takes as character codes are sent so",
      u"0a0d",
-     Panel(u"1", {C(u"#"), V(u"=")}),
+     Panel(u"1", {C(u"YX"), V(u"-"), C(u"x"), V(u"/")}),
      1,
-     "00 01 00 00 00 0F 01 10 1F 40 00 04 08 0A 0D 00 00 00 00 00 00",
-     {kWrongParameter, kWrongEqual}},
+     "00 01 00 00 00 15 01 10 1F 40 00 07 0E 0A 0D 00 59 00 00 00 2D 00 78 00 00 00 2F",
+     {}},
     {"variable names",
      u"0a25",
      Panel(u"1", {V(u"VAR511"), V(u"VAR3")}),
@@ -113,6 +113,49 @@ TEST(PanelCommandFrame, Cases) {
         EXPECT_EQ(build.messages, c.messages);
         EXPECT_TRUE(boxes.shown.empty());  // the builder shows nothing itself
     }
+}
+
+// A parameter text the encoder refuses: no frame, WrongParameter, and the
+// messages of every refused parameter in order; accepted parameters around
+// it draw none.
+struct RefusedCase {
+    const char16_t* text;
+    const char* message;
+};
+
+const RefusedCase kRefusedTexts[] = {
+    {u"#", "A wrong parameter has been entered!"},
+    {u" 5", "A wrong parameter has been entered!"},
+    {u"99999999999", "A wrong parameter has been entered!"},
+    {u"-2147483649", "A wrong parameter has been entered!"},
+    {u"-x", "A Number should follow the Minus Sign!"},
+    {u"<>", "Wrong conditional operator (<)"},
+    {u"=", "Wrong conditional operator (==)"},
+    {u"=<", "Wrong conditional operator (==)"},
+    {u">x", "Wrong conditional operator (>)"},
+    {u"!", "Wrong conditional operator (!=)"},
+    {u"!x", "Wrong conditional operator (!=)"},
+};
+
+TEST(PanelCommandFrame, ARefusedParameterRefusesTheFrame) {
+    for (const RefusedCase& c : kRefusedTexts) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        ScriptedMessages boxes;
+        for (ParameterKind kind : {ParameterKind::Choice, ParameterKind::Value}) {
+            const PanelSnapshot panel =
+                Panel(u"1", {C(u"X"), {kind, QString::fromUtf16(c.text)}, V(u"1000")});
+            const FrameBuild build = BuildPanelCommandFrame(u"0a48", panel, 1);
+            EXPECT_EQ(build.refusal, FrameRefusal::WrongParameter);
+            EXPECT_TRUE(build.frame.isEmpty());
+            EXPECT_EQ(build.messages, QStringList{QString::fromLatin1(c.message)});
+        }
+        EXPECT_TRUE(boxes.shown.empty());
+    }
+    // Two refused parameters: both messages, in the panel's order.
+    const FrameBuild two = BuildPanelCommandFrame(u"0a0d", Panel(u"1", {C(u"#"), V(u"=")}), 1);
+    EXPECT_EQ(two.refusal, FrameRefusal::WrongParameter);
+    EXPECT_TRUE(two.frame.isEmpty());
+    EXPECT_EQ(two.messages, (QStringList{kWrongParameter, kWrongEqual}));
 }
 
 TEST(PanelCommandFrame, NoCommandPanelSendsAndShowsNothing) {
@@ -188,19 +231,25 @@ const BoundCase kBounds[] = {
 TEST(PanelCommandFrame, RegisterBound) {
     for (const BoundCase& c : kBounds) {
         SCOPED_TRACE(c.what);
-        // Texts the encoder refuses: a refused layout collects no message.
-        std::vector<PanelParameter> parameters(c.choices, C(u"#"));
-        parameters.insert(parameters.end(), c.values, V(u"#"));
+        std::vector<PanelParameter> parameters(c.choices, C(u"1"));
+        parameters.insert(parameters.end(), c.values, V(u"1"));
         const FrameBuild build = BuildPanelCommandFrame(u"0a0a", Panel(u"1", parameters), 1);
+        // Texts the encoder refuses: a refused layout collects no message.
+        std::vector<PanelParameter> refusedTexts(c.choices, C(u"#"));
+        refusedTexts.insert(refusedTexts.end(), c.values, V(u"#"));
+        const FrameBuild refused = BuildPanelCommandFrame(u"0a0a", Panel(u"1", refusedTexts), 1);
+        EXPECT_TRUE(refused.frame.isEmpty());
         if (c.fits) {
             ASSERT_TRUE(build.ok());
             EXPECT_EQ(build.frame.size(), 67);
             EXPECT_EQ(Hex(build.frame.mid(4, 9)), "00 3D 01 10 1F 40 00 1B 36");
-            EXPECT_EQ(build.messages.size(), c.choices + c.values);
+            EXPECT_EQ(refused.refusal, FrameRefusal::WrongParameter);
+            EXPECT_EQ(refused.messages.size(), c.choices + c.values);
         } else {
             EXPECT_EQ(build.refusal, FrameRefusal::TooManyRegisters);
             EXPECT_TRUE(build.frame.isEmpty());
-            EXPECT_TRUE(build.messages.isEmpty());
+            EXPECT_EQ(refused.refusal, FrameRefusal::TooManyRegisters);
+            EXPECT_TRUE(refused.messages.isEmpty());
         }
     }
 }
@@ -331,12 +380,6 @@ const RowCase kRowCases[] = {
      1,
      "00 01 00 00 00 0B 00 10 1F 40 00 02 04 0A 15 00 03",
      {}},
-    {"refused texts go as 0 with their messages",
-     "WRITE_VAR",
-     Row({u"1", u"WRITE_VAR", u"1", u"#", u"="}),
-     1,
-     "00 01 00 00 00 11 01 10 1F 40 00 05 0A 0A 25 00 00 00 00 00 00 00 00",
-     {kWrongParameter, kWrongEqual}},
     {"ISR_CLOSE is MP_CLOSE",
      "ISR_CLOSE",
      Row({u"1", u"ISR_CLOSE", u"1"}),
@@ -357,6 +400,31 @@ TEST(RowCommandFrame, Cases) {
         EXPECT_EQ(build.messages, c.messages);
         EXPECT_TRUE(boxes.shown.empty());
     }
+}
+
+TEST(RowCommandFrame, ARefusedParameterRefusesTheFrame) {
+    const CommandEntry& setV = *FindCommand(u"SET_V");
+    for (const RefusedCase& c : kRefusedTexts) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        // In the one-register column and in the 32-bit column.
+        for (const TableRowTexts& row : {TableRowTexts{{"1", "SET_V", "1", text, "1000"}},
+                                         TableRowTexts{{"1", "SET_V", "1", "X", text}}}) {
+            const FrameBuild build = BuildRowCommandFrame(setV, row, 1);
+            EXPECT_EQ(build.refusal, FrameRefusal::WrongParameter);
+            EXPECT_TRUE(build.frame.isEmpty());
+            EXPECT_EQ(build.messages, QStringList{QString::fromLatin1(c.message)});
+        }
+    }
+    const FrameBuild two = BuildRowCommandFrame(*FindCommand(u"WRITE_VAR"),
+                                                Row({u"1", u"WRITE_VAR", u"1", u"#", u"="}), 1);
+    EXPECT_EQ(two.refusal, FrameRefusal::WrongParameter);
+    EXPECT_TRUE(two.frame.isEmpty());
+    EXPECT_EQ(two.messages, (QStringList{kWrongParameter, kWrongEqual}));
+    // A column the command does not send is not read: no refusal.
+    EXPECT_TRUE(
+        BuildRowCommandFrame(*FindCommand(u"RESET_CARD"), Row({u"1", u"RESET_CARD", u"1", u"#"}), 1)
+            .ok());
 }
 
 // Every command with a frame gives the register count of its catalogue row.

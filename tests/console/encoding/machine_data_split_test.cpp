@@ -71,10 +71,12 @@ TEST(MachineDataRead, Calls) {
 
     const MdReadCall letters = PlanMachineDataRead(u"abc", MdOrigin::Panel, u"1");
     EXPECT_FALSE(letters.ok);
+    EXPECT_EQ(letters.refusal, FrameRefusal::WrongParameter);
     EXPECT_EQ(letters.messages, QStringList{kWrongParameter});
 
     const MdReadCall card = PlanMachineDataRead(u"5", MdOrigin::TableRow, u"256");
     EXPECT_FALSE(card.ok);
+    EXPECT_EQ(card.refusal, FrameRefusal::WrongCard);
     EXPECT_EQ(card.messages, QStringList{kWrongCard});
 }
 
@@ -144,16 +146,26 @@ const WriteCase kWrites[] = {
      0,
      0,
      {}},
-    {"a value the encoder refuses goes as 0 with its message",
+    {"a long value the encoder refuses: nothing to send",
      {"10", "#", "2"},
      MdOrigin::Panel,
      u"1",
-     MdRoad::Frame,
-     "00 03 00 00 00 15 01 10 1F 40 00 07 0E 0A 27 00 00 00 0A 00 00 00 00 00 00 00 02",
+     MdRoad::Refused,
+     nullptr,
      0,
      0,
      0,
      {kWrongParameter}},
+    {"a float value the encoder refuses on the frame road: nothing to send",
+     {"10", "2", "="},
+     MdOrigin::TableRow,
+     u"1",
+     MdRoad::Refused,
+     nullptr,
+     0,
+     0,
+     0,
+     {"Wrong conditional operator (==)"}},
     {"MD 1024 goes through the library, unit 1 from the panel",
      {"1024", "99", "1.5"},
      MdOrigin::Panel,
@@ -256,6 +268,10 @@ TEST(MachineDataWrite, Plans) {
                 break;
             case MdRoad::Refused:
                 EXPECT_TRUE(plan.frame.isEmpty());
+                // A card refusal, or a parameter text's.
+                EXPECT_EQ(plan.refusal, c.messages == QStringList{"Wrong Card Number!"}
+                                            ? FrameRefusal::WrongCard
+                                            : FrameRefusal::WrongParameter);
                 break;
         }
     }

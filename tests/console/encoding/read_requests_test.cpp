@@ -55,11 +55,17 @@ const ReadCase kReads[] = {
      "00 06 00 00 00 06 01 03 00 00 00 02",
      0,
      {}},
-    {"a refused axis text counts as 0",
-     Read(u"GET_CA", u"#"),
+    {"a refused axis text is no read", Read(u"GET_CA", u"#"), nullptr, 0, {kWrongParameter}},
+    {"a minus sign without a number is no read",
+     Read(u"GET_CV", u"-x"),
+     nullptr,
+     0,
+     {"A Number should follow the Minus Sign!"}},
+    {"a refused text not shown is not encoded: register 0",
+     Read(u"GET_CV", u"#", false),
      "00 06 00 00 00 06 01 03 00 00 00 02",
      0,
-     {kWrongParameter}},
+     {}},
     {"bVAR5", Read(u"READ_bVAR", u"bVAR5"), "00 06 00 00 00 06 01 03 00 85 00 01", 0, {}},
     {"bVAR0", Read(u"READ_bVAR", u"bVAR0"), "00 06 00 00 00 06 01 03 00 80 00 01", 0, {}},
     {"bVAR127, taken whether shown or not",
@@ -110,6 +116,13 @@ TEST(ReadRequest, Cases) {
             EXPECT_TRUE(request.frame.isEmpty());
         }
     }
+}
+
+TEST(ReadRequest, ARefusedAxisTextIsAWrongParameter) {
+    const ReadRequest request = BuildReadRequest(Read(u"GET_CA", u"<>"), 1);
+    EXPECT_EQ(request.refusal, FrameRefusal::WrongParameter);
+    EXPECT_EQ(request.messages, QStringList{"Wrong conditional operator (<)"});
+    EXPECT_TRUE(request.frame.isEmpty());
 }
 
 TEST(ReadRequest, OtherNamesAreNoReads) {

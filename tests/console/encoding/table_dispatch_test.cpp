@@ -179,11 +179,15 @@ TEST_F(TableRows, RefusedRowsShowTheirMessageAndTheNextRowIsStillSent) {
         {"card -1", {"SET_V", "-1", "X", "1000"}, RowDispatch::Skipped, {"Wrong Card Number!"}},
         {"WRITE_MD MD abc",
          {"WRITE_MD", "1", "abc", "1", "2"},
-         RowDispatch::Skipped,
+         RowDispatch::ParameterRefused,
          {"A wrong parameter has been entered!"}},
         {"WRITE_MD float abc",
          {"WRITE_MD", "1", "2000", "1", "abc"},
-         RowDispatch::Skipped,
+         RowDispatch::ParameterRefused,
+         {"A wrong parameter has been entered!"}},
+        {"WRITE_MD long value the encoder refuses",
+         {"WRITE_MD", "1", "5", "#", "2"},
+         RowDispatch::ParameterRefused,
          {"A wrong parameter has been entered!"}},
         {"WRITE_MD card 256",
          {"WRITE_MD", "256", "5", "1", "2"},
@@ -195,18 +199,26 @@ TEST_F(TableRows, RefusedRowsShowTheirMessageAndTheNextRowIsStillSent) {
          {"Wrong Card Number!"}},
         {"READ_MD MD abc",
          {"READ_MD", "1", "abc"},
-         RowDispatch::Skipped,
+         RowDispatch::ParameterRefused,
          {"A wrong parameter has been entered!"}},
         {"READ_MD card 256", {"READ_MD", "256", "5"}, RowDispatch::Skipped, {"Wrong Card Number!"}},
         {"READ_VAR of no variable",
          {"READ_VAR", "1", "VARx"},
-         RowDispatch::Skipped,
+         RowDispatch::ParameterRefused,
          {"A wrong parameter has been entered!"}},
-        // A parameter the encoder refuses goes out as 0 after its message.
+        {"GET_CV of an axis the encoder refuses",
+         {"GET_CV", "1", "#"},
+         RowDispatch::ParameterRefused,
+         {"A wrong parameter has been entered!"}},
+        // A parameter the encoder refuses is never sent.
         {"parameter out of range",
          {"SET_V", "1", "X", "99999999999"},
-         RowDispatch::Sent,
+         RowDispatch::ParameterRefused,
          {"A wrong parameter has been entered!"}},
+        {"two refused parameters",
+         {"SET_V", "1", "-x", "!"},
+         RowDispatch::ParameterRefused,
+         {"A Number should follow the Minus Sign!", "Wrong conditional operator (!=)"}},
     };
     Connect();
     w->cmbCardNo->setText("1");
@@ -223,10 +235,6 @@ TEST_F(TableRows, RefusedRowsShowTheirMessageAndTheNextRowIsStillSent) {
             EXPECT_EQ(m.title, "");
             EXPECT_EQ(m.buttons, MsgButtons::Ok);
             EXPECT_EQ(m.icon, MsgIcon::None);
-        }
-        if (c.result == RowDispatch::Sent) {
-            EXPECT_EQ(Request(++sent).mid(2),
-                      Hex("00 00 00 0F 01 10 1F 40 00 04 08 0A 48 00 01 00 00 00 00"));
         }
         // The next row goes out as usual.
         const int16_t id = w->iTransactionID;

@@ -105,6 +105,38 @@ TEST(ReplyInterpretation, Fc16ExceptionClearsThePendingSettingAndLeavesTheStatus
     EXPECT_FALSE(InterpretFC16Reply(QByteArray(10, '\0'), s).clearSetting);
 }
 
+// The zeros an unanswered wait leaves: the invalid-reply message outside a
+// run, none for a batch run's row (the run reports it); the row is logged
+// either way.
+TEST(ReplyInterpretation, AReplyMissingInABatchRunBringsNoInvalidReplyMessage) {
+    const QByteArray zeros(10, '\0');
+    using Interpret = ReplyOutcome (*)(const QByteArray&, const ReplySituation&);
+    const std::pair<Interpret, const char*> handlers[] = {
+        {&InterpretFC16Reply,
+         "Invalid response for the Modbus Function Code 16.\nThis Response is not according to "
+         "modbus protocol!"},
+        {&InterpretFC3Reply,
+         "Invalid Function Code 3 Modbus Response.\nThis Response is not according to modbus "
+         "protocol!"},
+        {&InterpretFC4Reply,
+         "Invalid Function Code 04 Modbus Response.\nThis Response is not according to modbus "
+         "protocol!"},
+    };
+    for (const auto& [interpret, invalid] : handlers) {
+        SCOPED_TRACE(invalid);
+        ReplySituation outside;
+        outside.batchRun = true;  // the synchronous mode alone is no run
+        EXPECT_EQ(interpret(zeros, outside).message, QString::fromLatin1(invalid));
+        ReplySituation inRun;
+        inRun.unansweredInRun = true;
+        inRun.settingStartAddress = 25;
+        const ReplyOutcome out = interpret(zeros, inRun);
+        EXPECT_FALSE(out.message);
+        EXPECT_FALSE(out.batchError);
+        EXPECT_EQ(CellTexts(out), CellTexts(interpret(zeros, outside)));
+    }
+}
+
 TEST(ReplyInterpretation, Fc3SettingsReadReplyOnlyWithTheByteCountOfThePendingRead) {
     const QByteArray filter = Reply({3, 8, 10, 1, 2, 3, 10, 1, 2, 200});
     const QByteArray noFilter = Reply({3, 8, 0, 0, 0, 0, 0, 0, 0, 0});

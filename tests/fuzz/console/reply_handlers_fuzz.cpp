@@ -1,14 +1,14 @@
 // Fuzz target: the frame-log row texts and the reply interpretation over
 // replies as they come from the controller.
 //
-// Input: two bytes of situation (flags, pending settings register), then the
-// frame. Properties: every cell holds a field the frame carries (one- and
-// two-byte fields, consecutive from the frame's start, never more bytes than
-// received); cell texts are in the log's formats; the logs grow only as far
-// as the received bytes need and stay within their rows; in the abort mode
-// only zeros and emptied register cells are written and nothing is shown; a
-// message, a red cell, a read-back value or settings data come only with the
-// replies that carry them.
+// Input: two bytes of situation (flags; log geometry, whose top bit also
+// marks a reply missing in a batch run), then the frame. Properties: every cell holds a field the
+// frame carries (one- and two-byte fields, consecutive from the frame's start, never more bytes
+// than received); cell texts are in the log's formats; the logs grow only as far as the received
+// bytes need and stay within their rows; in the abort mode only zeros and emptied register cells
+// are written and nothing is shown; a message, a red cell, a read-back value or settings data come
+// only with the replies that carry them; a reply missing in a batch run brings no invalid-reply
+// message.
 #include <QByteArray>
 #include <QRegularExpression>
 #include <algorithm>
@@ -98,6 +98,8 @@ void CheckOutcome(const ReplyOutcome& out, const QByteArray& frame, const ReplyS
         FUZZ_CHECK(out.clearSetting && s.settingStartAddress != 0,
                    "settings data answers a pending read");
     if (out.message) FUZZ_CHECK(!out.message->isEmpty(), "a message has its text");
+    if (s.unansweredInRun && out.message)
+        FUZZ_CHECK(exception, "a reply missing in a batch run brings no invalid-reply message");
 }
 
 }  // namespace
@@ -150,6 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.sendButton = flags & 0x04;
     s.getVelocity = flags & 0x08;
     s.settingStartAddress = kPending[(flags >> 4) & 3];
+    s.unansweredInRun = data[1] & 0x80;
     s.treeString = QString::fromLatin1(kTree[(flags >> 6) & 3]);
     s.rowCommand = s.treeString;
     s.panelCard = s.rowCard = QStringLiteral("1");
