@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
@@ -79,6 +78,54 @@ BatchFileFault ReadHeader(Reader& in, int& rows, int& columns) {
 
 QString ErrorText(int error) {
     return qt_error_string(error);
+}
+
+// The most symbolic links followed from one name, as many as the system
+// itself follows.
+constexpr int kMaxLinks = 40;
+
+// The text of a symbolic link, a relative one taken from the link's folder.
+bool ReadLink(const QByteArray& link, QByteArray& target) {
+    QByteArray text(256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t size = ::readlink(link.constData(), text.data(), text.size());
+        if (size < 0) return false;
+        if (size < text.size()) {
+            text.truncate(size);
+            break;
+        }
+        text.resize(text.size() * 2);
+    }
+    if (!text.startsWith('/')) {
+        const qsizetype slash = link.lastIndexOf('/');
+        if (slash >= 0) text.prepend(link.left(slash + 1));
+    }
+    target = text;
+    return true;
+}
+
+// The file a write to a name replaces: the name itself, or the name at the
+// end of its chain of symbolic links (which need not exist yet). Only a
+// regular file or a new one may be replaced: a folder, a pipe, a device or a
+// socket is refused, so that the write never puts a file in their place.
+struct WriteTarget {
+    QByteArray path;
+    int error = 0;  // why there is none
+};
+
+WriteTarget ResolveWriteTarget(QByteArray path) {
+    for (int links = 0;; ++links) {
+        struct stat info {};
+        if (::lstat(path.constData(), &info) != 0) {
+            if (errno == ENOENT) return {path, 0};  // a new file
+            return {{}, errno};
+        }
+        if (S_ISREG(info.st_mode)) return {path, 0};
+        if (S_ISDIR(info.st_mode)) return {{}, EISDIR};
+        if (!S_ISLNK(info.st_mode)) return {{}, EOPNOTSUPP};
+        if (links == kMaxLinks) return {{}, ELOOP};
+        if (!ReadLink(path, path)) return {{}, errno};
+    }
 }
 
 }  // namespace
@@ -239,19 +286,23 @@ FileReading ReadWholeFile(const QString& path, qsizetype maxBytes) {
 }
 
 QString WriteFileAtomically(const QString& path, QByteArrayView bytes) {
-    // A name that is a symbolic link keeps the link: its target is replaced.
-    QString target = path;
-    if (const QFileInfo info(path); info.isSymLink()) target = info.symLinkTarget();
-    const QFileInfo targetInfo(target);
-    const QByteArray folder = QFile::encodeName(targetInfo.absolutePath());
-    const QByteArray nativeTarget = QFile::encodeName(targetInfo.absoluteFilePath());
+    // A name that is a symbolic link, or a chain of them, keeps its links:
+    // the file at the end of the chain is replaced.
+    const WriteTarget resolved = ResolveWriteTarget(QFile::encodeName(path));
+    if (resolved.error != 0) return ErrorText(resolved.error);
+    const QByteArray& nativeTarget = resolved.path;
+    const qsizetype slash = nativeTarget.lastIndexOf('/');
+    const QByteArray folder = slash < 0    ? QByteArray(".")
+                              : slash == 0 ? QByteArray("/")
+                                           : nativeTarget.left(slash);
+    const QByteArray fileName = nativeTarget.mid(slash + 1);
 
     // The temporary file beside the target; the mode the process gives new
     // files, or the old file's.
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temporary = folder + "/." + QFile::encodeName(targetInfo.fileName()) + '.' +
+        temporary = folder + "/." + fileName + '.' +
                     QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
         fd =
             ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);

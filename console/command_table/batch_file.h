@@ -134,10 +134,15 @@ FileReading ReadWholeFile(const QString& path, qsizetype maxBytes);
 
 // Writes bytes to a temporary file in the target's folder and renames it
 // over the target, so that the target is either the old file or the new one.
-// A replaced file keeps its permissions; a target that is a symbolic link
-// stays one, and the file it names is replaced.
+// A replaced file keeps its permissions. A name that is a symbolic link, or
+// a chain of them, stays one: the file at the end of the chain is replaced
+// (or made). Only a regular file is ever replaced: a folder, a pipe, a
+// device or a socket there is refused and left alone, as is a chain of more
+// than 40 links.
 // Returns the empty text on success, otherwise the system's description of
-// the failure; the old file is then left as it was.
+// the failure; the old file is then left as it was, and no temporary file
+// is left behind (a write past the file-size limit included, once SIGXFSZ is
+// ignored).
 QString WriteFileAtomically(const QString& path, QByteArrayView bytes);
 
 // Opening a batch file: what OpenMacroFile needs.

@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "batch_file_bytes.h"
 #include "main_window/main_window.h"
@@ -176,6 +180,93 @@ TEST_F(BatchFiles, AFailedSaveShowsTheSystemsReasonAndKeepsTheOldFile) {
     EXPECT_EQ(messages.shown[0].icon, MsgIcon::Critical);
     EXPECT_EQ(ReadAll(Path("prog.dat")), "the old table");
     EXPECT_EQ(FolderEntries(dir.path()), QStringList{"prog.dat"});
+}
+
+TEST_F(BatchFiles, ASaveGoesThroughLinksToTheirFileButNeverReplacesAPipe) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links;  // name, what it names
+        const char* pipe;                                        // a pipe of that name, or none
+        const char* failed;  // the file the failure box names, or none
+        const char* table;   // where the ".dat" bytes land, or none
+        const char* copy;    // where the ".xls" copy lands, or none
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {".dat is a link to a pipe",
+         {{"prog.dat", "pipe"}},
+         "pipe",
+         "prog.dat",
+         nullptr,
+         nullptr,
+         {"pipe", "prog.dat"}},
+        {".xls is a link to a pipe",
+         {{"prog.xls", "pipe"}},
+         "pipe",
+         "prog.xls",
+         "prog.dat",
+         nullptr,
+         {"pipe", "prog.dat", "prog.xls"}},
+        {".dat is a chain of links",
+         {{"prog.dat", "mid.dat"}, {"mid.dat", "end.dat"}},
+         nullptr,
+         nullptr,
+         "end.dat",
+         "prog.xls",
+         {"end.dat", "mid.dat", "prog.dat", "prog.xls"}},
+        {".xls is a chain of links",
+         {{"prog.xls", "mid.xls"}, {"mid.xls", "end.xls"}},
+         nullptr,
+         nullptr,
+         "prog.dat",
+         "end.xls",
+         {"end.xls", "mid.xls", "prog.dat", "prog.xls"}},
+        {".dat is a chain of links to a pipe",
+         {{"prog.dat", "mid.dat"}, {"mid.dat", "pipe"}},
+         "pipe",
+         "prog.dat",
+         nullptr,
+         nullptr,
+         {"mid.dat", "pipe", "prog.dat"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const auto at = [&](const char* name) { return QDir(folder.path()).filePath(name); };
+        if (c.pipe) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(at(c.pipe)).constData(), 0600), 0);
+        }
+        for (const auto& [name, target] : c.links) ASSERT_TRUE(QFile::link(target, at(name)));
+        messages.shown.clear();
+
+        Save(at("prog"));
+
+        if (c.failed) {
+            EXPECT_EQ(messages.shown.size(), 1u);
+            if (!messages.shown.empty()) {
+                EXPECT_EQ(messages.shown[0].text,
+                          "Could not write " + at(c.failed) + "!\r\nOperation not supported");
+                EXPECT_EQ(messages.shown[0].icon, MsgIcon::Critical);
+            }
+        } else {
+            EXPECT_TRUE(messages.shown.empty());
+        }
+        if (c.pipe) {
+            struct stat info {};
+            EXPECT_EQ(::lstat(QFile::encodeName(at(c.pipe)).constData(), &info), 0);
+            EXPECT_TRUE(S_ISFIFO(info.st_mode));
+        }
+        for (const auto& [name, target] : c.links)
+            EXPECT_EQ(QFileInfo(at(name)).symLinkTarget(), at(target)) << name;
+        if (c.table) {
+            EXPECT_EQ(ReadAll(at(c.table)).size(), 470);
+        }
+        if (c.copy) {
+            EXPECT_TRUE(ReadAll(at(c.copy)).startsWith("\tFunction Name\tCard No\t\r\n"));
+        }
+        EXPECT_EQ(FolderEntries(folder.path()), c.entries);
+    }
 }
 
 TEST_F(BatchFiles, SaveThenOpenGivesTheTableBackWithRowOneActive) {
