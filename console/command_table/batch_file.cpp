@@ -33,8 +33,9 @@ void AppendText(QByteArray& out, QByteArrayView text) {
 // Walks the bytes of a ".dat" file front to back.
 class Reader {
   public:
-    explicit Reader(QByteArrayView bytes) : bytes_(bytes) {}
+    explicit Reader(QByteArrayView bytes, qsizetype at = 0) : bytes_(bytes), at_(at) {}
 
+    qsizetype at() const { return at_; }
     qsizetype left() const { return bytes_.size() - at_; }
 
     // Reads one integer; false when fewer than four bytes are left.
@@ -47,12 +48,12 @@ class Reader {
         return true;
     }
 
-    // Reads one counted text (its bytes into text when given).
-    BatchFileFault Text(QByteArray* text) {
+    // Reads one counted text (a view of its bytes into text when given).
+    BatchFileFault Text(QByteArrayView* text) {
         int32_t length = 0;
         if (!Int32(length)) return BatchFileFault::MissingBytes;
         if (length < 0 || length > left()) return BatchFileFault::BadLength;
-        if (text) *text = bytes_.sliced(at_, length).toByteArray();
+        if (text) *text = bytes_.sliced(at_, length);
         at_ += length;
         return BatchFileFault::None;
     }
@@ -173,30 +174,57 @@ QByteArray EncodeBatchTextCopy(const BatchTable& table) {
     return out;
 }
 
-BatchFileDecoding DecodeBatchFile(QByteArrayView bytes) {
-    BatchFileDecoding result;
+BatchFileLayout CheckBatchFile(QByteArrayView bytes) {
+    BatchFileLayout layout;
+    Reader in(bytes);
     int rows = 0;
     int columns = 0;
-    {
-        // First walk: every count and length must be usable before anything
-        // is built.
-        Reader in(bytes);
-        result.fault = ReadHeader(in, rows, columns);
-        if (result.fault != BatchFileFault::None) return result;
-        const qsizetype cellCount = static_cast<qsizetype>(rows) * columns;
-        if (in.left() / 4 < cellCount) {
-            result.fault = BatchFileFault::MissingBytes;
-            return result;
-        }
-        for (qsizetype i = 0; i < cellCount; ++i) {
-            result.fault = in.Text(nullptr);
-            if (result.fault != BatchFileFault::None) return result;
-        }
+    layout.fault = ReadHeader(in, rows, columns);
+    if (layout.fault != BatchFileFault::None) return layout;
+    const qsizetype cellCount = static_cast<qsizetype>(rows) * columns;
+    if (in.left() / 4 < cellCount) {
+        layout.fault = BatchFileFault::MissingBytes;
+        return layout;
     }
-    Reader in(bytes);
-    ReadHeader(in, rows, columns);
-    result.table = BatchTable::Blank(rows, columns);
-    for (QByteArray& cell : result.table.cells) in.Text(&cell);
+    const qsizetype firstCell = in.at();
+    for (qsizetype i = 0; i < cellCount; ++i) {
+        layout.fault = in.Text(nullptr);
+        if (layout.fault != BatchFileFault::None) return layout;
+    }
+    layout.rows = rows;
+    layout.columns = columns;
+    layout.firstCell = firstCell;
+    return layout;
+}
+
+BatchCellReader::BatchCellReader(QByteArrayView bytes, const BatchFileLayout& layout)
+    : bytes_(bytes),
+      at_(layout.firstCell),
+      cellsLeft_(layout.ok() ? static_cast<qsizetype>(layout.rows) * layout.columns : 0) {}
+
+QByteArrayView BatchCellReader::Next() {
+    if (cellsLeft_ == 0) return {};
+    --cellsLeft_;
+    Reader in(bytes_, at_);
+    QByteArrayView text;
+    if (in.Text(&text) != BatchFileFault::None) {
+        // Bytes other than those checked: nothing more is read from them.
+        cellsLeft_ = 0;
+        return {};
+    }
+    at_ = in.at();
+    return text;
+}
+
+BatchFileDecoding DecodeBatchFile(QByteArrayView bytes) {
+    BatchFileDecoding result;
+    // Every count and length must be usable before anything is built.
+    const BatchFileLayout layout = CheckBatchFile(bytes);
+    result.fault = layout.fault;
+    if (!layout.ok()) return result;
+    result.table = BatchTable::Blank(layout.rows, layout.columns);
+    BatchCellReader cells(bytes, layout);
+    for (QByteArray& cell : result.table.cells) cell = cells.Next().toByteArray();
     return result;
 }
 
@@ -355,12 +383,13 @@ BatchFileOpening ReadBatchFile(const QString& path) {
             result.description = file.description;
             return result;
     }
-    BatchFileDecoding decoded = DecodeBatchFile(file.bytes);
-    if (!decoded.ok()) {
+    const BatchFileLayout layout = CheckBatchFile(file.bytes);
+    if (!layout.ok()) {
         result.fault = BatchOpenFault::NotBatchFile;
         return result;
     }
-    result.table = std::move(decoded.table);
+    result.bytes = std::move(file.bytes);
+    result.layout = layout;
     return result;
 }
 

@@ -108,6 +108,15 @@ TEST(BatchFile, RoundTrips) {
         EXPECT_EQ(decoded.table, table);
         // Bytes behind the last cell are ignored.
         EXPECT_EQ(DecodeBatchFile(*bytes + "behind the table").table, table);
+
+        // The same read a cell at a time, straight from the bytes.
+        const QByteArray behind = *bytes + "behind";
+        const BatchFileLayout layout = CheckBatchFile(behind);
+        EXPECT_EQ(layout, (BatchFileLayout{BatchFileFault::None, table.rows, table.columns, 41}));
+        BatchCellReader cells(behind, layout);
+        for (const QByteArray& cell : table.cells) EXPECT_EQ(cells.Next(), cell);
+        EXPECT_TRUE(cells.Next().isEmpty());
+        EXPECT_TRUE(cells.Next().isEmpty());
     }
 }
 
@@ -171,6 +180,9 @@ TEST(BatchFile, RefusesMalformedInput) {
         EXPECT_EQ(decoded.fault, c.fault);
         EXPECT_FALSE(decoded.ok());
         EXPECT_EQ(decoded.table, BatchTable());
+        const BatchFileLayout layout = CheckBatchFile(c.bytes);
+        EXPECT_EQ(layout, BatchFileLayout{c.fault});
+        EXPECT_TRUE(BatchCellReader(c.bytes, layout).Next().isEmpty());
     }
 }
 
@@ -481,7 +493,9 @@ TEST(BatchFile, SavesAndOpensBothFiles) {
 
     const BatchFileOpening opened = ReadBatchFile(names->table);
     EXPECT_EQ(opened.fault, BatchOpenFault::None);
-    EXPECT_EQ(opened.table, table);
+    EXPECT_EQ(opened.layout.rows, 30);
+    EXPECT_EQ(opened.layout.columns, 3);
+    EXPECT_EQ(DecodeBatchFile(opened.bytes).table, table);
 }
 
 TEST(BatchFile, OpenFailures) {
@@ -507,7 +521,8 @@ TEST(BatchFile, OpenFailures) {
         SCOPED_TRACE(c.name);
         const BatchFileOpening opened = ReadBatchFile(c.path);
         EXPECT_EQ(opened.fault, c.fault);
-        EXPECT_EQ(opened.table, BatchTable());
+        EXPECT_EQ(opened.bytes, QByteArray());
+        EXPECT_EQ(opened.layout, BatchFileLayout{});
     }
 }
 
