@@ -1,7 +1,10 @@
 #include "command_table/batch_commands.h"
 
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QWidget>
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "command_table/command_table.h"
 #include "main_window/menus_toolbar.h"
 #include "main_window/position_poller.h"
+#include "platform/event_wait.h"
 #include "platform/file_dialogs.h"
 #include "platform/flex_grid.h"
 #include "platform/message_service.h"
@@ -21,13 +25,46 @@ const QString kDatFilter = QStringLiteral("Dat Files (*.dat)|*.dat");
 // The status-bar panel a complete run writes into.
 constexpr int kResponsePanel = 6;
 
-void FillGrid(FlexGrid& grid, const BatchTable& table) {
-    grid.clearCells();
-    grid.setRows(table.rows);
-    grid.setCols(table.columns);
-    for (int r = 0; r < table.rows; ++r)
-        for (int c = 0; c < table.columns; ++c)
-            grid.setTextMatrix(r, c, QString::fromLatin1(table.cell(r, c)));
+// The cells made between two rounds of events while a batch file is read
+// into the table: whole rows of about this many cells, a few tens of
+// milliseconds of work at most.
+constexpr int kCellsPerSlice = 16384;
+
+// The table's texts from a checked batch file, made a slice of rows at a
+// time. When that takes more than one slice, a progress dialog on the
+// table's window shows how far it got and events are delivered between
+// slices. nullopt when the operator cancels it or the program ends. The grid
+// is not touched either way.
+std::optional<GridTexts> ReadGridTexts(const BatchFileOpening& file, QWidget* window) {
+    const BatchFileLayout& layout = file.layout;
+    GridTexts texts(layout.rows, layout.columns);
+    BatchCellReader cells(file.bytes, layout);
+    const int rowsPerSlice = std::max(1, kCellsPerSlice / std::max(layout.columns, 1));
+    std::unique_ptr<QProgressDialog> progress;
+    if (layout.rows > rowsPerSlice) {
+        progress =
+            std::make_unique<QProgressDialog>(QStringLiteral("Reading the batch file ..."),
+                                              QStringLiteral("Cancel"), 0, layout.rows, window);
+        progress->setWindowTitle(QStringLiteral("Open Macro Program"));
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setAutoReset(false);
+        progress->setAutoClose(false);
+        progress->setMinimumDuration(0);
+        progress->setValue(0);
+        // Shown before any event is delivered, so that no click reaches the
+        // window while its table is being read.
+        progress->show();
+    }
+    for (int r = 0; r < layout.rows; ++r) {
+        for (int c = 0; c < layout.columns; ++c)
+            texts.setText(r, c, QString::fromLatin1(cells.Next()));
+        if (progress && ((r + 1) % rowsPerSlice == 0 || r + 1 == layout.rows)) {
+            progress->setValue(r + 1);
+            ProcessPendingEvents();
+            if (progress->wasCanceled() || ProgramEnding()) return std::nullopt;
+        }
+    }
+    return texts;
 }
 
 // The operator's edits of the table are refused while a run lasts; the
@@ -124,7 +161,10 @@ void OpenMacroFile(CommandTable& table) {
     if (table.RunInProgress) return;
     table.HideCellEditors();
     table.cmdFixedRow->hide();
-    FillGrid(*table.MSFlexGrid1, opening.table);
+    std::optional<GridTexts> texts = ReadGridTexts(opening, table.MSFlexGrid1->window());
+    // Cancelled: the table stays as it was.
+    if (!texts || table.RunInProgress) return;
+    table.MSFlexGrid1->replaceCells(std::move(*texts));
     table.LayOutReplacedCells();
 }
 

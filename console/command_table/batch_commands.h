@@ -44,7 +44,10 @@ void SaveMacroTable(CommandTable& table);
 // rows added), lays the columns out again and makes (1, 2) the active cell
 // with row 1 green. A file that is no batch file shows "The file is not a
 // valid batch file!", one that cannot be opened the system's description;
-// the table then stays as it was.
+// the table then stays as it was. A large file is taken in a few rows at a
+// time with events delivered between, under a progress dialog on the
+// table's window; its Cancel (or the end of the program) leaves the table
+// as it was.
 void OpenMacroFile(CommandTable& table);
 
 // What the batch run reads, writes and calls.

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
@@ -34,8 +33,9 @@ void AppendText(QByteArray& out, QByteArrayView text) {
 // Walks the bytes of a ".dat" file front to back.
 class Reader {
   public:
-    explicit Reader(QByteArrayView bytes) : bytes_(bytes) {}
+    explicit Reader(QByteArrayView bytes, qsizetype at = 0) : bytes_(bytes), at_(at) {}
 
+    qsizetype at() const { return at_; }
     qsizetype left() const { return bytes_.size() - at_; }
 
     // Reads one integer; false when fewer than four bytes are left.
@@ -48,12 +48,12 @@ class Reader {
         return true;
     }
 
-    // Reads one counted text (its bytes into text when given).
-    BatchFileFault Text(QByteArray* text) {
+    // Reads one counted text (a view of its bytes into text when given).
+    BatchFileFault Text(QByteArrayView* text) {
         int32_t length = 0;
         if (!Int32(length)) return BatchFileFault::MissingBytes;
         if (length < 0 || length > left()) return BatchFileFault::BadLength;
-        if (text) *text = bytes_.sliced(at_, length).toByteArray();
+        if (text) *text = bytes_.sliced(at_, length);
         at_ += length;
         return BatchFileFault::None;
     }
@@ -79,6 +79,54 @@ BatchFileFault ReadHeader(Reader& in, int& rows, int& columns) {
 
 QString ErrorText(int error) {
     return qt_error_string(error);
+}
+
+// The most symbolic links followed from one name, as many as the system
+// itself follows.
+constexpr int kMaxLinks = 40;
+
+// The text of a symbolic link, a relative one taken from the link's folder.
+bool ReadLink(const QByteArray& link, QByteArray& target) {
+    QByteArray text(256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t size = ::readlink(link.constData(), text.data(), text.size());
+        if (size < 0) return false;
+        if (size < text.size()) {
+            text.truncate(size);
+            break;
+        }
+        text.resize(text.size() * 2);
+    }
+    if (!text.startsWith('/')) {
+        const qsizetype slash = link.lastIndexOf('/');
+        if (slash >= 0) text.prepend(link.left(slash + 1));
+    }
+    target = text;
+    return true;
+}
+
+// The file a write to a name replaces: the name itself, or the name at the
+// end of its chain of symbolic links (which need not exist yet). Only a
+// regular file or a new one may be replaced: a folder, a pipe, a device or a
+// socket is refused, so that the write never puts a file in their place.
+struct WriteTarget {
+    QByteArray path;
+    int error = 0;  // why there is none
+};
+
+WriteTarget ResolveWriteTarget(QByteArray path) {
+    for (int links = 0;; ++links) {
+        struct stat info {};
+        if (::lstat(path.constData(), &info) != 0) {
+            if (errno == ENOENT) return {path, 0};  // a new file
+            return {{}, errno};
+        }
+        if (S_ISREG(info.st_mode)) return {path, 0};
+        if (S_ISDIR(info.st_mode)) return {{}, EISDIR};
+        if (!S_ISLNK(info.st_mode)) return {{}, EOPNOTSUPP};
+        if (links == kMaxLinks) return {{}, ELOOP};
+        if (!ReadLink(path, path)) return {{}, errno};
+    }
 }
 
 }  // namespace
@@ -126,30 +174,57 @@ QByteArray EncodeBatchTextCopy(const BatchTable& table) {
     return out;
 }
 
-BatchFileDecoding DecodeBatchFile(QByteArrayView bytes) {
-    BatchFileDecoding result;
+BatchFileLayout CheckBatchFile(QByteArrayView bytes) {
+    BatchFileLayout layout;
+    Reader in(bytes);
     int rows = 0;
     int columns = 0;
-    {
-        // First walk: every count and length must be usable before anything
-        // is built.
-        Reader in(bytes);
-        result.fault = ReadHeader(in, rows, columns);
-        if (result.fault != BatchFileFault::None) return result;
-        const qsizetype cellCount = static_cast<qsizetype>(rows) * columns;
-        if (in.left() / 4 < cellCount) {
-            result.fault = BatchFileFault::MissingBytes;
-            return result;
-        }
-        for (qsizetype i = 0; i < cellCount; ++i) {
-            result.fault = in.Text(nullptr);
-            if (result.fault != BatchFileFault::None) return result;
-        }
+    layout.fault = ReadHeader(in, rows, columns);
+    if (layout.fault != BatchFileFault::None) return layout;
+    const qsizetype cellCount = static_cast<qsizetype>(rows) * columns;
+    if (in.left() / 4 < cellCount) {
+        layout.fault = BatchFileFault::MissingBytes;
+        return layout;
     }
-    Reader in(bytes);
-    ReadHeader(in, rows, columns);
-    result.table = BatchTable::Blank(rows, columns);
-    for (QByteArray& cell : result.table.cells) in.Text(&cell);
+    const qsizetype firstCell = in.at();
+    for (qsizetype i = 0; i < cellCount; ++i) {
+        layout.fault = in.Text(nullptr);
+        if (layout.fault != BatchFileFault::None) return layout;
+    }
+    layout.rows = rows;
+    layout.columns = columns;
+    layout.firstCell = firstCell;
+    return layout;
+}
+
+BatchCellReader::BatchCellReader(QByteArrayView bytes, const BatchFileLayout& layout)
+    : bytes_(bytes),
+      at_(layout.firstCell),
+      cellsLeft_(layout.ok() ? static_cast<qsizetype>(layout.rows) * layout.columns : 0) {}
+
+QByteArrayView BatchCellReader::Next() {
+    if (cellsLeft_ == 0) return {};
+    --cellsLeft_;
+    Reader in(bytes_, at_);
+    QByteArrayView text;
+    if (in.Text(&text) != BatchFileFault::None) {
+        // Bytes other than those checked: nothing more is read from them.
+        cellsLeft_ = 0;
+        return {};
+    }
+    at_ = in.at();
+    return text;
+}
+
+BatchFileDecoding DecodeBatchFile(QByteArrayView bytes) {
+    BatchFileDecoding result;
+    // Every count and length must be usable before anything is built.
+    const BatchFileLayout layout = CheckBatchFile(bytes);
+    result.fault = layout.fault;
+    if (!layout.ok()) return result;
+    result.table = BatchTable::Blank(layout.rows, layout.columns);
+    BatchCellReader cells(bytes, layout);
+    for (QByteArray& cell : result.table.cells) cell = cells.Next().toByteArray();
     return result;
 }
 
@@ -239,19 +314,23 @@ FileReading ReadWholeFile(const QString& path, qsizetype maxBytes) {
 }
 
 QString WriteFileAtomically(const QString& path, QByteArrayView bytes) {
-    // A name that is a symbolic link keeps the link: its target is replaced.
-    QString target = path;
-    if (const QFileInfo info(path); info.isSymLink()) target = info.symLinkTarget();
-    const QFileInfo targetInfo(target);
-    const QByteArray folder = QFile::encodeName(targetInfo.absolutePath());
-    const QByteArray nativeTarget = QFile::encodeName(targetInfo.absoluteFilePath());
+    // A name that is a symbolic link, or a chain of them, keeps its links:
+    // the file at the end of the chain is replaced.
+    const WriteTarget resolved = ResolveWriteTarget(QFile::encodeName(path));
+    if (resolved.error != 0) return ErrorText(resolved.error);
+    const QByteArray& nativeTarget = resolved.path;
+    const qsizetype slash = nativeTarget.lastIndexOf('/');
+    const QByteArray folder = slash < 0    ? QByteArray(".")
+                              : slash == 0 ? QByteArray("/")
+                                           : nativeTarget.left(slash);
+    const QByteArray fileName = nativeTarget.mid(slash + 1);
 
     // The temporary file beside the target; the mode the process gives new
     // files, or the old file's.
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temporary = folder + "/." + QFile::encodeName(targetInfo.fileName()) + '.' +
+        temporary = folder + "/." + fileName + '.' +
                     QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
         fd =
             ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
@@ -304,12 +383,13 @@ BatchFileOpening ReadBatchFile(const QString& path) {
             result.description = file.description;
             return result;
     }
-    BatchFileDecoding decoded = DecodeBatchFile(file.bytes);
-    if (!decoded.ok()) {
+    const BatchFileLayout layout = CheckBatchFile(file.bytes);
+    if (!layout.ok()) {
         result.fault = BatchOpenFault::NotBatchFile;
         return result;
     }
-    result.table = std::move(decoded.table);
+    result.bytes = std::move(file.bytes);
+    result.layout = layout;
     return result;
 }
 

@@ -92,6 +92,39 @@ struct BatchFileDecoding {
 // built: on any fault the result holds no table at all.
 BatchFileDecoding DecodeBatchFile(QByteArrayView bytes);
 
+// The counts of a ".dat" file and where its first cell begins, once every
+// count and length in it has been checked (no text is copied).
+struct BatchFileLayout {
+    BatchFileFault fault = BatchFileFault::None;
+    int rows = 0;             // 0 unless fault is None
+    int columns = 0;          // 0 unless fault is None
+    qsizetype firstCell = 0;  // offset of the cell (0, 0)
+    bool ok() const { return fault == BatchFileFault::None; }
+
+    bool operator==(const BatchFileLayout&) const = default;
+};
+
+// Checks a ".dat" file's bytes the way DecodeBatchFile does, without
+// building the table.
+BatchFileLayout CheckBatchFile(QByteArrayView bytes);
+
+// Reads the cells of bytes that CheckBatchFile accepted, one after the
+// other, row by row from (0, 0), so that a large file can be taken in a few
+// rows at a time.
+class BatchCellReader {
+  public:
+    BatchCellReader(QByteArrayView bytes, const BatchFileLayout& layout);
+
+    // The next cell's text, a view into the bytes; the empty view once every
+    // cell has been read.
+    QByteArrayView Next();
+
+  private:
+    QByteArrayView bytes_;
+    qsizetype at_;
+    qsizetype cellsLeft_;
+};
+
 // The two file names of a save: "prog" gives "prog.dat" and "prog.xls".
 struct BatchFileNames {
     QString table;     // the ".dat" file
@@ -134,10 +167,15 @@ FileReading ReadWholeFile(const QString& path, qsizetype maxBytes);
 
 // Writes bytes to a temporary file in the target's folder and renames it
 // over the target, so that the target is either the old file or the new one.
-// A replaced file keeps its permissions; a target that is a symbolic link
-// stays one, and the file it names is replaced.
+// A replaced file keeps its permissions. A name that is a symbolic link, or
+// a chain of them, stays one: the file at the end of the chain is replaced
+// (or made). Only a regular file is ever replaced: a folder, a pipe, a
+// device or a socket there is refused and left alone, as is a chain of more
+// than 40 links.
 // Returns the empty text on success, otherwise the system's description of
-// the failure; the old file is then left as it was.
+// the failure; the old file is then left as it was, and no temporary file
+// is left behind (a write past the file-size limit included, once SIGXFSZ is
+// ignored).
 QString WriteFileAtomically(const QString& path, QByteArrayView bytes);
 
 // Opening a batch file: what OpenMacroFile needs.
@@ -149,11 +187,13 @@ enum class BatchOpenFault {
 
 struct BatchFileOpening {
     BatchOpenFault fault = BatchOpenFault::None;
-    QString description;  // the system's description for CannotOpen
-    BatchTable table;     // the table when fault is None
+    QString description;     // the system's description for CannotOpen
+    QByteArray bytes;        // the whole file when fault is None
+    BatchFileLayout layout;  // its counts and first cell when fault is None
 };
 
-// Reads and checks a whole ".dat" file; the table only when all of it is good.
+// Reads and checks a whole ".dat" file; its bytes only when all of it is
+// good. BatchCellReader reads its cells.
 BatchFileOpening ReadBatchFile(const QString& path);
 
 // A failed save: the file that could not be written and why.

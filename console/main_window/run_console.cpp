@@ -3,9 +3,12 @@
 #include <QApplication>
 
 #include "main_window/main_window.h"
+#include "platform/file_size_signal.h"
 #include "platform/termination_signals.h"
 
 int RunConsole() {
+    // A save past the file-size limit fails with a message, not the program.
+    IgnoreFileSizeSignal();
     // The signals are caught before the window exists, so that none of them
     // ends the program without its settings being saved; one that comes
     // early waits until the event loop runs.

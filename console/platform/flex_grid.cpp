@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <algorithm>
@@ -176,6 +177,48 @@ void FlexGrid::setCellBackColor(int row, int col, const QColor& color) {
 
 void FlexGrid::clearCells() {
     clearContents();
+}
+
+GridTexts::GridTexts(int rows, int cols)
+    : rows_(std::max(rows, 0)),
+      cols_(std::max(cols, 0)),
+      items_(static_cast<std::size_t>(rows_) * cols_) {}
+
+void GridTexts::setText(int row, int col, const QString& text) {
+    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
+    std::unique_ptr<QTableWidgetItem>& item = items_[static_cast<std::size_t>(row) * cols_ + col];
+    if (text.isEmpty()) {
+        item.reset();
+    } else {
+        item = std::make_unique<QTableWidgetItem>(text);
+    }
+}
+
+void FlexGrid::replaceCells(GridTexts texts) {
+    const int top = topRow();
+    clearContents();
+    // Adding columns moves the cells of every row: they are added while only
+    // the fixed rows are there.
+    setRowCount(fixedRows_);
+    setCols(texts.cols());
+    setRows(texts.rows());
+    const int rows = std::min(rowCount(), texts.rows());
+    const int cols = std::min(columnCount(), texts.cols());
+    {
+        // Each new cell would have both views work out where it is on the
+        // screen; they repaint once below instead.
+        const QSignalBlocker quiet(model());
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                std::unique_ptr<QTableWidgetItem>& item =
+                    texts.items_[static_cast<std::size_t>(r) * texts.cols() + c];
+                if (item) setItem(r, c, item.release());
+            }
+        }
+    }
+    viewport()->update();
+    if (headerRow_) headerRow_->viewport()->update();
+    setTopRow(std::min(top, rowCount() - 1));
 }
 
 Qt::Alignment FlexGrid::colAlignment(int col) const {

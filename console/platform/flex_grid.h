@@ -26,8 +26,31 @@
 #include <QTableWidget>
 #include <QVector>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QTableView;
+
+// The texts of every cell of a grid of rows x cols, made away from any grid
+// (a few rows at a time if the caller likes, with events delivered between)
+// and then put into one with FlexGrid::replaceCells. No grid is touched
+// before that; texts dropped instead are simply freed.
+class GridTexts {
+  public:
+    GridTexts(int rows, int cols);
+
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    // The text of one cell; the empty text leaves the cell empty, and a cell
+    // outside rows x cols is not taken.
+    void setText(int row, int col, const QString& text);
+
+  private:
+    friend class FlexGrid;
+    int rows_;
+    int cols_;
+    std::vector<std::unique_ptr<QTableWidgetItem>> items_;  // row by row; none for an empty cell
+};
 
 class FlexGrid : public QTableWidget {
     Q_OBJECT
@@ -76,6 +99,11 @@ class FlexGrid : public QTableWidget {
     void setCellBackColor(int row, int col, const QColor& color);
     // Removes the texts and colours of every cell; counts stay.
     void clearCells();
+    // Replaces every cell: the same as clearCells, then setRows and setCols
+    // with the counts of texts and setTextMatrix for each of its cells, at a
+    // cost that stays small at the largest counts (the views repaint once,
+    // not once per cell). The rows in view stay as far as the new rows reach.
+    void replaceCells(GridTexts texts);
 
     // Alignment of a column's cells (all rows, also rows added later), and of
     // one cell.

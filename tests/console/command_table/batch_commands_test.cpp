@@ -7,11 +7,20 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "batch_file_bytes.h"
 #include "main_window/main_window.h"
@@ -24,6 +33,32 @@ namespace {
 
 const QColor kGreen(0, 255, 0);
 const QColor kWhite(255, 255, 255);
+
+// A batch file at the format's limits, 32767 rows by 64 columns: the
+// headers, the row numbers, a command and a card in every row, one more text
+// in a column that moves along with the row, and a full last row.
+constexpr int kLimitRows = 32767;
+constexpr int kLimitColumns = 64;
+
+QString LimitCell(int r, int c) {
+    if (r == 0) {
+        if (c == 1) return QStringLiteral("Function Name");
+        if (c == 2) return QStringLiteral("Card No");
+        return c == 0 ? QString() : QStringLiteral("Var%1").arg(c - 2);
+    }
+    if (c == 0) return QString::number(r);
+    if (c == 1) return QStringLiteral("SET_V");
+    if (c == 2) return QStringLiteral("1");
+    if (r == kLimitRows - 1) return QStringLiteral("L\u00E9%1").arg(c);
+    return c == 3 + r % 61 ? QStringLiteral("P%1").arg(r) : QString();
+}
+
+QByteArray LimitFile() {
+    QByteArray bytes = Head(kLimitRows, kLimitColumns);
+    for (int r = 0; r < kLimitRows; ++r)
+        for (int c = 0; c < kLimitColumns; ++c) bytes += Text(LimitCell(r, c).toLatin1());
+    return bytes;
+}
 
 class BatchFiles : public ::testing::Test {
   protected:
@@ -41,6 +76,22 @@ class BatchFiles : public ::testing::Test {
 
     FlexGrid& Grid() { return *w->Table->MSFlexGrid1; }
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    // Everything of the table an open may change: counts, texts, colours,
+    // alignments, widths, the active cell and the highlight.
+    QStringList TableState() {
+        QStringList state = Cells();
+        for (int r = 0; r < Grid().rows(); ++r)
+            for (int c = 0; c < Grid().cols(); ++c)
+                state << Grid().cellBackColor(r, c).name()
+                      << QString::number(Grid().cellAlignment(r, c));
+        for (int c = 0; c < Grid().cols(); ++c) state << QString::number(Grid().columnWidth(c));
+        state << QString::number(w->RowPosition) << QString::number(w->ColumnPosition)
+              << QString::number(w->Table->HighlightedRow)
+              << QString::number(w->Table->HighlightedColCount) << QString::number(Grid().row())
+              << QString::number(Grid().col());
+        return state;
+    }
 
     // Every cell's text and the table's counts.
     QStringList Cells() {
@@ -176,6 +227,93 @@ TEST_F(BatchFiles, AFailedSaveShowsTheSystemsReasonAndKeepsTheOldFile) {
     EXPECT_EQ(messages.shown[0].icon, MsgIcon::Critical);
     EXPECT_EQ(ReadAll(Path("prog.dat")), "the old table");
     EXPECT_EQ(FolderEntries(dir.path()), QStringList{"prog.dat"});
+}
+
+TEST_F(BatchFiles, ASaveGoesThroughLinksToTheirFileButNeverReplacesAPipe) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links;  // name, what it names
+        const char* pipe;                                        // a pipe of that name, or none
+        const char* failed;  // the file the failure box names, or none
+        const char* table;   // where the ".dat" bytes land, or none
+        const char* copy;    // where the ".xls" copy lands, or none
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {".dat is a link to a pipe",
+         {{"prog.dat", "pipe"}},
+         "pipe",
+         "prog.dat",
+         nullptr,
+         nullptr,
+         {"pipe", "prog.dat"}},
+        {".xls is a link to a pipe",
+         {{"prog.xls", "pipe"}},
+         "pipe",
+         "prog.xls",
+         "prog.dat",
+         nullptr,
+         {"pipe", "prog.dat", "prog.xls"}},
+        {".dat is a chain of links",
+         {{"prog.dat", "mid.dat"}, {"mid.dat", "end.dat"}},
+         nullptr,
+         nullptr,
+         "end.dat",
+         "prog.xls",
+         {"end.dat", "mid.dat", "prog.dat", "prog.xls"}},
+        {".xls is a chain of links",
+         {{"prog.xls", "mid.xls"}, {"mid.xls", "end.xls"}},
+         nullptr,
+         nullptr,
+         "prog.dat",
+         "end.xls",
+         {"end.xls", "mid.xls", "prog.dat", "prog.xls"}},
+        {".dat is a chain of links to a pipe",
+         {{"prog.dat", "mid.dat"}, {"mid.dat", "pipe"}},
+         "pipe",
+         "prog.dat",
+         nullptr,
+         nullptr,
+         {"mid.dat", "pipe", "prog.dat"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const auto at = [&](const char* name) { return QDir(folder.path()).filePath(name); };
+        if (c.pipe) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(at(c.pipe)).constData(), 0600), 0);
+        }
+        for (const auto& [name, target] : c.links) ASSERT_TRUE(QFile::link(target, at(name)));
+        messages.shown.clear();
+
+        Save(at("prog"));
+
+        if (c.failed) {
+            EXPECT_EQ(messages.shown.size(), 1u);
+            if (!messages.shown.empty()) {
+                EXPECT_EQ(messages.shown[0].text,
+                          "Could not write " + at(c.failed) + "!\r\nOperation not supported");
+                EXPECT_EQ(messages.shown[0].icon, MsgIcon::Critical);
+            }
+        } else {
+            EXPECT_TRUE(messages.shown.empty());
+        }
+        if (c.pipe) {
+            struct stat info {};
+            EXPECT_EQ(::lstat(QFile::encodeName(at(c.pipe)).constData(), &info), 0);
+            EXPECT_TRUE(S_ISFIFO(info.st_mode));
+        }
+        for (const auto& [name, target] : c.links)
+            EXPECT_EQ(QFileInfo(at(name)).symLinkTarget(), at(target)) << name;
+        if (c.table) {
+            EXPECT_EQ(ReadAll(at(c.table)).size(), 470);
+        }
+        if (c.copy) {
+            EXPECT_TRUE(ReadAll(at(c.copy)).startsWith("\tFunction Name\tCard No\t\r\n"));
+        }
+        EXPECT_EQ(FolderEntries(folder.path()), c.entries);
+    }
 }
 
 TEST_F(BatchFiles, SaveThenOpenGivesTheTableBackWithRowOneActive) {
@@ -317,4 +455,111 @@ TEST_F(BatchFiles, TheToolbarButtonsOpenAndSaveToo) {
     w->Toolbar1_ButtonClick(ToolbarAction("Open Batch"));
     EXPECT_EQ(Grid().textMatrix(2, 1), "");
     EXPECT_EQ(dialogs.shown.size(), 2u);
+}
+
+TEST_F(BatchFiles, AFileAtTheLimitsOpensIntoTheRightTableWhileEventsAreServed) {
+    WriteAll(Path("limits.dat"), LimitFile());
+    // What a timer that is due at once sees of the open.
+    int rowsMeanwhile = -1;
+    QString dialogTitle;
+    QString dialogLabel;
+    bool dialogShown = false;
+    bool dialogModal = false;
+    QWidget* dialogParent = nullptr;
+    QTimer::singleShot(0, [&] {
+        rowsMeanwhile = Grid().rows();
+        if (auto* dialog = w->findChild<QProgressDialog*>()) {
+            dialogTitle = dialog->windowTitle();
+            dialogLabel = dialog->labelText();
+            dialogShown = dialog->isVisible();
+            dialogModal = dialog->windowModality() == Qt::WindowModal;
+            dialogParent = dialog->parentWidget();
+        }
+    });
+    Open(Path("limits.dat"));
+
+    // The timer ran during the open, while the table was still the old one,
+    // and the progress dialog was up over the window.
+    EXPECT_EQ(rowsMeanwhile, 30);
+    EXPECT_EQ(dialogTitle, "Open Macro Program");
+    EXPECT_EQ(dialogLabel, "Reading the batch file ...");
+    EXPECT_TRUE(dialogShown);
+    EXPECT_TRUE(dialogModal);
+    EXPECT_EQ(dialogParent, w.get());
+    EXPECT_EQ(w->findChild<QProgressDialog*>(), nullptr);
+    EXPECT_TRUE(messages.shown.empty());
+
+    ASSERT_EQ(Grid().rows(), 32767);
+    ASSERT_EQ(Grid().cols(), 64);
+    for (int r = 0; r < 32767; ++r)
+        for (int c = 0; c < 64; ++c)
+            if (Grid().textMatrix(r, c) != LimitCell(r, c))
+                ADD_FAILURE() << "cell " << r << ", " << c;
+    EXPECT_EQ(Grid().textMatrix(32766, 63), QStringLiteral("L\u00E963"));
+    EXPECT_EQ(Grid().textMatrix(0, 63), "Var61");
+    // Laid out as after every open.
+    EXPECT_EQ(Grid().columnWidth(0), 20);  // 300 twips at 15 twips a pixel
+    EXPECT_EQ(Grid().columnWidth(1), 133);
+    EXPECT_EQ(Grid().columnWidth(2), 47);
+    for (int c = 3; c < 64; ++c) {
+        EXPECT_EQ(Grid().columnWidth(c), 53) << c;
+        EXPECT_EQ(Grid().colAlignment(c), Qt::AlignCenter) << c;
+    }
+    EXPECT_EQ(Grid().cellAlignment(32766, 0), Qt::AlignCenter);
+    for (int c = 1; c < 64; ++c) {
+        EXPECT_EQ(Grid().cellBackColor(1, c), kGreen) << c;
+        EXPECT_EQ(Grid().cellBackColor(2, c), kWhite) << c;
+        EXPECT_EQ(Grid().cellBackColor(32766, c), kWhite) << c;
+    }
+    EXPECT_EQ(w->RowPosition, 1);
+    EXPECT_EQ(w->ColumnPosition, 2);
+    EXPECT_EQ(w->Table->HighlightedRow, 1);
+    EXPECT_EQ(Grid().row(), 1);
+    EXPECT_EQ(Grid().col(), 2);
+}
+
+TEST_F(BatchFiles, CancellingALargeOpenOrTheProgramsEndLeavesTheTableAsItWas) {
+    WriteAll(Path("limits.dat"), LimitFile());
+    struct Case {
+        const char* what;
+        std::function<void(QProgressDialog&)> stop;
+    };
+    const Case cases[] = {
+        {"Cancel",
+         [](QProgressDialog& dialog) {
+             QPushButton* cancel = dialog.findChild<QPushButton*>();
+             ASSERT_NE(cancel, nullptr);
+             EXPECT_EQ(cancel->text(), "Cancel");
+             QTest::mouseClick(cancel, Qt::LeftButton);
+         }},
+        {"the program ends", [](QProgressDialog&) { EndProgram(); }},
+    };
+    // A table of the operator's: 12 columns, 33 rows, row 7 active.
+    w->CreateNewColumn(12);
+    Grid().setRows(33);
+    w->RowIndexNumberDisplay();
+    Grid().setTextMatrix(5, 1, QStringLiteral("SET_V"));
+    Grid().setTextMatrix(7, 1, QStringLiteral("MP_CREATE"));
+    w->RowPosition = 7;
+    w->ColumnPosition = 3;
+    w->HighlightActiveRow();
+    const QStringList before = TableState();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearProgramEnding();
+        bool stopped = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = w->findChild<QProgressDialog*>()) {
+                c.stop(*dialog);
+                stopped = true;
+            }
+        });
+        Open(Path("limits.dat"));
+        EXPECT_TRUE(stopped);
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(w->findChild<QProgressDialog*>(), nullptr);
+        EXPECT_EQ(TableState(), before);
+        EXPECT_EQ(Grid().cellBackColor(7, 11), kGreen);
+    }
 }

@@ -40,8 +40,9 @@ inline void WriteAll(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-// The names in a folder, hidden ones included, sorted by name.
+// The names in a folder, hidden ones, pipes, devices and broken links
+// included, sorted by name.
 inline QStringList FolderEntries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }

@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,8 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "batch_file_bytes.h"
 
@@ -104,6 +108,15 @@ TEST(BatchFile, RoundTrips) {
         EXPECT_EQ(decoded.table, table);
         // Bytes behind the last cell are ignored.
         EXPECT_EQ(DecodeBatchFile(*bytes + "behind the table").table, table);
+
+        // The same read a cell at a time, straight from the bytes.
+        const QByteArray behind = *bytes + "behind";
+        const BatchFileLayout layout = CheckBatchFile(behind);
+        EXPECT_EQ(layout, (BatchFileLayout{BatchFileFault::None, table.rows, table.columns, 41}));
+        BatchCellReader cells(behind, layout);
+        for (const QByteArray& cell : table.cells) EXPECT_EQ(cells.Next(), cell);
+        EXPECT_TRUE(cells.Next().isEmpty());
+        EXPECT_TRUE(cells.Next().isEmpty());
     }
 }
 
@@ -167,6 +180,9 @@ TEST(BatchFile, RefusesMalformedInput) {
         EXPECT_EQ(decoded.fault, c.fault);
         EXPECT_FALSE(decoded.ok());
         EXPECT_EQ(decoded.table, BatchTable());
+        const BatchFileLayout layout = CheckBatchFile(c.bytes);
+        EXPECT_EQ(layout, BatchFileLayout{c.fault});
+        EXPECT_TRUE(BatchCellReader(c.bytes, layout).Next().isEmpty());
     }
 }
 
@@ -318,6 +334,119 @@ TEST(BatchFile, AtomicWriteReplacesTheFile) {
     EXPECT_EQ(FolderEntries(dir.path()), (QStringList{"link.dat", "prog.dat"}));
 }
 
+TEST(BatchFile, AtomicWriteFollowsLinksAndReplacesOnlyRegularFiles) {
+    // What the chain of links ends in: the file "end".
+    enum class End { Regular, Missing, Pipe, Device, Folder };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links;  // name, what it names
+        End end;
+        const char* written;  // the name given to the write
+        const char* error;    // the empty text when the write succeeds
+    };
+    const Case cases[] = {
+        {"regular file", {}, End::Regular, "end", ""},
+        {"link", {{"a.dat", "end"}}, End::Regular, "a.dat", ""},
+        {"chain of links", {{"a.dat", "b.dat"}, {"b.dat", "end"}}, End::Regular, "a.dat", ""},
+        {"chain of links, one absolute",
+         {{"a.dat", "/b.dat"}, {"b.dat", "end"}},
+         End::Regular,
+         "a.dat",
+         ""},
+        {"chain of links to a new file",
+         {{"a.dat", "b.dat"}, {"b.dat", "end"}},
+         End::Missing,
+         "a.dat",
+         ""},
+        {"pipe", {}, End::Pipe, "end", "Operation not supported"},
+        {"link to a pipe", {{"a.dat", "end"}}, End::Pipe, "a.dat", "Operation not supported"},
+        {"chain of links to a pipe",
+         {{"a.dat", "b.dat"}, {"b.dat", "end"}},
+         End::Pipe,
+         "a.dat",
+         "Operation not supported"},
+        {"device", {}, End::Device, "end", "Operation not supported"},
+        {"link to a device", {{"a.dat", "end"}}, End::Device, "a.dat", "Operation not supported"},
+        {"link to a folder", {{"a.dat", "end"}}, End::Folder, "a.dat", "Is a directory"},
+        {"links in a circle",
+         {{"a.dat", "b.dat"}, {"b.dat", "a.dat"}},
+         End::Missing,
+         "a.dat",
+         "Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString end = dir.filePath("end");
+        const QByteArray nativeEnd = QFile::encodeName(end);
+        switch (c.end) {
+            case End::Regular:
+                WriteAll(end, "old");
+                break;
+            case End::Missing:
+                break;
+            case End::Pipe:
+                ASSERT_EQ(::mkfifo(nativeEnd.constData(), 0600), 0);
+                break;
+            case End::Device:
+                // A node of the null device in the test's own folder; where
+                // no node can be made, the case is left out.
+                if (::mknod(nativeEnd.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) continue;
+                break;
+            case End::Folder:
+                ASSERT_TRUE(QDir().mkdir(end));
+                break;
+        }
+        QStringList entries = c.end == End::Missing ? QStringList() : QStringList{"end"};
+        for (const auto& [name, target] : c.links) {
+            const QByteArray text =
+                target[0] == '/' ? QFile::encodeName(dir.filePath(target + 1)) : QByteArray(target);
+            ASSERT_EQ(::symlink(text.constData(), QFile::encodeName(dir.filePath(name))), 0);
+            entries << name;
+        }
+        entries.sort();
+
+        EXPECT_EQ(WriteFileAtomically(dir.filePath(c.written), "new"),
+                  QString::fromLatin1(c.error));
+
+        // The links stay links, the end is what it was unless it was written,
+        // and no temporary file is left.
+        for (const auto& [name, target] : c.links)
+            EXPECT_TRUE(QFileInfo(dir.filePath(name)).isSymLink()) << name;
+        struct stat info {};
+        const int found = ::lstat(nativeEnd.constData(), &info);
+        if (*c.error == '\0') {
+            EXPECT_EQ(found, 0);
+            EXPECT_TRUE(S_ISREG(info.st_mode));
+            EXPECT_EQ(ReadAll(end), QByteArray("new"));
+            if (c.end == End::Missing) {
+                entries << "end";
+                entries.sort();
+            }
+        } else if (c.end == End::Missing) {
+            EXPECT_NE(found, 0);
+        } else {
+            EXPECT_EQ(found, 0);
+            switch (c.end) {
+                case End::Pipe:
+                    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+                    break;
+                case End::Device:
+                    EXPECT_TRUE(S_ISCHR(info.st_mode));
+                    EXPECT_EQ(info.st_rdev, makedev(1, 3));
+                    break;
+                case End::Folder:
+                    EXPECT_TRUE(S_ISDIR(info.st_mode));
+                    break;
+                default:
+                    break;
+            }
+        }
+        EXPECT_EQ(FolderEntries(dir.path()), entries);
+    }
+}
+
 TEST(BatchFile, FailedWriteKeepsTheOldFile) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -364,7 +493,9 @@ TEST(BatchFile, SavesAndOpensBothFiles) {
 
     const BatchFileOpening opened = ReadBatchFile(names->table);
     EXPECT_EQ(opened.fault, BatchOpenFault::None);
-    EXPECT_EQ(opened.table, table);
+    EXPECT_EQ(opened.layout.rows, 30);
+    EXPECT_EQ(opened.layout.columns, 3);
+    EXPECT_EQ(DecodeBatchFile(opened.bytes).table, table);
 }
 
 TEST(BatchFile, OpenFailures) {
@@ -390,7 +521,8 @@ TEST(BatchFile, OpenFailures) {
         SCOPED_TRACE(c.name);
         const BatchFileOpening opened = ReadBatchFile(c.path);
         EXPECT_EQ(opened.fault, c.fault);
-        EXPECT_EQ(opened.table, BatchTable());
+        EXPECT_EQ(opened.bytes, QByteArray());
+        EXPECT_EQ(opened.layout, BatchFileLayout{});
     }
 }
 

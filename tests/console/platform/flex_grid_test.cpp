@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <memory>
+#include <utility>
 
 TEST(FlexGrid, CountsTextsAndTheCurrentCell) {
     FlexGrid grid(30, 3, 1, 1);
@@ -268,4 +270,69 @@ TEST(FlexGrid, TheHeaderRowReportsThePointerButSelectsNothing) {
     EXPECT_EQ(grid.mouseRow(), 0);
     EXPECT_EQ(grid.row(), 5);
     EXPECT_EQ(grid.col(), 2);
+}
+
+TEST(FlexGrid, ReplacingTheCellsGivesWhatWritingThemOneByOneGives) {
+    // Texts in every third cell, empty ones between.
+    const auto text = [](int r, int c) {
+        return (r + c) % 3 == 0 ? QStringLiteral("%1:%2").arg(r).arg(c) : QString();
+    };
+    // A grid scrolled down, with a text, a colour and an alignment of its own.
+    const auto used = [] {
+        auto grid = std::make_unique<FlexGrid>(100, 5, 1, 1);
+        grid->setRowHeightMinTwips(300);
+        grid->resize(300, 20 * 11 + 2 * grid->frameWidth());
+        grid->setTextMatrix(7, 2, QStringLiteral("old"));
+        grid->setCellBackColor(7, 3, QColor(0, 255, 0));
+        grid->setCellAlignment(7, 4, Qt::AlignCenter);
+        grid->show();
+        grid->setTopRow(40);
+        return grid;
+    };
+    struct Case {
+        int rows;
+        int cols;
+        int topRow;  // the first row in view afterwards
+    };
+    // Ten rows fit below the header row.
+    const Case cases[] = {{100, 5, 40}, {300, 12, 40}, {20, 3, 10}, {2, 64, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " x " << c.cols);
+        const std::unique_ptr<FlexGrid> oneByOne = used();
+        oneByOne->clearCells();
+        oneByOne->setRows(c.rows);
+        oneByOne->setCols(c.cols);
+        for (int r = 0; r < c.rows; ++r)
+            for (int col = 0; col < c.cols; ++col) oneByOne->setTextMatrix(r, col, text(r, col));
+
+        const std::unique_ptr<FlexGrid> replaced = used();
+        GridTexts texts(c.rows, c.cols);
+        for (int r = 0; r < c.rows; ++r)
+            for (int col = 0; col < c.cols; ++col) texts.setText(r, col, text(r, col));
+        texts.setText(c.rows, 0, QStringLiteral("outside"));
+        texts.setText(0, c.cols, QStringLiteral("outside"));
+        // Nothing reaches the grid before the replacement.
+        EXPECT_EQ(replaced->textMatrix(7, 2), "old");
+        EXPECT_EQ(replaced->rows(), 100);
+        replaced->replaceCells(std::move(texts));
+
+        ASSERT_EQ(replaced->rows(), c.rows);
+        ASSERT_EQ(replaced->cols(), c.cols);
+        ASSERT_EQ(oneByOne->rows(), c.rows);
+        for (int r = 0; r < c.rows; ++r) {
+            for (int col = 0; col < c.cols; ++col) {
+                EXPECT_EQ(replaced->textMatrix(r, col), text(r, col)) << r << ", " << col;
+                EXPECT_EQ(replaced->cellBackColor(r, col), oneByOne->cellBackColor(r, col));
+                EXPECT_EQ(replaced->cellAlignment(r, col), oneByOne->cellAlignment(r, col));
+            }
+            EXPECT_EQ(replaced->rowHeightTwips(r), 300) << r;
+        }
+        EXPECT_EQ(replaced->cellBackColor(7, 3), QColor(255, 255, 255));
+        EXPECT_EQ(replaced->cellAlignment(7, 4), Qt::AlignLeft | Qt::AlignVCenter);
+        EXPECT_EQ(replaced->textMatrix(c.rows, 0), "");
+        // The rows in view stay as far as there are rows.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(replaced->topRow(), c.topRow);
+        EXPECT_EQ(oneByOne->topRow(), c.topRow);
+    }
 }

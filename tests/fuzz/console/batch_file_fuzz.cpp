@@ -1,10 +1,12 @@
 // Fuzz target: the batch-file reader, and the block check over what it reads.
 //
-// Properties: a refused input yields no table; an accepted one has counts
-// within the limits, one text per cell and texts that fit the input; the
-// table written again reads back the same; the text copy holds every cell
-// and its separators; the block check over the table's rows names a row of
-// the table or none.
+// Properties: a refused input yields no table, no counts and no cell, from
+// the decoder and from the check with its cell reader alike; the check and
+// the cell reader give the decoded table's counts and cells; an accepted
+// input has counts within the limits, one text per cell and texts that fit
+// the input; the table written again reads back the same; the text copy
+// holds every cell and its separators; the block check over the table's rows
+// names a row of the table or none.
 #include <cstdint>
 #include <vector>
 
@@ -15,12 +17,25 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const BatchFileDecoding decoded = DecodeBatchFile(input);
+    const BatchFileLayout layout = CheckBatchFile(input);
+    FUZZ_CHECK(layout.fault == decoded.fault, "the check refuses what the decoder refuses");
     if (!decoded.ok()) {
         FUZZ_CHECK(decoded.table == BatchTable(), "a refused input yields no table");
+        FUZZ_CHECK(layout == BatchFileLayout{decoded.fault}, "a refused input has no counts");
+        FUZZ_CHECK(BatchCellReader(input, layout).Next().isEmpty(),
+                   "no cell is read from a refused input");
         return 0;
     }
 
     const BatchTable& table = decoded.table;
+    FUZZ_CHECK(layout.rows == table.rows && layout.columns == table.columns,
+               "the check gives the table's counts");
+    FUZZ_CHECK(layout.firstCell >= 16 && layout.firstCell <= input.size(),
+               "the first cell lies behind the head");
+    BatchCellReader cells(input, layout);
+    bool sameCells = true;
+    for (const QByteArray& cell : table.cells) sameCells = sameCells && cells.Next() == cell;
+    FUZZ_CHECK(sameCells && cells.Next().isEmpty(), "the cell reader gives the decoded cells");
     FUZZ_CHECK(table.rows >= kBatchMinRows && table.rows <= kBatchMaxRows, "row count in bounds");
     FUZZ_CHECK(table.columns >= kBatchMinColumns && table.columns <= kBatchMaxColumns,
                "column count in bounds");
