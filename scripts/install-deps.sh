@@ -16,6 +16,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev libqt6test6 libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsodium-dev
+  fonts-liberation
   xvfb xauth
 )
 case "${1:-}" in

@@ -8,6 +8,7 @@
 #include "platform/combo_box.h"
 #include "platform/flex_grid.h"
 #include "platform/message_service.h"
+#include "platform/twips.h"
 
 namespace {
 
@@ -31,6 +32,18 @@ void TakeFontSize(ComboBox& combo, const FlexGrid& grid) {
     else
         font.setPixelSize(gridFont.pixelSize());
     combo.setFont(font);
+}
+
+// A parameter column is narrower than the values and names it holds with the
+// drop-down button beside them ("2000000", "bVAR100"): the parameter editors
+// are at least as wide as the panel's parameter combos, which offer the same
+// lists, from the cell's left edge on; they never reach past the grid's
+// right edge further than the cell itself does.
+constexpr int kParameterEditorMinTwips = 1100;
+
+int ParameterEditorWidth(const OverlayGeometry& place, const QRect& gridInParent) {
+    const int toGridEdge = gridInParent.left() + gridInParent.width() - place.left;
+    return std::max(place.width, std::min(TwipsToPixels(kParameterEditorMinTwips), toGridEdge));
 }
 
 void SetWidth(ComboBox& combo, int width) {
@@ -140,8 +153,9 @@ void ShowCellEditor(const CellEditorPeers& peers) {
         ComboBox& editable = *table.writeComboBox_FlexGrid;
         TakeFontSize(closed, grid);
         TakeFontSize(editable, grid);
-        SetWidth(closed, place.width);
-        SetWidth(editable, place.width);
+        const int width = ParameterEditorWidth(place, grid.geometry());
+        SetWidth(closed, width);
+        SetWidth(editable, width);
         closed.move(place.left, place.top);
         editable.move(place.left, place.top);
         closed.clearList();

@@ -48,7 +48,9 @@ OverlayGeometry CellOverlayGeometry(const QRect& cellInGrid, const QRect& gridIn
 
 // Lays the editor of the active cell: ColumnPosition 1 the command-name
 // combo, above 1 the parameter combo of the row's command and the grid's
-// current column, below 1 nothing.
+// current column, below 1 nothing. The parameter combos are at least 1100
+// twips wide (the width of the panel's parameter combos) where the grid
+// leaves room for that right of the cell's left edge.
 void ShowCellEditor(const CellEditorPeers& peers);
 
 // Appends the empty text and the 124 command names, in the order of the

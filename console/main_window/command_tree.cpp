@@ -13,6 +13,13 @@ namespace {
 
 constexpr int kMacroProgramGroup = 10;  // "Macro Program Functions"
 
+// The tree is wider than the group combo above it: its longest node, the
+// folder "TWO-AXIS LINEAR & CIRCULAR MOTION" with its picture, indented,
+// beside the tree's scroll bar, does not fit the combo's 230 pixels in the
+// console's font. The tree keeps the combo's left edge; the panel viewport
+// and the tabs right of it follow its right edge.
+constexpr int kTreeWidth = 260;
+
 QTreeWidgetItem* MakeItem(const CommandTreeNode& node) {
     auto* item = new QTreeWidgetItem(QStringList{node.text});
     item->setData(0, Qt::UserRole, node.key);
@@ -43,8 +50,8 @@ void LoadCommandGroups(ImageComboBox& cboCmdStructure) {
 void LoadMacroProgramTree(QTreeWidget& Command_TreeView, const ImageComboBox& cboCmdStructure,
                           int basePictureHeight) {
     const int comboHeight = cboCmdStructure.height();
-    Command_TreeView.setGeometry(3, cboCmdStructure.y() + comboHeight + 1, cboCmdStructure.width(),
-                                 basePictureHeight - (comboHeight + 1));
+    Command_TreeView.setGeometry(cboCmdStructure.x(), cboCmdStructure.y() + comboHeight + 1,
+                                 kTreeWidth, basePictureHeight - (comboHeight + 1));
     AddNodes(Command_TreeView, CommandGroups().at(kMacroProgramGroup));
 }
 

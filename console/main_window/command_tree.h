@@ -17,8 +17,10 @@ class QTreeWidget;
 // "Macro Program Functions" is chosen, without a group change.
 void LoadCommandGroups(ImageComboBox& cboCmdStructure);
 
-// LoadMacroProgramTree: places the tree under the combo, basePictureHeight
-// high with the combo, and adds the nodes of "Macro Program Functions".
+// LoadMacroProgramTree: places the tree under the combo at its left edge,
+// basePictureHeight high with the combo and 260 pixels wide (wider than the
+// combo, for its longest node), and adds the nodes of "Macro Program
+// Functions".
 void LoadMacroProgramTree(QTreeWidget& Command_TreeView, const ImageComboBox& cboCmdStructure,
                           int basePictureHeight);
 

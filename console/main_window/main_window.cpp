@@ -57,6 +57,8 @@ QString SettingsPath() {
 
 MotionControlProgrammTest::MotionControlProgrammTest(QWidget* parent) : QMainWindow(parent) {
     g_instance = this;
+    // The console's other windows are the main window's child windows.
+    Forms::SetOwner(this);
     setObjectName(QStringLiteral("MotionControlProgrammTest"));
     setWindowTitle(QStringLiteral("Drivix"));
     Form_Initialize();
@@ -81,6 +83,7 @@ MotionControlProgrammTest::~MotionControlProgrammTest() {
     Forms::SetMaker<GetNetByComForm>({});
     Forms::SetMaker<UpdateFirmwareForm>({});
     Forms::SetMaker<NX_K4720B_SetForm>({});
+    if (Forms::Owner() == this) Forms::SetOwner(nullptr);
     if (g_instance == this) g_instance = nullptr;
 }
 

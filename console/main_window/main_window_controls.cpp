@@ -3,13 +3,67 @@
 // current readings, the command table's page, the timers and the socket.
 // Only creation, names, captions and design geometry; what the controls do
 // is wired in main_window.cpp.
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QVBoxLayout>
+#include <initializer_list>
+#include <vector>
 
 #include "main_window/main_window.h"
 #include "main_window/menus_toolbar.h"
 #include "main_window/resource_images.h"
+
+namespace {
+
+// The axis captions left of the current-reading frames, each kept level with
+// the boxes of its axis wherever the frames' layout puts them.
+class AxisCaptions : public QWidget {
+  public:
+    AxisCaptions(std::initializer_list<const char*> captions, std::initializer_list<QWidget*> boxes,
+                 QWidget* parent)
+        : QWidget(parent), boxes_(boxes) {
+        int width = 0;
+        for (const char* caption : captions) {
+            auto* label = new QLabel(QString::fromLatin1(caption), this);
+            label->adjustSize();
+            width = std::max(width, label->width());
+            labels_.push_back(label);
+        }
+        setFixedWidth(width);
+        // A box moves with its frame as well as inside it.
+        for (QWidget* box : boxes_) {
+            box->installEventFilter(this);
+            if (QWidget* frame = box->parentWidget()) frame->installEventFilter(this);
+        }
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+            event->type() == QEvent::Show)
+            Place();
+        return QWidget::eventFilter(watched, event);
+    }
+    void moveEvent(QMoveEvent*) override { Place(); }
+    void resizeEvent(QResizeEvent*) override { Place(); }
+
+  private:
+    void Place() {
+        for (std::size_t i = 0; i < labels_.size() && i < boxes_.size(); ++i) {
+            const QWidget* box = boxes_[i];
+            const int middle =
+                box->mapTo(window(), box->rect().center()).y() - mapTo(window(), QPoint(0, 0)).y();
+            QLabel* label = labels_[i];
+            label->move(0, middle - label->height() / 2);
+        }
+    }
+
+    std::vector<QWidget*> boxes_;
+    std::vector<QLabel*> labels_;
+};
+
+}  // namespace
 
 void MotionControlProgrammTest::BuildMenus() {
     QMenuBar* bar = menuBar();
@@ -242,11 +296,30 @@ void MotionControlProgrammTest::BuildCurrentReadings(QWidget* page) {
     named(CurrentValuesButton, "CurrentValuesButton");
 
     const char* axes[4] = {"x", "y", "z", "u"};
+    // The three frames have rows of the same heights, so that the boxes of
+    // one axis stand level in all of them: a top row (the velocity frame's
+    // check box, an empty row of its height in the others), the four boxes,
+    // a bottom row (the zero buttons, an empty row in the velocity frame),
+    // the rest of the frame below them.
+    chkGetVelocity = new QCheckBox(QStringLiteral("Get Velocity"));
+    named(chkGetVelocity, "chkGetVelocity");
+    LP_To_ZERO_Button = new QPushButton(QStringLiteral("Zero LP"));
+    named(LP_To_ZERO_Button, "LP_To_ZERO_Button");
+    EP_To_ZERO_Button = new QPushButton(QStringLiteral("Zero EP"));
+    named(EP_To_ZERO_Button, "EP_To_ZERO_Button");
+    const auto row = [](QWidget* control, const QWidget* sameHeightAs) {
+        if (control) return control;
+        auto* gap = new QWidget;
+        gap->setFixedHeight(sameHeightAs->sizeHint().height());
+        return gap;
+    };
     const auto valueFrame = [&](const char* name, const char* caption, const char* suffix,
-                                std::array<QLineEdit*, 4>& boxes, const QColor& background) {
+                                std::array<QLineEdit*, 4>& boxes, const QColor& background,
+                                QWidget* top, QWidget* bottom) {
         auto* frame = new QGroupBox(QString::fromLatin1(caption), Frame_CurrentPosition);
         named(frame, name);
         auto* column = new QVBoxLayout(frame);
+        column->addWidget(row(top, chkGetVelocity));
         for (int i = 0; i < 4; ++i) {
             auto* box = new QLineEdit(frame);
             box->setObjectName(
@@ -257,35 +330,24 @@ void MotionControlProgrammTest::BuildCurrentReadings(QWidget* page) {
             boxes[i] = box;
             column->addWidget(box);
         }
-        return std::pair{frame, column};
+        column->addWidget(row(bottom, LP_To_ZERO_Button));
+        column->addStretch(1);
+        return frame;
     };
     const QColor white(255, 255, 255);
     const QColor grey(128, 128, 128);
-    auto [lp, lpColumn] =
-        valueFrame("CurrentPos", " Logical Position", "LP_Value", LP_Value, white);
-    CurrentPos = lp;
-    LP_To_ZERO_Button = new QPushButton(QStringLiteral("Zero LP"), CurrentPos);
-    named(LP_To_ZERO_Button, "LP_To_ZERO_Button");
-    lpColumn->addWidget(LP_To_ZERO_Button);
-    auto [ep, epColumn] = valueFrame("Frame6", "Encoder Position", "EP_Value", EP_Value, white);
-    Frame6 = ep;
-    EP_To_ZERO_Button = new QPushButton(QStringLiteral("Zero EP"), Frame6);
-    named(EP_To_ZERO_Button, "EP_To_ZERO_Button");
-    epColumn->addWidget(EP_To_ZERO_Button);
-    auto [vel, velColumn] =
-        valueFrame("Frame5", "Velocity", "Velocity_Value", Velocity_Value, grey);
-    Frame5 = vel;
-    chkGetVelocity = new QCheckBox(QStringLiteral("Get Velocity"), Frame5);
-    named(chkGetVelocity, "chkGetVelocity");
-    velColumn->insertWidget(0, chkGetVelocity);
+    CurrentPos = valueFrame("CurrentPos", " Logical Position", "LP_Value", LP_Value, white, nullptr,
+                            LP_To_ZERO_Button);
+    Frame6 = valueFrame("Frame6", "Encoder Position", "EP_Value", EP_Value, white, nullptr,
+                        EP_To_ZERO_Button);
+    Frame5 = valueFrame("Frame5", "Velocity", "Velocity_Value", Velocity_Value, grey,
+                        chkGetVelocity, nullptr);
 
-    auto* labels = new QVBoxLayout;
-    labels->addSpacing(chkGetVelocity->sizeHint().height() + 14);
-    for (const char* caption : {"x -axis:", "y -axis:", "z -axis:", "u -axis:"})
-        labels->addWidget(new QLabel(QString::fromLatin1(caption), Frame_CurrentPosition));
-    labels->addStretch(1);
+    auto* captions = new AxisCaptions({"x -axis:", "y -axis:", "z -axis:", "u -axis:"},
+                                      {LP_Value[0], LP_Value[1], LP_Value[2], LP_Value[3]},
+                                      Frame_CurrentPosition);
     auto* values = new QHBoxLayout;
-    values->addLayout(labels);
+    values->addWidget(captions);
     values->addWidget(CurrentPos, 1);
     values->addWidget(Frame6, 1);
     values->addWidget(Frame5, 1);

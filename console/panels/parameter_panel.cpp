@@ -1,5 +1,7 @@
 #include "panels/parameter_panel.h"
 
+#include <QApplication>
+
 #include "platform/plain_text.h"
 #include "platform/twips_geometry.h"
 
@@ -57,14 +59,20 @@ QGroupBox* SubFrame(QWidget* parent, const char* name, int width, int height,
     return frame;
 }
 
+// The frame's font size is its title's: the controls inside it keep the
+// application font whatever size the frame is given (a widget's font would
+// otherwise pass to the controls it holds).
+void KeepApplicationFont(QWidget* frame) {
+    QFont font = QApplication::font();
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    for (QWidget* control : frame->findChildren<QWidget*>()) control->setFont(font);
+}
+
 }  // namespace
 
 ParameterPanel::ParameterPanel(QWidget* innerPicture) {
     Frame_Input = Make<QGroupBox>(innerPicture, "Frame_Input");
     Place(Frame_Input, 120, 120, 3735, 4575);
-    QFont font = Frame_Input->font();
-    font.setPointSize(10);
-    Frame_Input->setFont(font);
 
     lbl_MpFLines = Make<QLabel>(Frame_Input, "lbl_MpFLines");
     UsePlainText(lbl_MpFLines);
@@ -119,6 +127,10 @@ ParameterPanel::ParameterPanel(QWidget* innerPicture) {
 
     cmdAddToList = Button(Frame_Input, "cmdAddToList", QStringLiteral("Add To Batch"));
     Send_Button = Button(Frame_Input, "Send_Button", QStringLiteral("Send"));
+    KeepApplicationFont(Frame_Input);
+    QFont font = Frame_Input->font();
+    font.setPointSize(10);
+    Frame_Input->setFont(font);
 
     for (int i = 0; i < panels::kControlCount; ++i) {
         const auto id = static_cast<panels::ControlId>(i);

@@ -6,11 +6,13 @@
 #include <memory>
 
 #include "platform/message_service.h"
+#include "platform/window_registry.h"
 
 namespace {
 
 QFileDialog* MakeDialog(const FileDialogRequest& request) {
-    auto* dialog = new QFileDialog(nullptr, request.title, request.folder);
+    // Over the window in front (the main window, or a dialog of it).
+    auto* dialog = new QFileDialog(Forms::ModalParent(), request.title, request.folder);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setNameFilters(QtNameFilters(request.filter));
     dialog->setOption(QFileDialog::DontConfirmOverwrite, true);

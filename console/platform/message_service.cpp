@@ -2,12 +2,15 @@
 
 #include <QMessageBox>
 
+#include "platform/window_registry.h"
+
 namespace {
 
 class QtMessageService final : public MessageService {
 public:
     MsgAnswer show(const MessageRequest& request) override {
-        QMessageBox box;
+        // Over the window in front (the main window, or a dialog of it).
+        QMessageBox box(Forms::ModalParent());
         box.setTextFormat(Qt::PlainText);
         box.setText(request.text);
         box.setWindowTitle(request.title.isEmpty() ? kProgramTitle : request.title);

@@ -1,8 +1,11 @@
 #include "platform/window_registry.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QPointer>
+#include <QScreen>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -34,6 +37,32 @@ void Discard(Form* form) {
     form->deleteLater();
 }
 
+QPointer<QWidget>& OwnerWindow() {
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
+// Centres a window over the window it belongs to, inside that window's
+// screen.
+void CentreOverParent(Form& form) {
+    const QWidget* parent = form.parentWidget() ? form.parentWidget()->window() : nullptr;
+    if (!parent || parent->isHidden()) return;
+    if (!form.testAttribute(Qt::WA_Resized)) form.adjustSize();
+    // A window not shown yet has no frame: it will get one like its parent's.
+    QSize size = form.frameGeometry().size();
+    if (size == form.size()) size += parent->frameGeometry().size() - parent->size();
+    QRect place(QPoint(0, 0), size);
+    place.moveCenter(parent->frameGeometry().center());
+    if (const QScreen* screen = parent->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.moveLeft(
+            std::max(area.left(), std::min(place.left(), area.right() - place.width() + 1)));
+        place.moveTop(
+            std::max(area.top(), std::min(place.top(), area.bottom() - place.height() + 1)));
+    }
+    form.move(place.topLeft());
+}
+
 }  // namespace
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {}
@@ -58,7 +87,27 @@ bool Form::event(QEvent* event) {
 
 namespace Forms {
 
+void SetOwner(QWidget* owner) {
+    OwnerWindow() = owner;
+}
+
+QWidget* Owner() {
+    return OwnerWindow().data();
+}
+
+QWidget* ModalParent() {
+    if (QWidget* front = QApplication::activeModalWidget()) return front;
+    if (QWidget* front = QApplication::activeWindow()) return front;
+    return Owner();
+}
+
 namespace detail {
+
+void Adopt(Form* form) {
+    QWidget* owner = Owner();
+    if (!owner || form == owner || form->parentWidget() == owner) return;
+    form->setParent(owner, form->windowFlags() | Qt::Window);
+}
 
 Form* Find(std::type_index type) {
     auto& loaded = Loaded();
@@ -95,6 +144,10 @@ void NoMaker(const char* typeName) {
 }  // namespace detail
 
 void ShowModeless(Form& form) {
+    if (!form.placed()) {
+        CentreOverParent(form);
+        form.setPlaced();
+    }
     form.show();
     form.raise();
     form.activateWindow();

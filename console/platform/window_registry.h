@@ -4,6 +4,12 @@
 // from its design values. Any part of the console reaches a window through
 // Forms::Get<W>(); touching a window that is not loaded loads it unseen.
 //
+// The windows belong to the owner window (the main window) once it is set:
+// they are its child windows, separate top-level windows that the desktop
+// keeps with it, and the first time one is shown after its load it opens
+// centred over the owner. Modal boxes (messages, file choices) take the
+// window in front, or the owner, as theirs (ModalParent).
+//
 // A window that needs something of another window takes it in its
 // constructor (a small interface, or the variables it edits); the owner of
 // those things registers a maker for it with Forms::SetMaker<W>. A window
@@ -28,6 +34,10 @@ class Form : public QWidget {
     void Load();
     void Unload();
 
+    // Whether the window has been given its place since it was loaded.
+    bool placed() const { return placed_; }
+    void setPlaced() { placed_ = true; }
+
   protected:
     virtual void Form_Load() {}
     virtual void Form_Unload() {}
@@ -37,12 +47,27 @@ class Form : public QWidget {
     // The close box unloads the window.
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+
+  private:
+    bool placed_ = false;
 };
 
 namespace Forms {
 
+// The window the registry's windows belong to; nullptr for none. A window
+// loaded afterwards becomes its child window; the windows already loaded
+// stay as they are.
+void SetOwner(QWidget* owner);
+QWidget* Owner();
+
+// The window a modal box is shown over: the program's active window when
+// one is in front, else the owner (nullptr when there is neither).
+QWidget* ModalParent();
+
 namespace detail {
 Form* Find(std::type_index type);
+// Makes a newly created window a child window of the owner.
+void Adopt(Form* form);
 void Add(std::type_index type, Form* form);
 using Maker = std::function<Form*()>;
 void SetMaker(std::type_index type, Maker maker);
@@ -84,12 +109,15 @@ W& Get() {
     } else {
         detail::NoMaker(typeid(W).name());
     }
+    detail::Adopt(form);
     detail::Add(std::type_index(typeid(W)), form);
     form->Load();
     return *form;
 }
 
-// Shows a window modeless and brings it to the front.
+// Shows a window modeless and brings it to the front. Shown for the first
+// time since its load, a window of the owner opens centred over the owner,
+// within the owner's screen.
 void ShowModeless(Form& form);
 
 // Loads W when needed and shows it modeless.

@@ -4,9 +4,12 @@
 
 #include <QApplication>
 
+#include "platform/console_font.h"
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("drivix_utility"));
+    UseConsoleFont();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

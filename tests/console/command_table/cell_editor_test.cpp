@@ -356,9 +356,10 @@ TEST(CellOverlayGeometry, FollowsTheCellAndEndsAtTheGridsEdge) {
     }
 }
 
-// The overlay lies on the cell: inside the grid, cut at the grid's right
-// edge, and one pixel wide for a cell beyond the view. The grid's font size
-// goes over, its face does not.
+// The overlay lies on the cell: inside the grid (a parameter editor at least
+// 73 pixels wide from the cell's left edge), cut at the grid's right edge,
+// and one pixel wide for a cell beyond the view. The grid's font size goes
+// over, its face does not.
 TEST_F(CellEditor, OverlayLiesOnTheCell) {
     QFont font = grid().font();
     font.setFamily(QStringLiteral("Courier"));
@@ -401,8 +402,12 @@ TEST_F(CellEditor, OverlayLiesOnTheCell) {
             EXPECT_LT(combo.width(), cell.width());
         } else if (c == beyond) {
             EXPECT_EQ(combo.width(), 1);
-        } else {
+        } else if (c == 1) {
             EXPECT_EQ(combo.width(), cell.width());
+        } else {
+            // A parameter editor is never narrower than the panel's
+            // parameter combos (1100 twips).
+            EXPECT_EQ(combo.width(), std::max(cell.width(), 73));
         }
         EXPECT_EQ(combo.font().pointSize(), 13);
         EXPECT_NE(combo.font().family(), u"Courier");

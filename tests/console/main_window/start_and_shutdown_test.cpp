@@ -148,7 +148,7 @@ TEST_F(StartAndShutdown, LayoutAtLoad) {
     const QRect tree = w.Command_TreeView->geometry();
     const QRect base = w.BasePicture->geometry();
     EXPECT_EQ(combo, QRect(3, 65, 230, combo.height()));
-    EXPECT_EQ(tree, QRect(3, combo.bottom() + 2, 230, tree.height()));
+    EXPECT_EQ(tree, QRect(3, combo.bottom() + 2, 260, tree.height()));
     EXPECT_EQ(base, QRect(tree.right() + 6, 65, 300, combo.height() + 1 + tree.height()));
     EXPECT_EQ(base.height(), 430);
     EXPECT_EQ(w.InnerPicture->geometry(), w.BasePicture->contentsRect());

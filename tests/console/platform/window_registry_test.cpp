@@ -139,3 +139,27 @@ TEST_F(WindowRegistry, AWindowWithAMakerIsMadeByItEachTimeItIsLoaded) {
     EXPECT_EQ(made, 2);
     Forms::SetMaker<LinkedForm>({});
 }
+
+// With an owner set, every window loaded from then on, made by its maker or
+// by its default constructor, is a separate child window of the owner; the
+// owner gone, windows load without one again.
+TEST_F(WindowRegistry, WindowsLoadedWithAnOwnerAreItsChildWindows) {
+    auto owner = std::make_unique<QWidget>();
+    Forms::SetOwner(owner.get());
+    QString link;
+    Forms::SetMaker<LinkedForm>([&] { return new LinkedForm(link); });
+    SampleForm& sample = Forms::Show<SampleForm>();
+    LinkedForm& linked = Forms::Get<LinkedForm>();
+    for (Form* form : std::initializer_list<Form*>{&sample, &linked}) {
+        EXPECT_EQ(form->parentWidget(), owner.get());
+        EXPECT_TRUE(form->isWindow());
+        EXPECT_EQ(form->windowModality(), Qt::NonModal);
+    }
+    EXPECT_EQ(Forms::Owner(), owner.get());
+    Forms::SetMaker<LinkedForm>({});
+
+    Forms::DiscardAll();
+    owner.reset();
+    EXPECT_EQ(Forms::Owner(), nullptr);
+    EXPECT_EQ(Forms::Get<OtherForm>().parentWidget(), nullptr);
+}
