@@ -2,8 +2,8 @@
 //
 // It listens on a free port, or on the port it is given (port();
 // UseAsController() also hands it to the code under test through
-// NXK_MODBUS_PORT), accepts several connections at
-// once, records every request byte for byte and answers from a register bank.
+// NXK_MODBUS_PORT), accepts several connections at once, records every
+// request byte for byte and answers from a register bank.
 // Each request can be given a misbehaviour: push Behaviours before the
 // requests arrive; the n-th request takes the n-th pushed Behaviour, later
 // ones are answered normally.

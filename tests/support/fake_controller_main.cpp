@@ -2,7 +2,8 @@
 // hardware:
 //   fake_controller             listens on a free port of 127.0.0.1
 //   fake_controller --port N    listens on port N (the same port after a
-//                               restart, so a running console reconnects)
+//                               restart, so a running console can connect
+//                               again)
 // It prints its port, the console's start line and how to stop it, and runs
 // until SIGINT (Ctrl+C), SIGTERM or SIGHUP. Its axes move: the drive
 // commands move the positions that polling reads.

@@ -52,7 +52,7 @@ class AxisMotion {
         int64_t velocity = 0;   // of the drive under way, pulses per second
         int direction = 1;      // +1 or -1
         int64_t remaining = 0;  // pulses still to go (distance drive)
-        double carry = 0;       // fraction of a pulse covered
+        int64_t carry = 0;      // fraction of a pulse covered, in 1e-9 pulses
         MotionTime since{};     // last update
     };
     std::array<Axis, 4> axes_;
