@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace fake {
 
@@ -34,6 +35,8 @@ struct FakeController::Connection {
 };
 
 namespace {
+
+constexpr uint16_t kCommandRegister = 8000;
 
 uint16_t Get16(const Bytes& b, size_t at) {
     return uint16_t(b[at] << 8 | b[at + 1]);
@@ -67,7 +70,8 @@ Bytes Frame(uint16_t transactionId, uint8_t unitId, const Bytes& pdu) {
     return f;
 }
 
-FakeController::FakeController() : holding_(65536), input_(65536), coils_(65536), discrete_(65536) {
+FakeController::FakeController(uint16_t port)
+    : holding_(65536), input_(65536), coils_(65536), discrete_(65536) {
     // Non-blocking: the serving loop accepts until no connection is waiting.
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listenFd_ < 0) throw std::runtime_error("fake controller: socket");
@@ -76,10 +80,14 @@ FakeController::FakeController() : holding_(65536), input_(65536), coils_(65536)
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // loopback only, never another address
-    addr.sin_port = 0;
+    addr.sin_port = htons(port);
     if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listenFd_, SOMAXCONN) != 0)
-        throw std::runtime_error("fake controller: bind/listen");
+        ::listen(listenFd_, SOMAXCONN) != 0) {
+        const int error = errno;
+        ::close(listenFd_);
+        throw std::system_error(error, std::generic_category(),
+                                "cannot listen on 127.0.0.1:" + std::to_string(port));
+    }
     socklen_t len = sizeof addr;
     ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
@@ -111,6 +119,11 @@ void FakeController::UseAsController() const {
 void FakeController::Push(Behaviour behaviour) {
     std::lock_guard lock(mutex_);
     script_.push_back(std::move(behaviour));
+}
+
+void FakeController::EnableMotion(MotionClock clock) {
+    std::lock_guard lock(mutex_);
+    motionClock_ = clock ? std::move(clock) : MotionClock([] { return Clock::now(); });
 }
 
 void FakeController::SetHolding(uint16_t address, uint16_t value) {
@@ -243,7 +256,22 @@ void FakeController::OnRequest(Connection& c, Bytes frame) {
         std::lock_guard lock(mutex_);
         if (scriptUsed_ < script_.size()) b = script_[scriptUsed_++];
         requests_.push_back(Request{c.id, frame});
-        reply = Answer(frame);
+        if (motionClock_) {
+            const MotionTime now = motionClock_();
+            motion_.Advance(now, holding_);
+            reply = Answer(frame);
+            // A command the bank took (a write to the command register).
+            if (frame[7] == 16 && reply.size() > 7 && reply[7] == 16 &&
+                Get16(frame, 8) == kCommandRegister) {
+                std::vector<uint16_t> registers;
+                const size_t byteCount = frame[12];
+                for (size_t i = 0; i < Get16(frame, 10) && 2 * i + 1 < byteCount; ++i)
+                    registers.push_back(Get16(frame, 13 + 2 * i));
+                motion_.Command(registers, now, holding_);
+            }
+        } else {
+            reply = Answer(frame);
+        }
     }
     requestArrived_.notify_all();
 

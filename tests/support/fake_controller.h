@@ -1,8 +1,9 @@
 // A fake NX-K4720B for tests: a Modbus/TCP server on 127.0.0.1.
 //
-// It listens on a free port (port(); UseAsController() also hands it to the
-// code under test through NXK_MODBUS_PORT), accepts several connections at
-// once, records every request byte for byte and answers from a register bank.
+// It listens on a free port, or on the port it is given (port();
+// UseAsController() also hands it to the code under test through
+// NXK_MODBUS_PORT), accepts several connections at once, records every
+// request byte for byte and answers from a register bank.
 // Each request can be given a misbehaviour: push Behaviours before the
 // requests arrive; the n-th request takes the n-th pushed Behaviour, later
 // ones are answered normally.
@@ -10,6 +11,10 @@
 // Function codes: 1 (coils), 2 (discrete inputs), 3 (holding registers),
 // 4 (input registers), 5 (one coil), 15 (coils), 16 (holding registers).
 // Anything else gets exception 1. Writes land in the bank.
+//
+// The axes stand still unless EnableMotion() is called: then the drive and
+// stop commands written to the command register move the positions in the
+// bank (see fake_motion.h).
 #pragma once
 
 #include <chrono>
@@ -19,6 +24,8 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include "fake_motion.h"
 
 namespace fake {
 
@@ -112,7 +119,9 @@ struct Request {
 
 class FakeController {
   public:
-    FakeController();  // listens and serves at once
+    // Listens on 127.0.0.1:port (0: a free port) and serves at once; throws
+    // std::system_error when it cannot listen there (the port is taken).
+    explicit FakeController(uint16_t port = 0);
     ~FakeController();
     FakeController(const FakeController&) = delete;
     FakeController& operator=(const FakeController&) = delete;
@@ -122,6 +131,10 @@ class FakeController {
     void UseAsController() const;
 
     void Push(Behaviour behaviour);
+
+    // Lets the axes move from now on, with time read from `clock` (an empty
+    // one: the steady clock). The clock is called on the serving thread.
+    void EnableMotion(MotionClock clock = {});
 
     // Register bank (all 65536 addresses of each table).
     void SetHolding(uint16_t address, uint16_t value);
@@ -167,6 +180,8 @@ class FakeController {
     std::vector<Connection*> connections_;
     int accepted_ = 0;
     bool dropRequested_ = false;
+    MotionClock motionClock_;  // empty while the axes stand still
+    AxisMotion motion_;
 };
 
 // A loopback port on which nothing listens (for refused connections).

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 
 using fake::Behaviour;
@@ -212,4 +213,129 @@ TEST(FakeController, FastConnectAndCloseCyclesNeedNoRetriedConnect) {
     EXPECT_TRUE(fc.WaitForAccepted(kCycles));
     for (int i = 0; i < 2500 && fc.OpenConnections() > 0; ++i) ::usleep(2000);
     EXPECT_EQ(fc.OpenConnections(), 0);
+}
+
+namespace {
+
+// A clock the test moves by hand.
+class HandClock {
+  public:
+    fake::MotionClock clock() {
+        return [this] { return fake::MotionTime(std::chrono::milliseconds(now_.load())); };
+    }
+    void Pass(int ms) { now_ += ms; }
+
+  private:
+    std::atomic<int64_t> now_{1000};
+};
+
+// A command written to the command register 8000, as the console sends it.
+Bytes Command(std::vector<uint16_t> registers) {
+    Bytes pdu{16, 0x1F, 0x40, 0, uint8_t(registers.size()), uint8_t(2 * registers.size())};
+    for (uint16_t r : registers) {
+        pdu.push_back(uint8_t(r >> 8));
+        pdu.push_back(uint8_t(r));
+    }
+    return fake::Frame(1, 1, pdu);
+}
+
+// The logical positions X, Y, Z, U, then the encoder positions, as a poll
+// reads them (16 registers from 90).
+std::vector<int32_t> Positions(Client& c) {
+    c.Send(fake::Frame(2, 1, {3, 0, 90, 0, 16}));
+    const Bytes reply = c.ReceiveOnce();
+    std::vector<int32_t> positions;
+    for (size_t at = 9; at + 3 < reply.size(); at += 4)
+        positions.push_back(int32_t(uint32_t(reply[at]) << 24 | reply[at + 1] << 16 |
+                                    reply[at + 2] << 8 | reply[at + 3]));
+    return positions;
+}
+
+}  // namespace
+
+TEST(FakeControllerMotion, DriveCommandsMoveThePositionsAndStopsStopThem) {
+    // Each step: a command (none when empty), then the clock moves on, then
+    // the positions are read.
+    struct Step {
+        std::vector<uint16_t> command;
+        int passMs;
+        std::vector<int32_t> positions;  // X Y Z U logical, X Y Z U encoder
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"a distance drive at the set speed ends at its target",
+         {{{0x0A48, 0x0001, 0x0000, 0x03E8}, 0, {0, 0, 0, 0, 0, 0, 0, 0}},        // SET_V X 1000
+          {{0x0A4E, 0x0001, 0x0000, 0x01F4}, 250, {250, 0, 0, 0, 250, 0, 0, 0}},  // 500 pulses
+          {{}, 249, {499, 0, 0, 0, 499, 0, 0, 0}},
+          {{}, 5000, {500, 0, 0, 0, 500, 0, 0, 0}}}},
+        {"a backward drive at the speed the axes start with (8000)",
+         {{{0x0A4E, 0x0002, 0xFFFF, 0xFED4}, 10, {0, -80, 0, 0, 0, -80, 0, 0}},  // Y -300
+          {{}, 1000, {0, -300, 0, 0, 0, -300, 0, 0}}}},
+        {"a drive without end at its own velocity, one axis stopped",
+         {{{0x0A50, 0x0005, 0xFFFF, 0xF830}, 500, {-1000, 0, -1000, 0, -1000, 0, -1000, 0}},
+          {{0x0AB8, 0x0001}, 500, {-1000, 0, -2000, 0, -1000, 0, -2000, 0}},  // STOP_SUDDENLY X
+          {{0x0ABA}, 500, {-1000, 0, -2000, 0, -1000, 0, -2000, 0}}}},        // VSTOP_SUDDENLY
+        {"fractions of a pulse add up over short reads",
+         {{{0x0A48, 0x0008, 0x0000, 0x0003}, 0, {0, 0, 0, 0, 0, 0, 0, 0}},  // SET_V U 3
+          {{0x0A4E, 0x0008, 0x0000, 0x0064}, 200, {0, 0, 0, 0, 0, 0, 0, 0}},
+          {{}, 200, {0, 0, 0, 1, 0, 0, 0, 1}},
+          {{}, 600, {0, 0, 0, 3, 0, 0, 0, 3}}}},
+        {"a stop slowly on all four axes during a distance drive",
+         {{{0x0A4E, 0x000F, 0x0000, 0x4E20}, 100, {800, 800, 800, 800, 800, 800, 800, 800}},
+          {{0x0AB7, 0x000F}, 100, {800, 800, 800, 800, 800, 800, 800, 800}}}},
+        {"a variable as axis moves nothing",
+         {{{0x0A4E, 0x0085, 0x0000, 0x0064}, 100, {0, 0, 0, 0, 0, 0, 0, 0}}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        HandClock time;
+        FakeController fc;
+        fc.EnableMotion(time.clock());
+        Client c(fc.port());
+        for (size_t i = 0; i < k.steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Step& s = k.steps[i];
+            if (!s.command.empty()) {
+                c.Send(Command(s.command));
+                EXPECT_EQ(c.ReceiveOnce().size(), 12u);
+            }
+            time.Pass(s.passMs);
+            EXPECT_EQ(Positions(c), s.positions);
+        }
+        // The tests' fake, without EnableMotion, keeps the axes standing.
+        FakeController still;
+        Client d(still.port());
+        for (const Step& s : k.steps) {
+            if (s.command.empty()) continue;
+            d.Send(Command(s.command));
+            d.ReceiveOnce();
+        }
+        ::usleep(20000);
+        EXPECT_EQ(Positions(d), (std::vector<int32_t>{0, 0, 0, 0, 0, 0, 0, 0}));
+    }
+}
+
+TEST(FakeControllerMotion, ZeroedPositionsDriveOnFromZero) {
+    HandClock time;
+    FakeController fc;
+    fc.EnableMotion(time.clock());
+    fc.SetHolding32(90, 5000);
+    fc.SetHolding32(98, 7000);
+    Client c(fc.port());
+    c.Send(Command({0x0A4E, 0x0001, 0x0000, 0x0FA0}));  // X +4000 at 8000 pulses/s
+    c.ReceiveOnce();
+    time.Pass(250);
+    EXPECT_EQ(Positions(c), (std::vector<int32_t>{7000, 0, 0, 0, 9000, 0, 0, 0}));
+    // Zeroing: 8 registers of 0 at 90, then at 98.
+    for (uint8_t start : {90, 98}) {
+        Bytes pdu{16, 0, start, 0, 8, 16};
+        pdu.resize(pdu.size() + 16, 0);
+        c.Send(fake::Frame(3, 1, pdu));
+        c.ReceiveOnce();
+    }
+    time.Pass(1000);
+    EXPECT_EQ(Positions(c), (std::vector<int32_t>{2000, 0, 0, 0, 2000, 0, 0, 0}));
 }
