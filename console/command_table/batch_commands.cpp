@@ -10,8 +10,6 @@
 
 #include "command_table/batch_run.h"
 #include "command_table/command_table.h"
-#include "main_window/menus_toolbar.h"
-#include "main_window/position_poller.h"
 #include "platform/event_wait.h"
 #include "platform/file_dialogs.h"
 #include "platform/flex_grid.h"
@@ -21,9 +19,6 @@
 namespace {
 
 const QString kDatFilter = QStringLiteral("Dat Files (*.dat)|*.dat");
-
-// The status-bar panel a complete run writes into.
-constexpr int kResponsePanel = 6;
 
 // The cells made between two rounds of events while a batch file is read
 // into the table: whole rows of about this many cells, a few tens of
@@ -78,10 +73,10 @@ class RunScope {
         p_.table.cmdFixedRow->hide();
         p_.UpdateFlexGrid = false;
         p_.cmdAddToList.setEnabled(false);
-        p_.poller.Pause();
+        p_.pausePolling();
     }
     ~RunScope() {
-        p_.poller.Resume();
+        p_.resumePolling();
         p_.cmdAddToList.setEnabled(addToBatch_);
         p_.UpdateFlexGrid = updateFlexGrid_;
         p_.table.RunInProgress = false;
@@ -225,7 +220,7 @@ void DownLoadMacroTable(const BatchRunPeers& p) {
         if (p.unansweredWaits() != unansweredBefore || (p.AbortFlag && !abortBefore)) {
             rowPosition = static_cast<int16_t>(r);
             table.HighlightActiveRow();
-            p.status.SetText(kResponsePanel, BatchStoppedText(r));
+            p.showRunStatus(BatchStoppedText(r));
             run.EndEarly();
             return;
         }
@@ -234,6 +229,5 @@ void DownLoadMacroTable(const BatchRunPeers& p) {
     p.BatchEndPending = true;
     rowPosition = 1;
     table.HighlightActiveRow();
-    if (p.connected() && !check.message && !refused)
-        p.status.SetText(kResponsePanel, kBatchSentText);
+    if (p.connected() && !check.message && !refused) p.showRunStatus(kBatchSentText);
 }

@@ -22,9 +22,7 @@
 
 class CommandTable;
 class FlexGrid;
-class PositionPoller;
 class QWidget;
-class StatusPanels;
 
 // The grid's cells (rows 0 to rows - 1, columns 0 to cols - 1) as Latin-1
 // texts; a character Latin-1 lacks becomes '?'.
@@ -65,10 +63,12 @@ struct BatchRunPeers {
     // "Add To Batch": disabled for the run.
     QWidget& cmdAddToList;
     // Polling is paused for the run and resumed at its end.
-    PositionPoller& poller;
-    // Panel 6 shows "MP sent successfully!" after a complete run, and the
-    // row a run stopped at when the operator gave up on its reply.
-    StatusPanels& status;
+    std::function<void()> pausePolling;
+    std::function<void()> resumePolling;
+    // The status text of a run (status panel 6): "MP sent successfully!"
+    // after a complete run, and the row a run stopped at when the operator
+    // gave up on its reply.
+    std::function<void(const QString&)> showRunStatus;
     // Winsock1 is connected.
     std::function<bool()> connected;
     // The engine's count of reply waits that ended without their reply.

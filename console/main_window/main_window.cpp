@@ -32,6 +32,7 @@
 #include "main_window/modbus_frame.h"
 #include "main_window/position_poller.h"
 #include "main_window/reply_handlers.h"
+#include "main_window/status_bar.h"
 #include "main_window/timeout_form.h"
 #include "panels/panel_build.h"
 #include "panels/panel_dispatcher.h"
@@ -308,8 +309,9 @@ void MotionControlProgrammTest::CreateModules() {
         AbortFlag,
         UpdateFlexGrid,
         *Panel->cmdAddToList,
-        *poller_,
-        *status_,
+        [this] { poller_->Pause(); },
+        [this] { poller_->Resume(); },
+        [this](const QString& text) { status_->SetText(6, text); },
         [this] { return engine_->Connected(); },
         [this] { return engine_->UnansweredWaits(); },
         [](int16_t row) { return DispatchTableRowCommand(row); },

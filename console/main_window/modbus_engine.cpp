@@ -5,7 +5,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include "main_window/menus_toolbar.h"
+#include "main_window/status_bar.h"
 #include "main_window/modbus_frame.h"
 #include "platform/controller_address.h"
 #include "platform/event_wait.h"

@@ -13,7 +13,7 @@
 #include "encoding/hex_conversion.h"
 #include "encoding/select_variable.h"
 #include "main_window/connection_state.h"
-#include "main_window/menus_toolbar.h"
+#include "main_window/status_bar.h"
 #include "main_window/modbus_frame.h"
 #include "platform/combo_box.h"
 #include "platform/latin1_text.h"

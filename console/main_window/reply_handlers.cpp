@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "main_window/menus_toolbar.h"
+#include "main_window/status_bar.h"
 #include "main_window/modbus_frame.h"
 #include "platform/combo_box.h"
 #include "platform/flex_grid.h"
