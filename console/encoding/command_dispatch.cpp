@@ -37,35 +37,24 @@ void ShowMessages(const QStringList& messages) {
 }
 
 uint16_t CurrentTransactionId(const SendPorts& p) {
-    return static_cast<uint16_t>(p.iTransactionID);
+    return static_cast<uint16_t>(p.sender.TransactionId());
 }
 
-void HandTo(const SendPorts& p, FrameSender sender, const QByteArray& frame) {
-    const QByteArray stamped = WithTransactionId(frame, CurrentTransactionId(p));
-    switch (sender) {
-        case FrameSender::FC16:
-            if (p.FC16_Send) p.FC16_Send(stamped);
-            break;
-        case FrameSender::FC3:
-            if (p.FC3_Send) p.FC3_Send(stamped);
-            break;
-        case FrameSender::FC4:
-            if (p.FC4_Send) p.FC4_Send(stamped);
-            break;
-    }
+void HandTo(const SendPorts& p, FunctionCode code, const QByteArray& frame) {
+    p.sender.Send(code, WithTransactionId(frame, CurrentTransactionId(p)));
 }
 
 bool Connected(const SendPorts& p) {
-    return p.Connected && p.Connected();
+    return p.sender.Connected();
 }
 
 // Messages first; then, if the build is ok and the socket connected, the
 // frame goes to its sender.
-Outcome ShowAndSend(const SendPorts& p, const FrameBuild& build, FrameSender sender) {
+Outcome ShowAndSend(const SendPorts& p, const FrameBuild& build, FunctionCode code) {
     ShowMessages(build.messages);
     if (!build.ok()) return {SendResult::Refused, build.refusal};
     if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
-    HandTo(p, sender, build.frame);
+    HandTo(p, code, build.frame);
     return {SendResult::Sent, FrameRefusal::None};
 }
 
@@ -112,13 +101,13 @@ Outcome WriteOn(const SendPorts& p, QStringView name) {
         if (!frame.ok()) return {SendResult::Refused, frame.refusal};
         if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
         // Before the hand-over: the reply is handled inside FC16_Send's wait.
-        SettingStartAddress = static_cast<int16_t>(frame.startAddress);
-        HandTo(p, FrameSender::FC16, frame.frame);
+        p.sender.ExpectSettingsReply(static_cast<int16_t>(frame.startAddress));
+        HandTo(p, FunctionCode::FC16, frame.frame);
         return {SendResult::Sent, FrameRefusal::None};
     }
     const FrameBuild build =
         BuildPanelCommandFrame(name, ReadPanel(p.Panel), CurrentTransactionId(p));
-    return ShowAndSend(p, build, FrameSender::FC16);
+    return ShowAndSend(p, build, FunctionCode::FC16);
 }
 
 // Hands a value read to FC3_Send. A batch run's variable read ends with its
@@ -130,7 +119,7 @@ Outcome ValueReadOn(const SendPorts& p, const ReadSnapshot& snapshot, bool batch
     // A box may have been open: the socket may have closed meanwhile.
     if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
     p.bSendFC3 = request.bSendFC3;
-    HandTo(p, FrameSender::FC3, request.frame);
+    HandTo(p, FunctionCode::FC3, request.frame);
     if (!(batch && IsVariableRead(snapshot.command))) EnableCurrentValuesWhilePollingOff(p);
     return {SendResult::Sent, FrameRefusal::None};
 }
@@ -140,8 +129,8 @@ Outcome ReadOn(const SendPorts& p, QStringView name) {
     if (IsSettingsReadName(name)) {
         const SettingsFrame frame = BuildSettingsReadFrame(name, CurrentTransactionId(p));
         if (!frame.ok()) return {SendResult::Refused, frame.refusal};
-        SettingStartAddress = static_cast<int16_t>(frame.startAddress);
-        HandTo(p, FrameSender::FC3, frame.frame);
+        p.sender.ExpectSettingsReply(static_cast<int16_t>(frame.startAddress));
+        HandTo(p, FunctionCode::FC3, frame.frame);
         EnableCurrentValuesWhilePollingOff(p);
         return {SendResult::Sent, FrameRefusal::None};
     }
@@ -165,7 +154,7 @@ Outcome InputReadOn(const SendPorts& p, uint16_t inputRegister) {
     if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
     const FrameBuild build =
         BuildInputReadRequest(inputRegister, p.cmbCardNo.text(), CurrentTransactionId(p));
-    const Outcome outcome = ShowAndSend(p, build, FrameSender::FC4);
+    const Outcome outcome = ShowAndSend(p, build, FunctionCode::FC4);
     if (outcome.result == SendResult::Sent) EnableCurrentValuesWhilePollingOff(p);
     return outcome;
 }
@@ -232,9 +221,9 @@ SendResult SendInputReadRequest(uint16_t inputRegister) {
     return g_ports ? ResultOf(InputReadOn(*g_ports, inputRegister)) : SendResult::Refused;
 }
 
-SendResult SendBuiltFrame(const FrameBuild& build, FrameSender sender) {
+SendResult SendBuiltFrame(const FrameBuild& build, FunctionCode code) {
     if (!g_ports) return SendResult::Refused;
-    return ResultOf(ShowAndSend(*g_ports, build, sender));
+    return ResultOf(ShowAndSend(*g_ports, build, code));
 }
 
 const SendPorts* InstalledSendPorts() {

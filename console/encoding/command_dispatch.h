@@ -17,6 +17,7 @@
 
 #include "encoding/frame_buffer.h"
 #include "encoding/settings_frames.h"
+#include "sending/frame_sender.h"
 
 class ComboBox;
 class FlexGrid;
@@ -34,8 +35,9 @@ extern int16_t SettingStartAddress;
 
 // What the send module reads and writes of the main window.
 struct SendPorts {
+    // The engine: every frame goes to it, stamped with its transaction id.
+    FrameSender& sender;
     // Variables.
-    const int16_t& iTransactionID;
     const QString& TreeString;
     const bool& RunBatchInProc;
     const int16_t& RowPosition;
@@ -50,12 +52,6 @@ struct SendPorts {
     const FlexGrid& MSFlexGrid1;
     const QPushButton& TimerSwitchButton;
     QPushButton& CurrentValuesButton;
-    // The socket Winsock1 is connected.
-    std::function<bool()> Connected;
-    // The senders FC16_Send, FC3_Send, FC4_Send.
-    std::function<void(const QByteArray&)> FC16_Send;
-    std::function<void(const QByteArray&)> FC3_Send;
-    std::function<void(const QByteArray&)> FC4_Send;
     // The texts of the network-settings window's octet boxes (the window is
     // loaded, not shown, when it is not loaded yet).
     std::function<NetworkSettingsTexts()> SettingsBoxes;
@@ -82,9 +78,6 @@ enum class SendResult {
     // message(s): nothing was sent. A batch run stops at such a row.
     ParameterRefused,
 };
-
-// Which sender a frame goes to.
-enum class FrameSender { FC16, FC3, FC4 };
 
 // Sends the command whose parameter panel is shown (TreeString) on the road
 // the catalogue gives its name: a command frame of the panel (SendWriteRequest
@@ -151,4 +144,4 @@ SendResult SendInputReadRequest(uint16_t inputRegister);
 // ok and the socket is connected writes the current transaction id into the
 // frame and hands it to the sender. A build refused for a parameter text
 // (WrongParameter) gives ParameterRefused.
-SendResult SendBuiltFrame(const FrameBuild& build, FrameSender sender);
+SendResult SendBuiltFrame(const FrameBuild& build, FunctionCode code);

@@ -87,7 +87,7 @@ SendResult CarryOut(const SendPorts& p, const MdWritePlan& plan) {
             FrameBuild build;
             build.frame = plan.frame;
             build.messages = plan.messages;
-            return SendBuiltFrame(build, FrameSender::FC16);
+            return SendBuiltFrame(build, FunctionCode::FC16);
         }
         case MdRoad::Library:
             ShowMessages(plan.messages);
@@ -128,7 +128,7 @@ SendResult PanelWrite(const SendPorts& p) {
     texts.longData = FieldText(*panel.cbo_Write[2]);
     texts.floatData = FieldText(*panel.cbo_Write[3]);
     return CarryOut(p, PlanMachineDataWrite(texts, MdOrigin::Panel, panel.CardNo_ComboBox->text(),
-                                            static_cast<uint16_t>(p.iTransactionID)));
+                                            static_cast<uint16_t>(p.sender.TransactionId())));
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ SendResult RowMachineDataCommand(const CommandEntry& command, const TableRowText
     if (command.path == SendPath::Fc16OrLibrary) {
         const MdWriteTexts texts{row.parameter(1), row.parameter(2), row.parameter(3)};
         return CarryOut(*p, PlanMachineDataWrite(texts, MdOrigin::TableRow, row.cardText(),
-                                                 static_cast<uint16_t>(p->iTransactionID)));
+                                                 static_cast<uint16_t>(p->sender.TransactionId())));
     }
     return SendResult::Refused;
 }

@@ -64,6 +64,6 @@ SendResult SendTableRowWriteRequest(const TableRowTexts& row, const CommandEntry
     const SendPorts* p = InstalledSendPorts();
     if (!p) return SendResult::Refused;
     const FrameBuild build =
-        BuildRowCommandFrame(command, row, static_cast<uint16_t>(p->iTransactionID));
-    return SendBuiltFrame(build, FrameSender::FC16);
+        BuildRowCommandFrame(command, row, static_cast<uint16_t>(p->sender.TransactionId()));
+    return SendBuiltFrame(build, FunctionCode::FC16);
 }

@@ -99,42 +99,6 @@ void MotionControlProgrammTest::CreateModules() {
         *Panel->Send_Button, *mnu_SendCommand, *LP_To_ZERO_Button, *EP_To_ZERO_Button,
         *CurrentValuesButton, *TimerSwitchButton, EnableSendButton);
     toolbar_ = std::make_unique<ToolbarDispatch>();
-    poller_ = std::make_unique<PositionPoller>(
-        PollerControls{*TimerSwitchButton,
-                       *TextBox_TimeInterval,
-                       *CurrentValuesButton,
-                       *chkGetVelocity,
-                       *CurrentPositionTimer,
-                       *cmbCardNo,
-                       {LP_Value[0], LP_Value[1], LP_Value[2], LP_Value[3], EP_Value[0],
-                        EP_Value[1], EP_Value[2], EP_Value[3], Velocity_Value[0], Velocity_Value[1],
-                        Velocity_Value[2], Velocity_Value[3]},
-                       *LP_To_ZERO_Button,
-                       *EP_To_ZERO_Button,
-                       *status_},
-        PollerVariables{PollingFlag, EnableSendButton, SendBtnflg, AbortFlag, RunBatchInProc,
-                        iTransactionID, TreeString, bSendFC3},
-        PollerLink{
-            [this] { return Winsock1State() == kSocketConnected; },
-            [this](const QByteArray& frame) { FC3_Send(frame); },
-            [this](const QByteArray& frame) { FC16_Send(frame); },
-            [] {
-                // The graph plots only while its window is shown.
-                const GraphForm* graph = Forms::IfLoaded<GraphForm>();
-                if (!graph || graph->isHidden()) return GraphSource::None;
-                if (graph->optLogicPos->isChecked()) return GraphSource::LogicalPositions;
-                if (graph->optEncoderPos->isChecked()) return GraphSource::EncoderPositions;
-                return GraphSource::None;
-            },
-            [](int32_t x, int32_t y, int32_t z) {
-                if (GraphForm* graph = Forms::IfLoaded<GraphForm>()) graph->DrawLine(x, y, z);
-            },
-        });
-    emergencyStop_ = std::make_unique<EmergencyStop>(
-        *cmdEmgStop, *BackkColorTimer, BackColorFlag,
-        EmergencyStop::Link{[this] { return Winsock1State() == kSocketConnected; },
-                            [this](const QByteArray& frame) { FC16_Send(frame); }, iTransactionID,
-                            *poller_});
     frameLogs_ = std::make_unique<FrameLogs>(*FC16_RequestFlexGrid, *FC16_ResponseFlexGrid,
                                              *FC3_RequestFlexGrid, *FC3_ResponseFlexGrid);
     replies_ = std::make_unique<ReplyHandlers>(ReplyContext{
@@ -178,22 +142,53 @@ void MotionControlProgrammTest::CreateModules() {
 
     engine_ = std::make_unique<ModbusEngine>(
         *Winsock1, *Timer1, *status_,
-        ModbusEngine::Variables{MBResponseTimeout, AbortFlag, RunBatchInProc, SendTick,
-                                lCounterFC16, lCounterFC3, FC16ReplyBuffer, FC3ReplyBuffer,
-                                FC4ReplyBuffer},
+        ModbusEngine::Variables{MBResponseTimeout, AbortFlag, RunBatchInProc, iTransactionID,
+                                SettingStartAddress, SendTick, lCounterFC16, lCounterFC3,
+                                FC16ReplyBuffer, FC3ReplyBuffer, FC4ReplyBuffer},
         ModbusEngine::Handlers{
             [this] { Winsock1_Connect(); },
             [this] { Winsock1_Close(); },
             [this] { Winsock1_Error(); },
-            [this](modbus::ReplyWait wait) { replies_->FC16_Response(wait); },
-            [this](modbus::ReplyWait wait) { replies_->FC3_Response(wait); },
-            [this](modbus::ReplyWait wait) { replies_->FC4_Response(wait); },
+            [this](modbus::ReplyWait wait) { return replies_->FC16_Response(wait); },
+            [this](modbus::ReplyWait wait) { return replies_->FC3_Response(wait); },
+            [this](modbus::ReplyWait wait) { return replies_->FC4_Response(wait); },
             [this](uint8_t functionCode, int32_t r, const QByteArray& frame) {
                 frameLogs_->LogRequestRow(functionCode, r, frame);
             },
             [this] { ShowDisableCommandButton(); },
         });
 
+    poller_ = std::make_unique<PositionPoller>(
+        PollerControls{*TimerSwitchButton,
+                       *TextBox_TimeInterval,
+                       *CurrentValuesButton,
+                       *chkGetVelocity,
+                       *CurrentPositionTimer,
+                       *cmbCardNo,
+                       {LP_Value[0], LP_Value[1], LP_Value[2], LP_Value[3], EP_Value[0],
+                        EP_Value[1], EP_Value[2], EP_Value[3], Velocity_Value[0], Velocity_Value[1],
+                        Velocity_Value[2], Velocity_Value[3]},
+                       *LP_To_ZERO_Button,
+                       *EP_To_ZERO_Button,
+                       *status_},
+        PollerVariables{PollingFlag, EnableSendButton, SendBtnflg, AbortFlag, RunBatchInProc,
+                        TreeString, bSendFC3},
+        PollerLink{
+            *engine_,
+            [] {
+                // The graph plots only while its window is shown.
+                const GraphForm* graph = Forms::IfLoaded<GraphForm>();
+                if (!graph || graph->isHidden()) return GraphSource::None;
+                if (graph->optLogicPos->isChecked()) return GraphSource::LogicalPositions;
+                if (graph->optEncoderPos->isChecked()) return GraphSource::EncoderPositions;
+                return GraphSource::None;
+            },
+            [](int32_t x, int32_t y, int32_t z) {
+                if (GraphForm* graph = Forms::IfLoaded<GraphForm>()) graph->DrawLine(x, y, z);
+            },
+        });
+    emergencyStop_ = std::make_unique<EmergencyStop>(*cmdEmgStop, *BackkColorTimer, BackColorFlag,
+                                                     EmergencyStop::Link{*engine_, *poller_});
     connection_ = std::make_unique<ConnectionState>(
         ConnectionState::Controls{
             *this, *status_, *ToolbarButton(QStringLiteral("ConnectDisconnect")),
@@ -280,7 +275,7 @@ void MotionControlProgrammTest::CreateModules() {
 
     // The send module: Send, the reads and the network-settings frames.
     sendPorts_ = std::make_unique<SendPorts>(SendPorts{
-        iTransactionID,
+        *engine_,
         TreeString,
         RunBatchInProc,
         RowPosition,
@@ -291,10 +286,6 @@ void MotionControlProgrammTest::CreateModules() {
         *Table->MSFlexGrid1,
         *TimerSwitchButton,
         *CurrentValuesButton,
-        [this] { return engine_->Connected(); },
-        [this](const QByteArray& frame) { FC16_Send(frame); },
-        [this](const QByteArray& frame) { FC3_Send(frame); },
-        [this](const QByteArray& frame) { FC4_Send(frame); },
         [] { return NetworkSettingsBoxes(Forms::Get<NX_K4720B_SetForm>()); },
         [] { return Forms::Get<ConnectForm>().ServerAddress(); },
     });
@@ -611,15 +602,15 @@ void MotionControlProgrammTest::Command_TreeView_NodeClick(QTreeWidgetItem* Node
 // ---- modbus_engine ----------------------------------------------------------------------
 
 void MotionControlProgrammTest::FC16_Send(const QByteArray& bCmdSend) {
-    engine_->FC16_Send(bCmdSend);
+    engine_->Send(FunctionCode::FC16, bCmdSend);
 }
 
 void MotionControlProgrammTest::FC3_Send(const QByteArray& bFC3Send) {
-    engine_->FC3_Send(bFC3Send);
+    engine_->Send(FunctionCode::FC3, bFC3Send);
 }
 
 void MotionControlProgrammTest::FC4_Send(const QByteArray& bFC4Send) {
-    engine_->FC4_Send(bFC4Send);
+    engine_->Send(FunctionCode::FC4, bFC4Send);
 }
 
 void MotionControlProgrammTest::Winsock1_DataArrival(const QByteArray& reply) {

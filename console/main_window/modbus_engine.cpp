@@ -5,8 +5,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include "main_window/status_bar.h"
 #include "main_window/modbus_frame.h"
+#include "main_window/status_bar.h"
 #include "platform/controller_address.h"
 #include "platform/event_wait.h"
 #include "platform/local_host.h"
@@ -24,8 +24,17 @@ void Call(const std::function<void()>& handler) {
     if (handler) handler();
 }
 
-void Call(const std::function<void(modbus::ReplyWait)>& handler, modbus::ReplyWait wait) {
-    if (handler) handler(wait);
+// What status panel 6 says before the response time, by function code.
+QString ResponseTimePrefix(FunctionCode code) {
+    switch (code) {
+        case FunctionCode::FC16:
+            return QStringLiteral("(FC16) Response Time:  ");
+        case FunctionCode::FC3:
+            return QStringLiteral("(FC03) Response Time:  ");
+        case FunctionCode::FC4:
+            break;
+    }
+    return QStringLiteral("Response Time:  ");
 }
 
 }  // namespace
@@ -133,52 +142,45 @@ void ModbusEngine::ReportError() {
         Qt::QueuedConnection);
 }
 
-bool ModbusEngine::Send(const QByteArray& frame) {
+bool ModbusEngine::Write(const QByteArray& frame) {
     if (socket_.write(frame) == frame.size()) return true;
     ReportError();
     return false;
 }
 
-// ---- Senders ------------------------------------------------------------------------
+// ---- The sender ---------------------------------------------------------------------
 
-void ModbusEngine::FC16_Send(const QByteArray& frame) {
-    if (!Connected()) return;
-    if (!Send(frame)) return;
-    v_.lCounterFC16 = modbus::NextLogRow(v_.lCounterFC16);
-    v_.SendTick = TickCount();
-    timer1_.start();
-    if (on_.LogRequestRow) on_.LogRequestRow(16, v_.lCounterFC16, frame);
-    const std::optional<modbus::ReplyWait> wait = AwaitReply(v_.FC16ReplyBuffer, frame);
-    if (!wait) return;
-    ShowResponseTime(QStringLiteral("(FC16) Response Time:  "));
-    Call(on_.FC16_Response, *wait);
+SendOutcome ModbusEngine::Send(FunctionCode code, const QByteArray& frame) {
+    if (!Connected()) return SendOutcome::NotConnected;
+    if (!Write(frame)) return SendOutcome::NotConnected;
+    switch (code) {
+        case FunctionCode::FC16:
+            v_.lCounterFC16 = modbus::NextLogRow(v_.lCounterFC16);
+            StartResponseClock();
+            if (on_.LogRequestRow) on_.LogRequestRow(16, v_.lCounterFC16, frame);
+            break;
+        case FunctionCode::FC3:
+            v_.lCounterFC3 = modbus::NextLogRow(v_.lCounterFC3);
+            if (on_.LogRequestRow) on_.LogRequestRow(3, v_.lCounterFC3, frame);
+            // Outside a batch run the reply reaches FC3_Response through the
+            // data-arrival handler.
+            if (!v_.RunBatchInProc) return SendOutcome::SentWithoutWait;
+            StartResponseClock();
+            break;
+        case FunctionCode::FC4:
+            StartResponseClock();
+            break;
+    }
+    return AwaitReply(code, frame);
 }
 
-void ModbusEngine::FC3_Send(const QByteArray& frame) {
-    if (!Connected()) return;
-    if (!Send(frame)) return;
-    v_.lCounterFC3 = modbus::NextLogRow(v_.lCounterFC3);
-    if (on_.LogRequestRow) on_.LogRequestRow(3, v_.lCounterFC3, frame);
-    // Outside a batch run the reply reaches FC3_Response through the
-    // data-arrival handler.
-    if (!v_.RunBatchInProc) return;
-    v_.SendTick = TickCount();
-    timer1_.start();
-    const std::optional<modbus::ReplyWait> wait = AwaitReply(v_.FC3ReplyBuffer, frame);
-    if (!wait) return;
-    ShowResponseTime(QStringLiteral("(FC03) Response Time:  "));
-    Call(on_.FC3_Response, *wait);
+void ModbusEngine::ExpectSettingsReply(int16_t startAddress) {
+    v_.SettingStartAddress = startAddress;
 }
 
-void ModbusEngine::FC4_Send(const QByteArray& frame) {
-    if (!Connected()) return;
-    if (!Send(frame)) return;
+void ModbusEngine::StartResponseClock() {
     v_.SendTick = TickCount();
     timer1_.start();
-    const std::optional<modbus::ReplyWait> wait = AwaitReply(v_.FC4ReplyBuffer, frame);
-    if (!wait) return;
-    ShowResponseTime(QStringLiteral("Response Time:  "));
-    Call(on_.FC4_Response, *wait);
 }
 
 // ---- The reply wait -----------------------------------------------------------------
@@ -206,7 +208,7 @@ ModbusEngine::WaitEnd ModbusEngine::WaitForReply(const QByteArray& replyBuffer,
                 MsgButtons::YesNo, MsgIcon::Critical, QStringLiteral("Modbus Response Timeout"));
             if (ProgramEnding()) return WaitEnd::ProgramEnding;
             // A reply that arrived while the question was open is the answer.
-            if (answer == MsgAnswer::Yes) return answered() ? WaitEnd::Answered : WaitEnd::Aborted;
+            if (answer == MsgAnswer::Yes) return answered() ? WaitEnd::Answered : WaitEnd::TimedOut;
             v_.SendTick = TickCount();
         }
         if (arrived) return WaitEnd::Answered;
@@ -214,20 +216,58 @@ ModbusEngine::WaitEnd ModbusEngine::WaitForReply(const QByteArray& replyBuffer,
     }
 }
 
-std::optional<modbus::ReplyWait> ModbusEngine::AwaitReply(QByteArray& replyBuffer,
-                                                          const QByteArray& request) {
-    switch (WaitForReply(replyBuffer, request)) {
-        case WaitEnd::ProgramEnding:
-            return std::nullopt;
-        case WaitEnd::Aborted:
-            ++unansweredWaits_;
-            timer1_.stop();
-            replyBuffer = kAbortedReply;
-            return modbus::ReplyWait::Unanswered;
-        case WaitEnd::Answered:
-            return modbus::ReplyWait::Answered;
+SendOutcome ModbusEngine::AwaitReply(FunctionCode code, const QByteArray& request) {
+    QByteArray& replyBuffer = ReplyBuffer(code);
+    const WaitEnd end = WaitForReply(replyBuffer, request);
+    // The program is ending: no handler runs.
+    if (end == WaitEnd::ProgramEnding) return SendOutcome::Aborted;
+    const bool answered = end == WaitEnd::Answered;
+    if (!answered) {
+        ++unansweredWaits_;
+        timer1_.stop();
+        replyBuffer = kAbortedReply;
     }
-    return modbus::ReplyWait::Answered;
+    ShowResponseTime(ResponseTimePrefix(code));
+    const ReplyResult result =
+        HandleReply(code, answered ? modbus::ReplyWait::Answered : modbus::ReplyWait::Unanswered);
+    switch (end) {
+        case WaitEnd::Answered:
+            return result.exception ? SendOutcome::Exception : SendOutcome::Answered;
+        case WaitEnd::TimedOut:
+            return SendOutcome::TimedOut;
+        case WaitEnd::Aborted:
+        case WaitEnd::ProgramEnding:
+            break;
+    }
+    return SendOutcome::Aborted;
+}
+
+ReplyResult ModbusEngine::HandleReply(FunctionCode code, modbus::ReplyWait wait) {
+    const std::function<ReplyResult(modbus::ReplyWait)>* handler = nullptr;
+    switch (code) {
+        case FunctionCode::FC16:
+            handler = &on_.FC16_Response;
+            break;
+        case FunctionCode::FC3:
+            handler = &on_.FC3_Response;
+            break;
+        case FunctionCode::FC4:
+            handler = &on_.FC4_Response;
+            break;
+    }
+    return handler && *handler ? (*handler)(wait) : ReplyResult{};
+}
+
+QByteArray& ModbusEngine::ReplyBuffer(FunctionCode code) {
+    switch (code) {
+        case FunctionCode::FC16:
+            break;
+        case FunctionCode::FC3:
+            return v_.FC3ReplyBuffer;
+        case FunctionCode::FC4:
+            return v_.FC4ReplyBuffer;
+    }
+    return v_.FC16ReplyBuffer;
 }
 
 void ModbusEngine::ShowResponseTime(const QString& prefix) {
@@ -262,7 +302,7 @@ void ModbusEngine::DataArrival(const QByteArray& reply) {
             if (v_.RunBatchInProc) {
                 timer1_.stop();  // the waiting FC3_Send takes over
             } else {
-                Call(on_.FC3_Response, modbus::ReplyWait::Answered);
+                HandleReply(FunctionCode::FC3, modbus::ReplyWait::Answered);
             }
             break;
         case modbus::ReplyRoute::FC4:

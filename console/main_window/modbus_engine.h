@@ -1,12 +1,12 @@
 // The console's Modbus/TCP engine on the socket Winsock1: connecting and
-// closing it, the reply framer, the senders FC16_Send, FC3_Send and FC4_Send
-// with their reply wait, the data-arrival handler that routes each reply
-// into the reply buffer of its function code, the send-status texts and the
-// response-time display Timer1.
+// closing it, the reply framer, the sender of every request frame with its
+// reply wait, the data-arrival handler that routes each reply into the reply
+// buffer of its function code, the send-status texts and the response-time
+// display Timer1.
 //
-// The engine works on the window's variables and controls it is given; the
-// socket's connect, close and error events and the reply handlers are
-// handed back through Handlers.
+// The engine is the FrameSender of every road. It works on the window's
+// variables and controls it is given; the socket's connect, close and error
+// events and the reply handlers are handed back through Handlers.
 #pragma once
 
 #include <QByteArray>
@@ -18,12 +18,14 @@
 
 #include "main_window/modbus_frame.h"
 #include "main_window/reply_framer.h"
+#include "main_window/reply_handlers.h"
+#include "sending/frame_sender.h"
 
 class QTcpSocket;
 class QTimer;
 class StatusPanels;
 
-class ModbusEngine : public QObject {
+class ModbusEngine : public QObject, public FrameSender {
     Q_OBJECT
   public:
     // Socket state "connected".
@@ -34,6 +36,8 @@ class ModbusEngine : public QObject {
         const int32_t& MBResponseTimeout;
         const bool& AbortFlag;
         const bool& RunBatchInProc;
+        const int16_t& iTransactionID;
+        int16_t& SettingStartAddress;
         uint32_t& SendTick;
         int32_t& lCounterFC16;
         int32_t& lCounterFC3;
@@ -50,9 +54,9 @@ class ModbusEngine : public QObject {
         std::function<void()> Winsock1_Error;
         // The reply handlers, told how the wait ended (a function-code-3
         // reply handed on by the data-arrival handler is Answered).
-        std::function<void(modbus::ReplyWait)> FC16_Response;
-        std::function<void(modbus::ReplyWait)> FC3_Response;
-        std::function<void(modbus::ReplyWait)> FC4_Response;
+        std::function<ReplyResult(modbus::ReplyWait)> FC16_Response;
+        std::function<ReplyResult(modbus::ReplyWait)> FC3_Response;
+        std::function<ReplyResult(modbus::ReplyWait)> FC4_Response;
         // The request row of a frame log (function code 16 or 3) for the
         // frame just sent, in row r.
         std::function<void(uint8_t functionCode, int32_t r, const QByteArray& frame)> LogRequestRow;
@@ -69,7 +73,7 @@ class ModbusEngine : public QObject {
 
     // 0 closed, 7 connected, other values in between.
     int State() const;
-    bool Connected() const { return State() == kSocketConnected; }
+    bool Connected() const override { return State() == kSocketConnected; }
     // A connect has been started and has neither succeeded nor failed yet.
     bool ConnectPending() const;
     // Starts connecting to the address a text names (blanks and NULs around
@@ -85,18 +89,19 @@ class ModbusEngine : public QObject {
     // otherwise this computer's address (LocalIP()).
     QString LocalHostIP() const;
 
-    // ---- The senders ----
+    // ---- The sender ----
 
-    // Each takes a finished request frame and sends it while the socket is
-    // connected; otherwise it returns at once and changes nothing.
-    // FC16_Send and FC4_Send then wait for the reply that carries the
-    // transaction id written in the frame (or for the operator's abort) and
-    // call the reply handler of their function code; FC3_Send waits only
-    // while RunBatchInProc is set, and otherwise leaves the reply to the
-    // data-arrival handler. Function codes 16 and 3 are logged.
-    void FC16_Send(const QByteArray& frame);
-    void FC3_Send(const QByteArray& frame);
-    void FC4_Send(const QByteArray& frame);
+    // Sends a finished request frame while the socket is connected;
+    // otherwise returns NotConnected at once and changes nothing. Function
+    // codes 16 and 4 then wait for the reply that carries the transaction id
+    // written in the frame (or for the operator's abort or give-up) and hand
+    // it to the reply handler of their function code; function code 3 waits
+    // only while RunBatchInProc is set, and otherwise leaves the reply to the
+    // data-arrival handler (SentWithoutWait). Function codes 16 and 3 are
+    // logged.
+    SendOutcome Send(FunctionCode code, const QByteArray& frame) override;
+    int16_t TransactionId() const override { return v_.iTransactionID; }
+    void ExpectSettingsReply(int16_t startAddress) override;
 
     // How many reply waits have ended without their reply (the operator's
     // abort, or giving up at the response time-out) since the engine was
@@ -122,16 +127,22 @@ class ModbusEngine : public QObject {
     void ReportError();
     // Puts a frame on the socket; false (after reporting a socket error)
     // when it could not be sent.
-    bool Send(const QByteArray& frame);
+    bool Write(const QByteArray& frame);
+    // SendTick taken now, and Timer1 started.
+    void StartResponseClock();
 
-    enum class WaitEnd { Answered, Aborted, ProgramEnding };
-    // Waits until replyBuffer holds the reply with the request's transaction
-    // id, AbortFlag is set, or the operator gives up after a time-out.
+    enum class WaitEnd { Answered, Aborted, TimedOut, ProgramEnding };
+    // The reply wait: until replyBuffer holds the reply with the request's
+    // transaction id, AbortFlag is set, or the operator gives up after a
+    // time-out.
     WaitEnd WaitForReply(const QByteArray& replyBuffer, const QByteArray& request);
-    // Waits for the reply and prepares the buffer for the reply handler: an
-    // aborted wait stops Timer1 and leaves 10 zero bytes (Unanswered).
-    // nullopt when the program is ending.
-    std::optional<modbus::ReplyWait> AwaitReply(QByteArray& replyBuffer, const QByteArray& request);
+    // The exchange after a waiting send: the wait, then (an unanswered wait
+    // stops Timer1 and leaves 10 zero bytes) the response time and the reply
+    // handler.
+    SendOutcome AwaitReply(FunctionCode code, const QByteArray& request);
+    // Hands the reply buffer of code to its handler.
+    ReplyResult HandleReply(FunctionCode code, modbus::ReplyWait wait);
+    QByteArray& ReplyBuffer(FunctionCode code);
     // Status panel 6: prefix, the milliseconds since SendTick, " [ms]".
     void ShowResponseTime(const QString& prefix);
 

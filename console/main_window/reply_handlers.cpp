@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "main_window/status_bar.h"
 #include "main_window/modbus_frame.h"
+#include "main_window/status_bar.h"
 #include "platform/combo_box.h"
 #include "platform/flex_grid.h"
 #include "platform/latin1_text.h"
@@ -427,31 +427,35 @@ void CloseExchange(ReplyContext& c, FlexGrid* log, int r) {
 // One logged reply: the reply row, the interpretation, the closing steps.
 // The reply and its row are taken first: a message box lets other replies
 // be handled before this one is done.
-void HandleLogged(ReplyContext& c, modbus::ReplyWait wait, const QByteArray& buffer,
-                  int32_t counter, FlexGrid& log,
-                  ReplyOutcome (*interpret)(const QByteArray&, const ReplySituation&)) {
+ReplyResult HandleLogged(ReplyContext& c, modbus::ReplyWait wait, const QByteArray& buffer,
+                         int32_t counter, FlexGrid& log,
+                         ReplyOutcome (*interpret)(const QByteArray&, const ReplySituation&)) {
     const QByteArray reply = buffer;
     const int r = counter;
     const ReplySituation situation = SituationOf(c, wait);
     if (r > 0) WriteReplyRow(log, r, reply, situation.abort);
-    Apply(c, &log, r, reply, interpret(reply, situation));
+    const ReplyOutcome out = interpret(reply, situation);
+    Apply(c, &log, r, reply, out);
     CloseExchange(c, &log, r);
+    return {out.batchError};
 }
 
 }  // namespace
 
-void HandleFC16Reply(ReplyContext& c, modbus::ReplyWait wait) {
-    HandleLogged(c, wait, c.FC16ReplyBuffer, c.lCounterFC16, c.FC16_ResponseFlexGrid,
-                 &InterpretFC16Reply);
+ReplyResult HandleFC16Reply(ReplyContext& c, modbus::ReplyWait wait) {
+    return HandleLogged(c, wait, c.FC16ReplyBuffer, c.lCounterFC16, c.FC16_ResponseFlexGrid,
+                        &InterpretFC16Reply);
 }
 
-void HandleFC3Reply(ReplyContext& c, modbus::ReplyWait wait) {
-    HandleLogged(c, wait, c.FC3ReplyBuffer, c.lCounterFC3, c.FC3_ResponseFlexGrid,
-                 &InterpretFC3Reply);
+ReplyResult HandleFC3Reply(ReplyContext& c, modbus::ReplyWait wait) {
+    return HandleLogged(c, wait, c.FC3ReplyBuffer, c.lCounterFC3, c.FC3_ResponseFlexGrid,
+                        &InterpretFC3Reply);
 }
 
-void HandleFC4Reply(ReplyContext& c, modbus::ReplyWait wait) {
+ReplyResult HandleFC4Reply(ReplyContext& c, modbus::ReplyWait wait) {
     const QByteArray reply = c.FC4ReplyBuffer;
-    Apply(c, nullptr, 0, reply, InterpretFC4Reply(reply, SituationOf(c, wait)));
+    const ReplyOutcome out = InterpretFC4Reply(reply, SituationOf(c, wait));
+    Apply(c, nullptr, 0, reply, out);
     CloseExchange(c, nullptr, 0);
+    return {out.batchError};
 }

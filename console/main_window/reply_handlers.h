@@ -205,23 +205,28 @@ struct ReplyContext {
     CommandButtonLock& commandButtons;
 };
 
+// What a handler tells the sender whose reply it handled.
+struct ReplyResult {
+    bool exception = false;  // an exception reply
+};
+
 // wait tells how the sender's wait ended; the closing steps run either way.
-void HandleFC16Reply(ReplyContext& context, modbus::ReplyWait wait);
-void HandleFC3Reply(ReplyContext& context, modbus::ReplyWait wait);
-void HandleFC4Reply(ReplyContext& context, modbus::ReplyWait wait);
+ReplyResult HandleFC16Reply(ReplyContext& context, modbus::ReplyWait wait);
+ReplyResult HandleFC3Reply(ReplyContext& context, modbus::ReplyWait wait);
+ReplyResult HandleFC4Reply(ReplyContext& context, modbus::ReplyWait wait);
 
 class ReplyHandlers {
   public:
     explicit ReplyHandlers(ReplyContext context) : context_(std::move(context)) {}
 
-    void FC16_Response(modbus::ReplyWait wait = modbus::ReplyWait::Answered) {
-        HandleFC16Reply(context_, wait);
+    ReplyResult FC16_Response(modbus::ReplyWait wait = modbus::ReplyWait::Answered) {
+        return HandleFC16Reply(context_, wait);
     }
-    void FC3_Response(modbus::ReplyWait wait = modbus::ReplyWait::Answered) {
-        HandleFC3Reply(context_, wait);
+    ReplyResult FC3_Response(modbus::ReplyWait wait = modbus::ReplyWait::Answered) {
+        return HandleFC3Reply(context_, wait);
     }
-    void FC4_Response(modbus::ReplyWait wait = modbus::ReplyWait::Answered) {
-        HandleFC4Reply(context_, wait);
+    ReplyResult FC4_Response(modbus::ReplyWait wait = modbus::ReplyWait::Answered) {
+        return HandleFC4Reply(context_, wait);
     }
 
   private:
