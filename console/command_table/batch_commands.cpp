@@ -169,7 +169,6 @@ void DownLoadMacroTable(const BatchRunPeers& p) {
     FlexGrid& grid = *table.MSFlexGrid1;
     int16_t& rowPosition = table.RowPosition();
     RunScope run(p);
-    p.BatchErrorFlag = false;
 
     // Check pass over the rows below the header.
     std::vector<BatchCheckRow> rows;
@@ -194,19 +193,20 @@ void DownLoadMacroTable(const BatchRunPeers& p) {
     for (int r = 1; r <= last && r < grid.rows(); ++r) {
         rowPosition = static_cast<int16_t>(r);
         table.HighlightActiveRow();
-        const uint32_t unansweredBefore = p.unansweredWaits();
         const bool abortBefore = p.AbortFlag;
-        const RowDispatch outcome = p.dispatchRow(rowPosition);
+        const RowOutcome outcome = p.dispatchRow(rowPosition);
         if (ProgramEnding()) {
             // The waits end at once now: no further row may go out unanswered.
             run.EndEarly();
             return;
         }
-        if (outcome == RowDispatch::Skipped) refused = true;
+        if (outcome.dispatch == RowDispatch::Skipped) refused = true;
+        const bool sent = outcome.dispatch == RowDispatch::Sent;
         // The row stops the run: the controller refused it, or the console
         // refused one of its parameter texts. The row stays the active,
         // green row.
-        if (p.BatchErrorFlag || outcome == RowDispatch::ParameterRefused) {
+        if ((sent && outcome.reply == SendOutcome::Exception) ||
+            outcome.dispatch == RowDispatch::ParameterRefused) {
             rowPosition = static_cast<int16_t>(r);
             table.HighlightActiveRow();
             Messages().show(BatchMessageBox(BatchMessage::SendStopped, {}, {}, r));
@@ -217,7 +217,9 @@ void DownLoadMacroTable(const BatchRunPeers& p) {
         // row was being sent (whose wait may have been answered meanwhile).
         // Abort stays in force until Resume, so every later wait would end
         // at once: the run stops here instead of racing through the rest.
-        if (p.unansweredWaits() != unansweredBefore || (p.AbortFlag && !abortBefore)) {
+        const bool unanswered = sent && (outcome.reply == SendOutcome::TimedOut ||
+                                         outcome.reply == SendOutcome::Aborted);
+        if (unanswered || (p.AbortFlag && !abortBefore)) {
             rowPosition = static_cast<int16_t>(r);
             table.HighlightActiveRow();
             p.showRunStatus(BatchStoppedText(r));

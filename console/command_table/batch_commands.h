@@ -54,7 +54,6 @@ struct BatchRunPeers {
     // RunInProgress.
     CommandTable& table;
     bool& RunBatchInProc;
-    bool& BatchErrorFlag;
     bool& BatchEndPending;
     // The operator's Abort is in force (cleared only by Resume).
     const bool& AbortFlag;
@@ -71,11 +70,9 @@ struct BatchRunPeers {
     std::function<void(const QString&)> showRunStatus;
     // Winsock1 is connected.
     std::function<bool()> connected;
-    // The engine's count of reply waits that ended without their reply.
-    std::function<uint32_t()> unansweredWaits;
     // DispatchTableRowCommand: sends one row and returns when its reply has
-    // been handled.
-    std::function<RowDispatch(int16_t row)> dispatchRow;
+    // been handled, with how its exchange ended.
+    std::function<RowOutcome(int16_t row)> dispatchRow;
 };
 
 // The batch run. The caller has set RunBatchInProc and cleared
@@ -85,13 +82,14 @@ struct BatchRunPeers {
 // back to the highlighted row). The send pass highlights each row and sends
 // it. The run ends at a row, which stays active and green, with no row after
 // it sent:
-//  - an exception reply, or a parameter text refused with its message(s)
-//    (RowDispatch::ParameterRefused): after the reply handler's or the
-//    encoder's message, the box "Due to an incorrect function parameter ...";
+//  - an exception reply to the row (SendOutcome::Exception), or a parameter
+//    text refused with its message(s) (RowDispatch::ParameterRefused): after
+//    the reply handler's or the encoder's message, the box "Due to an
+//    incorrect function parameter ...";
 //  - the operator gave up on the row's reply (Abort, or Yes to the time-out
-//    question): no box; panel 6 reads "Batch run stopped at row <n>: no
-//    reply." (BatchStoppedText). Choosing Abort at any time while the row is
-//    being sent ends the run there, even when its reply came meanwhile.
+//    question: SendOutcome::Aborted, TimedOut): no box; panel 6 reads "Batch run stopped at row
+//    <n>: no reply." (BatchStoppedText). Choosing Abort at any time while the row is being sent
+//    ends the run there, even when its reply came meanwhile.
 // After the last row BatchEndPending is set and row 1 is active again; "MP
 // sent successfully!" is shown only when the check showed no message, no row
 // was refused and every row sent got its reply while connected. A run that

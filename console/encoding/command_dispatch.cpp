@@ -12,8 +12,6 @@
 #include "platform/message_service.h"
 #include "platform/visibility.h"
 
-int16_t SettingStartAddress = 0;
-
 namespace {
 
 const SendPorts* g_ports = nullptr;
@@ -22,6 +20,7 @@ const SendPorts* g_ports = nullptr;
 struct Outcome {
     SendResult result = SendResult::Refused;
     FrameRefusal refusal = FrameRefusal::None;
+    SendOutcome reply = SendOutcome::NotConnected;
 };
 
 // The public result of an outcome: a refused parameter text is told apart,
@@ -32,6 +31,10 @@ SendResult ResultOf(const Outcome& outcome) {
     return outcome.result;
 }
 
+SendReport ReportOf(const Outcome& outcome) {
+    return {ResultOf(outcome), outcome.reply};
+}
+
 void ShowMessages(const QStringList& messages) {
     for (const QString& text : messages) MsgBox(text);
 }
@@ -40,8 +43,8 @@ uint16_t CurrentTransactionId(const SendPorts& p) {
     return static_cast<uint16_t>(p.sender.TransactionId());
 }
 
-void HandTo(const SendPorts& p, FunctionCode code, const QByteArray& frame) {
-    p.sender.Send(code, WithTransactionId(frame, CurrentTransactionId(p)));
+SendOutcome HandTo(const SendPorts& p, FunctionCode code, const QByteArray& frame) {
+    return p.sender.Send(code, WithTransactionId(frame, CurrentTransactionId(p)));
 }
 
 bool Connected(const SendPorts& p) {
@@ -54,8 +57,7 @@ Outcome ShowAndSend(const SendPorts& p, const FrameBuild& build, FunctionCode co
     ShowMessages(build.messages);
     if (!build.ok()) return {SendResult::Refused, build.refusal};
     if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
-    HandTo(p, code, build.frame);
-    return {SendResult::Sent, FrameRefusal::None};
+    return {SendResult::Sent, FrameRefusal::None, HandTo(p, code, build.frame)};
 }
 
 // Every read ends so: "Current Values" is ready while polling is off.
@@ -102,8 +104,7 @@ Outcome WriteOn(const SendPorts& p, QStringView name) {
         if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
         // Before the hand-over: the reply is handled inside FC16_Send's wait.
         p.sender.ExpectSettingsReply(static_cast<int16_t>(frame.startAddress));
-        HandTo(p, FunctionCode::FC16, frame.frame);
-        return {SendResult::Sent, FrameRefusal::None};
+        return {SendResult::Sent, FrameRefusal::None, HandTo(p, FunctionCode::FC16, frame.frame)};
     }
     const FrameBuild build =
         BuildPanelCommandFrame(name, ReadPanel(p.Panel), CurrentTransactionId(p));
@@ -119,9 +120,9 @@ Outcome ValueReadOn(const SendPorts& p, const ReadSnapshot& snapshot, bool batch
     // A box may have been open: the socket may have closed meanwhile.
     if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
     p.bSendFC3 = request.bSendFC3;
-    HandTo(p, FunctionCode::FC3, request.frame);
+    const SendOutcome reply = HandTo(p, FunctionCode::FC3, request.frame);
     if (!(batch && IsVariableRead(snapshot.command))) EnableCurrentValuesWhilePollingOff(p);
-    return {SendResult::Sent, FrameRefusal::None};
+    return {SendResult::Sent, FrameRefusal::None, reply};
 }
 
 Outcome ReadOn(const SendPorts& p, QStringView name) {
@@ -130,9 +131,9 @@ Outcome ReadOn(const SendPorts& p, QStringView name) {
         const SettingsFrame frame = BuildSettingsReadFrame(name, CurrentTransactionId(p));
         if (!frame.ok()) return {SendResult::Refused, frame.refusal};
         p.sender.ExpectSettingsReply(static_cast<int16_t>(frame.startAddress));
-        HandTo(p, FunctionCode::FC3, frame.frame);
+        const SendOutcome reply = HandTo(p, FunctionCode::FC3, frame.frame);
         EnableCurrentValuesWhilePollingOff(p);
-        return {SendResult::Sent, FrameRefusal::None};
+        return {SendResult::Sent, FrameRefusal::None, reply};
     }
 
     const bool batch = p.RunBatchInProc;
@@ -205,25 +206,25 @@ SendResult SendReadRequest(QStringView name) {
     return g_ports ? ResultOf(ReadOn(*g_ports, name)) : SendResult::Refused;
 }
 
-SendResult SendRowReadRequest(QStringView command, QStringView parameter) {
-    if (!g_ports) return SendResult::Refused;
+SendReport SendRowReadRequest(QStringView command, QStringView parameter) {
+    if (!g_ports) return {};
     const SendPorts& p = *g_ports;
-    if (!Connected(p)) return SendResult::NotConnected;
+    if (!Connected(p)) return {SendResult::NotConnected};
     ReadSnapshot snapshot;
     snapshot.command = command.toString();
     snapshot.parameter = parameter.toString();
     snapshot.parameterShown = true;
     snapshot.cardText = p.cmbCardNo.text();
-    return ResultOf(ValueReadOn(p, snapshot, true));
+    return ReportOf(ValueReadOn(p, snapshot, true));
 }
 
-SendResult SendInputReadRequest(uint16_t inputRegister) {
-    return g_ports ? ResultOf(InputReadOn(*g_ports, inputRegister)) : SendResult::Refused;
+SendReport SendInputReadRequest(uint16_t inputRegister) {
+    return g_ports ? ReportOf(InputReadOn(*g_ports, inputRegister)) : SendReport{};
 }
 
-SendResult SendBuiltFrame(const FrameBuild& build, FunctionCode code) {
-    if (!g_ports) return SendResult::Refused;
-    return ResultOf(ShowAndSend(*g_ports, build, code));
+SendReport SendBuiltFrame(const FrameBuild& build, FunctionCode code) {
+    if (!g_ports) return {};
+    return ReportOf(ShowAndSend(*g_ports, build, code));
 }
 
 const SendPorts* InstalledSendPorts() {

@@ -24,14 +24,12 @@ class FlexGrid;
 class ParameterPanel;
 class QPushButton;
 
-// Start register of the pending network-settings or IP-filter frame: 20 (the
-// IP-filter lock write or the IP-filter state read), 24 (the unlock write) or
-// 25 (the network settings read or write); 0 when no settings reply is
-// pending. The settings requests set it only when they hand their frame to a
-// sender on a connected socket, before the hand-over; the reply handlers read
-// it to know which boxes of the network-settings window a reply fills, and
-// set it back to 0.
-extern int16_t SettingStartAddress;
+// The settings requests tell the sender the start register of their frame
+// (SettingStartAddress: 20 for the IP-filter lock write or the IP-filter
+// state read, 24 for the unlock write, 25 for the network settings read or
+// write) only when they hand the frame to it on a connected socket, before
+// the hand-over; the reply handlers read it to know which boxes of the
+// network-settings window a reply fills, and set it back to 0.
 
 // What the send module reads and writes of the main window.
 struct SendPorts {
@@ -77,6 +75,15 @@ enum class SendResult {
     // A parameter text was refused (FrameRefusal::WrongParameter) after its
     // message(s): nothing was sent. A batch run stops at such a row.
     ParameterRefused,
+};
+
+// A send's result and, for a frame handed to the sender, how its exchange
+// ended.
+struct SendReport {
+    SendResult result = SendResult::Refused;
+    // Sent only: the sender's outcome (Answered for a device-library call,
+    // which has no reply of its own).
+    SendOutcome reply = SendOutcome::NotConnected;
 };
 
 // Sends the command whose parameter panel is shown (TreeString) on the road
@@ -132,16 +139,16 @@ SendResult SendReadRequest(QStringView name);
 // Messages, refusals and bSendFC3 as for SendReadRequest in a batch run; a
 // variable read leaves "Current Values" alone. FC3_Send waits for the reply
 // while RunBatchInProc is set.
-SendResult SendRowReadRequest(QStringView command, QStringView parameter);
+SendReport SendRowReadRequest(QStringView command, QStringView parameter);
 
 // The function-code-4 read of one input register, only while connected; unit
 // id from cmbCardNo. FC4_Send waits for the reply; then "Current Values" is
 // enabled while polling is off.
-SendResult SendInputReadRequest(uint16_t inputRegister);
+SendReport SendInputReadRequest(uint16_t inputRegister);
 
 // For the other roads that build their own frame (a command-table row, a
 // machine-data write): shows the build's messages in order, and when it is
 // ok and the socket is connected writes the current transaction id into the
 // frame and hands it to the sender. A build refused for a parameter text
 // (WrongParameter) gives ParameterRefused.
-SendResult SendBuiltFrame(const FrameBuild& build, FunctionCode code);
+SendReport SendBuiltFrame(const FrameBuild& build, FunctionCode code);

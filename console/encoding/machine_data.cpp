@@ -77,12 +77,19 @@ SendResult RefusedFor(FrameRefusal why) {
     return why == FrameRefusal::WrongParameter ? SendResult::ParameterRefused : SendResult::Refused;
 }
 
+// A device-library call that was made (Sent, its exchange complete) or could
+// not be bound (Refused).
+SendReport LibraryCalled(bool called) {
+    if (!called) return {SendResult::Refused};
+    return {SendResult::Sent, SendOutcome::Answered};
+}
+
 // Carries out a write plan: its messages, then the frame or the library call.
-SendResult CarryOut(const SendPorts& p, const MdWritePlan& plan) {
+SendReport CarryOut(const SendPorts& p, const MdWritePlan& plan) {
     switch (plan.road) {
         case MdRoad::Refused:
             ShowMessages(plan.messages);
-            return RefusedFor(plan.refusal);
+            return {RefusedFor(plan.refusal)};
         case MdRoad::Frame: {
             FrameBuild build;
             build.frame = plan.frame;
@@ -91,10 +98,9 @@ SendResult CarryOut(const SendPorts& p, const MdWritePlan& plan) {
         }
         case MdRoad::Library:
             ShowMessages(plan.messages);
-            return WriteThroughLibrary(p, plan.unit, plan.md, plan.value) ? SendResult::Sent
-                                                                          : SendResult::Refused;
+            return LibraryCalled(WriteThroughLibrary(p, plan.unit, plan.md, plan.value));
     }
-    return SendResult::Refused;
+    return {SendResult::Refused};
 }
 
 // An empty panel field becomes "0" (written back into the field).
@@ -128,7 +134,8 @@ SendResult PanelWrite(const SendPorts& p) {
     texts.longData = FieldText(*panel.cbo_Write[2]);
     texts.floatData = FieldText(*panel.cbo_Write[3]);
     return CarryOut(p, PlanMachineDataWrite(texts, MdOrigin::Panel, panel.CardNo_ComboBox->text(),
-                                            static_cast<uint16_t>(p.sender.TransactionId())));
+                                            static_cast<uint16_t>(p.sender.TransactionId())))
+        .result;
 }
 
 }  // namespace
@@ -142,9 +149,9 @@ SendResult PanelMachineDataCommand(QStringView name) {
     return SendResult::Refused;
 }
 
-SendResult RowMachineDataCommand(const CommandEntry& command, const TableRowTexts& row) {
+SendReport RowMachineDataCommand(const CommandEntry& command, const TableRowTexts& row) {
     const SendPorts* p = InstalledSendPorts();
-    if (!p) return SendResult::Refused;
+    if (!p) return {};
 
     if (command.path == SendPath::Library) {
         MdIntegerValue = 0;
@@ -152,13 +159,13 @@ SendResult RowMachineDataCommand(const CommandEntry& command, const TableRowText
         const MdReadCall call =
             PlanMachineDataRead(row.parameter(1), MdOrigin::TableRow, row.cardText());
         ShowMessages(call.messages);
-        if (!call.ok) return RefusedFor(call.refusal);
-        return ReadThroughLibrary(*p, call.unit, call.md) ? SendResult::Sent : SendResult::Refused;
+        if (!call.ok) return {RefusedFor(call.refusal)};
+        return LibraryCalled(ReadThroughLibrary(*p, call.unit, call.md));
     }
     if (command.path == SendPath::Fc16OrLibrary) {
         const MdWriteTexts texts{row.parameter(1), row.parameter(2), row.parameter(3)};
         return CarryOut(*p, PlanMachineDataWrite(texts, MdOrigin::TableRow, row.cardText(),
                                                  static_cast<uint16_t>(p->sender.TransactionId())));
     }
-    return SendResult::Refused;
+    return {};
 }

@@ -62,11 +62,12 @@ SendResult PanelMachineDataCommand(QStringView name);
 // entry): MD number, long and float value in columns 3, 4, 5, the unit id
 // from the card cell (column 2) on both roads. READ_MD sets MdIntegerValue
 // and MdFloatValue to 0 first and leaves the value read in them; nothing is
-// shown. Sent: the library's connect, call and disconnect were made, or the
-// write's frame was handed to FC16_Send. NotConnected: a frame write while
+// shown. Sent: the library's connect, call and disconnect were made (reply
+// Answered), or the write's frame was handed to FC16_Send (reply: how its
+// exchange ended). NotConnected: a frame write while
 // the console's socket is not connected. ParameterRefused: after "A wrong
 // parameter has been entered!" or another message of the parameter encoder
 // (an MD, long or float text that cannot be sent); nothing sent. Refused:
 // after "Wrong Card Number!" or the message naming a missing library or
 // function; nothing sent.
-SendResult RowMachineDataCommand(const CommandEntry& command, const TableRowTexts& row);
+SendReport RowMachineDataCommand(const CommandEntry& command, const TableRowTexts& row);

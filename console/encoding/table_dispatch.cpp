@@ -10,7 +10,7 @@ namespace {
 // The columns a row's command reads: name, card and twelve parameters.
 constexpr int kRowColumns = 3 + kMaxParameters;
 
-RowDispatch Of(SendResult result) {
+RowDispatch DispatchOf(SendResult result) {
     switch (result) {
         case SendResult::Sent:
             return RowDispatch::Sent;
@@ -24,6 +24,10 @@ RowDispatch Of(SendResult result) {
     return RowDispatch::Skipped;
 }
 
+RowOutcome Of(const SendReport& report) {
+    return {DispatchOf(report.result), report.reply};
+}
+
 }  // namespace
 
 TableRowTexts TableRowAt(const FlexGrid& grid, int row) {
@@ -33,18 +37,18 @@ TableRowTexts TableRowAt(const FlexGrid& grid, int row) {
     return texts;
 }
 
-RowDispatch DispatchTableRowCommand(int16_t Row) {
+RowOutcome DispatchTableRowCommand(int16_t Row) {
     const SendPorts* p = InstalledSendPorts();
-    if (!p) return RowDispatch::Empty;
+    if (!p) return {};
     const FlexGrid& grid = p->MSFlexGrid1;
-    if (Row < 1 || Row >= grid.rows()) return RowDispatch::Empty;
+    if (Row < 1 || Row >= grid.rows()) return {};
     const TableRowTexts row = TableRowAt(grid, Row);
-    if (row.commandName().isEmpty()) return RowDispatch::Empty;
+    if (row.commandName().isEmpty()) return {};
 
     const CommandEntry* command = FindCommand(row.commandName());
     if (!command) {
         MsgBox(QStringLiteral("Wrong Command"));
-        return RowDispatch::Skipped;
+        return {RowDispatch::Skipped};
     }
     switch (command->path) {
         case SendPath::Fc16:
@@ -57,12 +61,12 @@ RowDispatch DispatchTableRowCommand(int16_t Row) {
         case SendPath::Fc16OrLibrary:
             return Of(RowMachineDataCommand(*command, row));
     }
-    return RowDispatch::Skipped;
+    return {RowDispatch::Skipped};
 }
 
-SendResult SendTableRowWriteRequest(const TableRowTexts& row, const CommandEntry& command) {
+SendReport SendTableRowWriteRequest(const TableRowTexts& row, const CommandEntry& command) {
     const SendPorts* p = InstalledSendPorts();
-    if (!p) return SendResult::Refused;
+    if (!p) return {};
     const FrameBuild build =
         BuildRowCommandFrame(command, row, static_cast<uint16_t>(p->sender.TransactionId()));
     return SendBuiltFrame(build, FunctionCode::FC16);

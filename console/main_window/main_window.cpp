@@ -102,19 +102,11 @@ void MotionControlProgrammTest::CreateModules() {
     frameLogs_ = std::make_unique<FrameLogs>(*FC16_RequestFlexGrid, *FC16_ResponseFlexGrid,
                                              *FC3_RequestFlexGrid, *FC3_ResponseFlexGrid);
     replies_ = std::make_unique<ReplyHandlers>(ReplyContext{
-        FC16ReplyBuffer,
-        FC3ReplyBuffer,
-        FC4ReplyBuffer,
-        lCounterFC16,
-        lCounterFC3,
         *FC16_ResponseFlexGrid,
         *FC3_ResponseFlexGrid,
-        iTransactionID,
-        SettingStartAddress,
         AbortFlag,
         PollingFlag,
         Table->RunInProgress,
-        BatchErrorFlag,
         BatchEndPending,
         RunBatchInProc,
         SendBtnflg,
@@ -141,21 +133,12 @@ void MotionControlProgrammTest::CreateModules() {
     });
 
     engine_ = std::make_unique<ModbusEngine>(
-        *Winsock1, *Timer1, *status_,
-        ModbusEngine::Variables{MBResponseTimeout, AbortFlag, RunBatchInProc, iTransactionID,
-                                SettingStartAddress, SendTick, lCounterFC16, lCounterFC3,
-                                FC16ReplyBuffer, FC3ReplyBuffer, FC4ReplyBuffer},
-        ModbusEngine::Handlers{
+        *Winsock1, *Timer1, *status_, *commandButtons_, *frameLogs_, *replies_,
+        ModbusEngine::Variables{MBResponseTimeout, AbortFlag, RunBatchInProc},
+        ModbusEngine::SocketEvents{
             [this] { Winsock1_Connect(); },
             [this] { Winsock1_Close(); },
             [this] { Winsock1_Error(); },
-            [this](modbus::ReplyWait wait) { return replies_->FC16_Response(wait); },
-            [this](modbus::ReplyWait wait) { return replies_->FC3_Response(wait); },
-            [this](modbus::ReplyWait wait) { return replies_->FC4_Response(wait); },
-            [this](uint8_t functionCode, int32_t r, const QByteArray& frame) {
-                frameLogs_->LogRequestRow(functionCode, r, frame);
-            },
-            [this] { ShowDisableCommandButton(); },
         });
 
     poller_ = std::make_unique<PositionPoller>(
@@ -295,7 +278,6 @@ void MotionControlProgrammTest::CreateModules() {
     batchRun_ = std::make_unique<BatchRunPeers>(BatchRunPeers{
         *Table,
         RunBatchInProc,
-        BatchErrorFlag,
         BatchEndPending,
         AbortFlag,
         UpdateFlexGrid,
@@ -304,7 +286,6 @@ void MotionControlProgrammTest::CreateModules() {
         [this] { poller_->Resume(); },
         [this](const QString& text) { status_->SetText(6, text); },
         [this] { return engine_->Connected(); },
-        [this] { return engine_->UnansweredWaits(); },
         [](int16_t row) { return DispatchTableRowCommand(row); },
     });
 }
@@ -426,9 +407,7 @@ void MotionControlProgrammTest::Form_Load() {
     Panel->PanelBoundToRow = false;
     ShowDisableCommandButton();
 
-    // Frame-log counters, reply waits not aborted.
-    lCounterFC16 = 0;
-    lCounterFC3 = 0;
+    // Reply waits not aborted.
     AbortFlag = false;
     mnu_Abort->setChecked(false);
     mnu_Resume->setChecked(true);
@@ -437,14 +416,11 @@ void MotionControlProgrammTest::Form_Load() {
     ConnectionTimeout = 1000;
     MBResponseTimeout = 5000;
 
-    // No reply yet: transaction id 0, which no request uses.
-    FC16ReplyBuffer = QByteArray(2, '\0');
-    FC3ReplyBuffer = QByteArray(2, '\0');
-    FC4ReplyBuffer = QByteArray(2, '\0');
+    // Frame-log counters 0, no reply yet (transaction id 0, which no request
+    // uses), transaction id 1, no exception reply.
+    engine_->ClearExchange();
 
-    iTransactionID = 1;
     ShowInput = true;
-    BatchErrorFlag = false;
 
     // The group combo and the tree of "Macro Program Functions".
     LoadCommandGroups();
@@ -641,18 +617,54 @@ void MotionControlProgrammTest::StartWinsock1Connect(const QString& address) {
     engine_->StartConnect(address);
 }
 
+int16_t& MotionControlProgrammTest::iTransactionID() {
+    return engine_->Exchange().iTransactionID;
+}
+
+int32_t& MotionControlProgrammTest::lCounterFC16() {
+    return engine_->Exchange().lCounterFC16;
+}
+
+int32_t& MotionControlProgrammTest::lCounterFC3() {
+    return engine_->Exchange().lCounterFC3;
+}
+
+uint32_t& MotionControlProgrammTest::SendTick() {
+    return engine_->Exchange().SendTick;
+}
+
+QByteArray& MotionControlProgrammTest::FC16ReplyBuffer() {
+    return engine_->Exchange().FC16ReplyBuffer;
+}
+
+QByteArray& MotionControlProgrammTest::FC3ReplyBuffer() {
+    return engine_->Exchange().FC3ReplyBuffer;
+}
+
+QByteArray& MotionControlProgrammTest::FC4ReplyBuffer() {
+    return engine_->Exchange().FC4ReplyBuffer;
+}
+
+int16_t& MotionControlProgrammTest::SettingStartAddress() {
+    return engine_->Exchange().SettingStartAddress;
+}
+
+bool& MotionControlProgrammTest::BatchErrorFlag() {
+    return engine_->Exchange().BatchErrorFlag;
+}
+
 // ---- reply_handlers ---------------------------------------------------------------------
 
 void MotionControlProgrammTest::FC16_Response() {
-    replies_->FC16_Response();
+    engine_->HandleReply(FunctionCode::FC16);
 }
 
 void MotionControlProgrammTest::FC3_Response() {
-    replies_->FC3_Response();
+    engine_->HandleReply(FunctionCode::FC3);
 }
 
 void MotionControlProgrammTest::FC4_Response() {
-    replies_->FC4_Response();
+    engine_->HandleReply(FunctionCode::FC4);
 }
 
 // ---- connection_state -------------------------------------------------------------------

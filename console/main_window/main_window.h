@@ -166,7 +166,19 @@ class MotionControlProgrammTest : public QMainWindow {
     bool Winsock1ConnectPending() const;
     void StartWinsock1Connect(const QString& address);
 
-    // -- reply_handlers --
+    // The exchange's state, which the engine owns (modbus_engine).
+    int16_t& iTransactionID();
+    int32_t& lCounterFC16();
+    int32_t& lCounterFC3();
+    uint32_t& SendTick();
+    QByteArray& FC16ReplyBuffer();
+    QByteArray& FC3ReplyBuffer();
+    QByteArray& FC4ReplyBuffer();
+    int16_t& SettingStartAddress();
+    bool& BatchErrorFlag();
+
+    // -- reply_handlers: the reply buffer of the function code handed to its
+    // handler, and the exchange closed --
     void FC16_Response();
     void FC3_Response();
     void FC4_Response();
@@ -285,11 +297,8 @@ class MotionControlProgrammTest : public QMainWindow {
 
     // ==== Public variables ===================================================
 
-    int16_t iTransactionID = 1;
     int32_t ConnectionTimeout = 1000;
     int32_t MBResponseTimeout = 5000;
-    int32_t lCounterFC16 = 0;
-    int32_t lCounterFC3 = 0;
     bool RunBatchInProc = false;
     bool EnableSendButton = false;
     bool SendBtnflg = false;
@@ -310,14 +319,9 @@ class MotionControlProgrammTest : public QMainWindow {
     // State of the window's own handlers.
     bool AbortFlag = false;
     bool PollingFlag = false;
-    bool BatchErrorFlag = false;
     bool BatchEndPending = false;
     bool PanelReadyFlag = true;
     bool ScrollBarActive = false;
-    uint32_t SendTick = 0;
-    QByteArray FC16ReplyBuffer;
-    QByteArray FC3ReplyBuffer;
-    QByteArray FC4ReplyBuffer;
 
     // ==== Controls ===========================================================
 

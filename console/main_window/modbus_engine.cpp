@@ -40,8 +40,16 @@ QString ResponseTimePrefix(FunctionCode code) {
 }  // namespace
 
 ModbusEngine::ModbusEngine(QTcpSocket& Winsock1, QTimer& Timer1, StatusPanels& status,
-                           Variables variables, Handlers handlers)
-    : socket_(Winsock1), timer1_(Timer1), status_(status), v_(variables), on_(std::move(handlers)) {
+                           CommandButtonLock& commandButtons, FrameLogs& logs,
+                           ReplyHandlers& replies, Variables variables, SocketEvents events)
+    : socket_(Winsock1),
+      timer1_(Timer1),
+      status_(status),
+      commandButtons_(commandButtons),
+      logs_(logs),
+      replies_(replies),
+      v_(variables),
+      on_(std::move(events)) {
     connect(&socket_, &QAbstractSocket::connected, this, [this] {
         framer_.Clear();
         Call(on_.Winsock1_Connect);
@@ -155,13 +163,13 @@ SendOutcome ModbusEngine::Send(FunctionCode code, const QByteArray& frame) {
     if (!Write(frame)) return SendOutcome::NotConnected;
     switch (code) {
         case FunctionCode::FC16:
-            v_.lCounterFC16 = modbus::NextLogRow(v_.lCounterFC16);
+            x_.lCounterFC16 = modbus::NextLogRow(x_.lCounterFC16);
             StartResponseClock();
-            if (on_.LogRequestRow) on_.LogRequestRow(16, v_.lCounterFC16, frame);
+            logs_.LogRequestRow(16, x_.lCounterFC16, frame);
             break;
         case FunctionCode::FC3:
-            v_.lCounterFC3 = modbus::NextLogRow(v_.lCounterFC3);
-            if (on_.LogRequestRow) on_.LogRequestRow(3, v_.lCounterFC3, frame);
+            x_.lCounterFC3 = modbus::NextLogRow(x_.lCounterFC3);
+            logs_.LogRequestRow(3, x_.lCounterFC3, frame);
             // Outside a batch run the reply reaches FC3_Response through the
             // data-arrival handler.
             if (!v_.RunBatchInProc) return SendOutcome::SentWithoutWait;
@@ -175,11 +183,11 @@ SendOutcome ModbusEngine::Send(FunctionCode code, const QByteArray& frame) {
 }
 
 void ModbusEngine::ExpectSettingsReply(int16_t startAddress) {
-    v_.SettingStartAddress = startAddress;
+    x_.SettingStartAddress = startAddress;
 }
 
 void ModbusEngine::StartResponseClock() {
-    v_.SendTick = TickCount();
+    x_.SendTick = TickCount();
     timer1_.start();
 }
 
@@ -198,7 +206,7 @@ ModbusEngine::WaitEnd ModbusEngine::WaitForReply(const QByteArray& replyBuffer,
         if (ProgramEnding()) return WaitEnd::ProgramEnding;
         const bool arrived = answered();
         if (v_.AbortFlag) return WaitEnd::Aborted;
-        const int64_t waited = TicksBetween(v_.SendTick, TickCount());
+        const int64_t waited = TicksBetween(x_.SendTick, TickCount());
         if (waited > v_.MBResponseTimeout) {
             const MsgAnswer answer = MsgBox(
                 QStringLiteral("The modbus response timeout setting of ") +
@@ -209,7 +217,7 @@ ModbusEngine::WaitEnd ModbusEngine::WaitForReply(const QByteArray& replyBuffer,
             if (ProgramEnding()) return WaitEnd::ProgramEnding;
             // A reply that arrived while the question was open is the answer.
             if (answer == MsgAnswer::Yes) return answered() ? WaitEnd::Answered : WaitEnd::TimedOut;
-            v_.SendTick = TickCount();
+            x_.SendTick = TickCount();
         }
         if (arrived) return WaitEnd::Answered;
         SleepUntilNextEvent();
@@ -223,7 +231,6 @@ SendOutcome ModbusEngine::AwaitReply(FunctionCode code, const QByteArray& reques
     if (end == WaitEnd::ProgramEnding) return SendOutcome::Aborted;
     const bool answered = end == WaitEnd::Answered;
     if (!answered) {
-        ++unansweredWaits_;
         timer1_.stop();
         replyBuffer = kAbortedReply;
     }
@@ -242,20 +249,50 @@ SendOutcome ModbusEngine::AwaitReply(FunctionCode code, const QByteArray& reques
     return SendOutcome::Aborted;
 }
 
+// ---- The exchange --------------------------------------------------------------------
+
+void ModbusEngine::ClearExchange() {
+    x_.lCounterFC16 = 0;
+    x_.lCounterFC3 = 0;
+    x_.FC16ReplyBuffer = QByteArray(2, '\0');
+    x_.FC3ReplyBuffer = QByteArray(2, '\0');
+    x_.FC4ReplyBuffer = QByteArray(2, '\0');
+    x_.iTransactionID = 1;
+    x_.BatchErrorFlag = false;
+}
+
 ReplyResult ModbusEngine::HandleReply(FunctionCode code, modbus::ReplyWait wait) {
-    const std::function<ReplyResult(modbus::ReplyWait)>* handler = nullptr;
+    // The reply and its row are taken now: a message box of the handler lets
+    // other replies in before this one is done.
+    const HandedReply reply{ReplyBuffer(code), LogRow(code), wait, x_.SettingStartAddress};
+    ReplyResult result;
     switch (code) {
         case FunctionCode::FC16:
-            handler = &on_.FC16_Response;
+            result = replies_.FC16_Response(reply);
             break;
         case FunctionCode::FC3:
-            handler = &on_.FC3_Response;
+            result = replies_.FC3_Response(reply);
             break;
         case FunctionCode::FC4:
-            handler = &on_.FC4_Response;
+            result = replies_.FC4_Response(reply);
             break;
     }
-    return handler && *handler ? (*handler)(wait) : ReplyResult{};
+    // The exchange is closed: the next request carries the next id.
+    x_.iTransactionID = modbus::NextTransactionId(x_.iTransactionID);
+    if (result.exception) x_.BatchErrorFlag = true;
+    return result;
+}
+
+int32_t ModbusEngine::LogRow(FunctionCode code) const {
+    switch (code) {
+        case FunctionCode::FC16:
+            return x_.lCounterFC16;
+        case FunctionCode::FC3:
+            return x_.lCounterFC3;
+        case FunctionCode::FC4:
+            break;
+    }
+    return 0;
 }
 
 QByteArray& ModbusEngine::ReplyBuffer(FunctionCode code) {
@@ -263,23 +300,23 @@ QByteArray& ModbusEngine::ReplyBuffer(FunctionCode code) {
         case FunctionCode::FC16:
             break;
         case FunctionCode::FC3:
-            return v_.FC3ReplyBuffer;
+            return x_.FC3ReplyBuffer;
         case FunctionCode::FC4:
-            return v_.FC4ReplyBuffer;
+            return x_.FC4ReplyBuffer;
     }
-    return v_.FC16ReplyBuffer;
+    return x_.FC16ReplyBuffer;
 }
 
 void ModbusEngine::ShowResponseTime(const QString& prefix) {
-    status_.SetText(6, prefix + QString::number(TicksBetween(v_.SendTick, TickCount())) +
+    status_.SetText(6, prefix + QString::number(TicksBetween(x_.SendTick, TickCount())) +
                            QStringLiteral(" [ms]"));
 }
 
 void ModbusEngine::Timer1Tick() {
-    const uint32_t elapsed = TicksBetween(v_.SendTick, TickCount());
+    const uint32_t elapsed = TicksBetween(x_.SendTick, TickCount());
     status_.SetText(6, QStringLiteral("(FC16) Response Time:  ") + QString::number(elapsed) +
                            QStringLiteral(" [ms]"));
-    if (elapsed > 1000) Call(on_.LockCommandButtons);
+    if (elapsed > 1000) commandButtons_.Lock();
 }
 
 // ---- Data arrival and send status ---------------------------------------------------
@@ -297,8 +334,8 @@ void ModbusEngine::DataArrival(const QByteArray& reply) {
     if (!functionCode) return;
     switch (modbus::RouteOf(*functionCode)) {
         case modbus::ReplyRoute::FC3:
-            v_.FC3ReplyBuffer.clear();
-            if (!v_.AbortFlag) v_.FC3ReplyBuffer = reply;
+            x_.FC3ReplyBuffer.clear();
+            if (!v_.AbortFlag) x_.FC3ReplyBuffer = reply;
             if (v_.RunBatchInProc) {
                 timer1_.stop();  // the waiting FC3_Send takes over
             } else {
@@ -306,11 +343,11 @@ void ModbusEngine::DataArrival(const QByteArray& reply) {
             }
             break;
         case modbus::ReplyRoute::FC4:
-            v_.FC4ReplyBuffer = reply;
+            x_.FC4ReplyBuffer = reply;
             timer1_.stop();
             break;
         case modbus::ReplyRoute::FC16:
-            v_.FC16ReplyBuffer = reply;
+            x_.FC16ReplyBuffer = reply;
             timer1_.stop();
             break;
         case modbus::ReplyRoute::None:

@@ -4,9 +4,12 @@
 // buffer of its function code, the send-status texts and the response-time
 // display Timer1.
 //
-// The engine is the FrameSender of every road. It works on the window's
-// variables and controls it is given; the socket's connect, close and error
-// events and the reply handlers are handed back through Handlers.
+// The engine owns the exchange: the transaction ids, the frame-log
+// counters, SendTick, the reply buffers, the pending settings frame and the
+// wait. It is the FrameSender of every road; it hands each reply to its
+// handler as an argument and advances the transaction id once the handler
+// has closed the exchange. The socket's connect, close and error events go
+// back to the connection state through SocketEvents.
 #pragma once
 
 #include <QByteArray>
@@ -21,6 +24,8 @@
 #include "main_window/reply_handlers.h"
 #include "sending/frame_sender.h"
 
+class CommandButtonLock;
+class FrameLogs;
 class QTcpSocket;
 class QTimer;
 class StatusPanels;
@@ -31,42 +36,50 @@ class ModbusEngine : public QObject, public FrameSender {
     // Socket state "connected".
     static constexpr int kSocketConnected = 7;
 
-    // The window's variables the engine reads and writes.
+    // The window's variables the engine reads.
     struct Variables {
         const int32_t& MBResponseTimeout;
         const bool& AbortFlag;
+        // A batch run: function-code-3 reads wait for their replies.
         const bool& RunBatchInProc;
-        const int16_t& iTransactionID;
-        int16_t& SettingStartAddress;
-        uint32_t& SendTick;
-        int32_t& lCounterFC16;
-        int32_t& lCounterFC3;
-        QByteArray& FC16ReplyBuffer;
-        QByteArray& FC3ReplyBuffer;
-        QByteArray& FC4ReplyBuffer;
     };
 
-    // Where the engine hands on.
-    struct Handlers {
-        // The socket's events: connected, closed by the controller, failed.
+    // The socket's events: connected, closed by the controller, failed.
+    struct SocketEvents {
         std::function<void()> Winsock1_Connect;
         std::function<void()> Winsock1_Close;
         std::function<void()> Winsock1_Error;
-        // The reply handlers, told how the wait ended (a function-code-3
-        // reply handed on by the data-arrival handler is Answered).
-        std::function<ReplyResult(modbus::ReplyWait)> FC16_Response;
-        std::function<ReplyResult(modbus::ReplyWait)> FC3_Response;
-        std::function<ReplyResult(modbus::ReplyWait)> FC4_Response;
-        // The request row of a frame log (function code 16 or 3) for the
-        // frame just sent, in row r.
-        std::function<void(uint8_t functionCode, int32_t r, const QByteArray& frame)> LogRequestRow;
-        // ShowDisableCommandButton.
-        std::function<void()> LockCommandButtons;
     };
 
-    // Wires the socket's and Timer1's signals.
-    ModbusEngine(QTcpSocket& Winsock1, QTimer& Timer1, StatusPanels& status, Variables variables,
-                 Handlers handlers);
+    // The state of the exchange, under the names the console gives it.
+    struct ExchangeState {
+        // The transaction id of the next request, which is also the id a
+        // waiting sender expects; advanced once a reply has been handled.
+        int16_t iTransactionID = 1;
+        // The rows of the last function-code-16 and -3 requests in the logs.
+        int32_t lCounterFC16 = 0;
+        int32_t lCounterFC3 = 0;
+        // When the outstanding request was sent (or the operator chose to
+        // wait on).
+        uint32_t SendTick = 0;
+        // The last reply of each function code; two zero bytes at first
+        // (transaction id 0, which no request uses).
+        QByteArray FC16ReplyBuffer = QByteArray(2, '\0');
+        QByteArray FC3ReplyBuffer = QByteArray(2, '\0');
+        QByteArray FC4ReplyBuffer = QByteArray(2, '\0');
+        // Start register of the pending network-settings or IP-filter frame
+        // (20, 24 or 25); 0 when no settings reply is pending.
+        int16_t SettingStartAddress = 0;
+        // Set by every exception reply, cleared at load.
+        bool BatchErrorFlag = false;
+    };
+
+    // Wires the socket's and Timer1's signals. The engine logs its requests
+    // in logs, hands replies to replies and locks commandButtons when a
+    // request stays outstanding.
+    ModbusEngine(QTcpSocket& Winsock1, QTimer& Timer1, StatusPanels& status,
+                 CommandButtonLock& commandButtons, FrameLogs& logs, ReplyHandlers& replies,
+                 Variables variables, SocketEvents events);
     ~ModbusEngine() override;
 
     // ---- The socket ----
@@ -100,14 +113,21 @@ class ModbusEngine : public QObject, public FrameSender {
     // data-arrival handler (SentWithoutWait). Function codes 16 and 3 are
     // logged.
     SendOutcome Send(FunctionCode code, const QByteArray& frame) override;
-    int16_t TransactionId() const override { return v_.iTransactionID; }
+    int16_t TransactionId() const override { return x_.iTransactionID; }
     void ExpectSettingsReply(int16_t startAddress) override;
 
-    // How many reply waits have ended without their reply (the operator's
-    // abort, or giving up at the response time-out) since the engine was
-    // made. A batch run compares it before and after to tell whether every
-    // row it sent was answered.
-    uint32_t UnansweredWaits() const { return unansweredWaits_; }
+    // ---- The exchange ----
+
+    // The exchange's state, for the shell's forwarders.
+    ExchangeState& Exchange() { return x_; }
+    // The state at load: transaction id 1, log counters 0, reply buffers of
+    // two zero bytes, no exception reply recorded.
+    void ClearExchange();
+    // Hands the reply buffer of code to its handler (a wait that ended
+    // without the reply hands 10 zero bytes, Unanswered), then closes the
+    // exchange: the next transaction id, an exception reply recorded.
+    ReplyResult HandleReply(FunctionCode code,
+                            modbus::ReplyWait wait = modbus::ReplyWait::Answered);
 
     // ---- The socket's other events and Timer1 ----
 
@@ -140,17 +160,21 @@ class ModbusEngine : public QObject, public FrameSender {
     // stops Timer1 and leaves 10 zero bytes) the response time and the reply
     // handler.
     SendOutcome AwaitReply(FunctionCode code, const QByteArray& request);
-    // Hands the reply buffer of code to its handler.
-    ReplyResult HandleReply(FunctionCode code, modbus::ReplyWait wait);
     QByteArray& ReplyBuffer(FunctionCode code);
+    // The log row of code's last request (0: function code 4, not logged).
+    int32_t LogRow(FunctionCode code) const;
     // Status panel 6: prefix, the milliseconds since SendTick, " [ms]".
     void ShowResponseTime(const QString& prefix);
 
     QTcpSocket& socket_;
     QTimer& timer1_;
     StatusPanels& status_;
+    CommandButtonLock& commandButtons_;
+    FrameLogs& logs_;
+    ReplyHandlers& replies_;
     Variables v_;
-    Handlers on_;
+    SocketEvents on_;
+    ExchangeState x_;
 
     ReplyFramer framer_;
     // Counts the socket's lives (each connect start and each close), so that
@@ -158,5 +182,4 @@ class ModbusEngine : public QObject, public FrameSender {
     uint64_t generation_ = 0;
     bool closing_ = false;
     bool errorReported_ = false;
-    uint32_t unansweredWaits_ = 0;
 };

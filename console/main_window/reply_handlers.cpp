@@ -366,11 +366,11 @@ ReplyOutcome InterpretFC4Reply(const QByteArray& reply, const ReplySituation& s)
 
 namespace {
 
-ReplySituation SituationOf(const ReplyContext& c, modbus::ReplyWait wait) {
+ReplySituation SituationOf(const ReplyContext& c, const HandedReply& reply) {
     ReplySituation s;
-    s.unansweredInRun = wait == modbus::ReplyWait::Unanswered && c.BatchRunInProgress;
+    s.unansweredInRun = reply.wait == modbus::ReplyWait::Unanswered && c.BatchRunInProgress;
     s.abort = c.AbortFlag;
-    s.settingStartAddress = c.SettingStartAddress;
+    s.settingStartAddress = reply.SettingStartAddress;
     s.batchRun = c.RunBatchInProc;
     s.sendButton = c.SendBtnflg;
     s.treeString = c.TreeString;
@@ -385,8 +385,9 @@ ReplySituation SituationOf(const ReplyContext& c, modbus::ReplyWait wait) {
 
 // Carries an outcome out. log is the reply's response log, or nullptr; r the
 // row the reply is logged in (0: none).
-void Apply(ReplyContext& c, FlexGrid* log, int r, const QByteArray& reply,
+void Apply(ReplyContext& c, FlexGrid* log, int r, const HandedReply& handed,
            const ReplyOutcome& out) {
+    const QByteArray& reply = handed.bytes;
     if (log && r > 0) {
         WriteLogCells(*log, r, out.row);
         if (out.functionCodeRed) {
@@ -402,8 +403,7 @@ void Apply(ReplyContext& c, FlexGrid* log, int r, const QByteArray& reply,
         const std::array<Octets, 3>& n = *out.networkSettings;
         window.ShowNetworkSettings(n[0], n[1], n[2]);
     }
-    if (out.clearSetting) c.SettingStartAddress = 0;
-    if (out.batchError) c.BatchErrorFlag = true;
+    if (out.clearSetting) handed.SettingStartAddress = 0;
     if (out.readBack == ReadBackValue::LowByte) c.txt_1_Read.setText(out.readBackText);
     if (out.readBack == ReadBackValue::Signed32) c.txt_1_Write.setText(out.readBackText);
     if (out.message) MsgBox(*out.message);
@@ -414,27 +414,21 @@ void Apply(ReplyContext& c, FlexGrid* log, int r, const QByteArray& reply,
     }
 }
 
-// The closing steps after every reply: the row kept in view, the next
-// transaction id, the position poll re-armed while polling is on, the
-// command buttons released.
+// The closing steps after every reply: the row kept in view, the position
+// poll re-armed while polling is on, the command buttons released.
 void CloseExchange(ReplyContext& c, FlexGrid* log, int r) {
     if (log && r > 0) KeepRowInView(*log, frame_log::LogKind::Reply, r);
-    c.iTransactionID = modbus::NextTransactionId(c.iTransactionID);
     if (c.PollingFlag) c.CurrentPositionTimer.start();
     c.commandButtons.Release();
 }
 
 // One logged reply: the reply row, the interpretation, the closing steps.
-// The reply and its row are taken first: a message box lets other replies
-// be handled before this one is done.
-ReplyResult HandleLogged(ReplyContext& c, modbus::ReplyWait wait, const QByteArray& buffer,
-                         int32_t counter, FlexGrid& log,
+ReplyResult HandleLogged(ReplyContext& c, const HandedReply& reply, FlexGrid& log,
                          ReplyOutcome (*interpret)(const QByteArray&, const ReplySituation&)) {
-    const QByteArray reply = buffer;
-    const int r = counter;
-    const ReplySituation situation = SituationOf(c, wait);
-    if (r > 0) WriteReplyRow(log, r, reply, situation.abort);
-    const ReplyOutcome out = interpret(reply, situation);
+    const int r = reply.logRow;
+    const ReplySituation situation = SituationOf(c, reply);
+    if (r > 0) WriteReplyRow(log, r, reply.bytes, situation.abort);
+    const ReplyOutcome out = interpret(reply.bytes, situation);
     Apply(c, &log, r, reply, out);
     CloseExchange(c, &log, r);
     return {out.batchError};
@@ -442,19 +436,16 @@ ReplyResult HandleLogged(ReplyContext& c, modbus::ReplyWait wait, const QByteArr
 
 }  // namespace
 
-ReplyResult HandleFC16Reply(ReplyContext& c, modbus::ReplyWait wait) {
-    return HandleLogged(c, wait, c.FC16ReplyBuffer, c.lCounterFC16, c.FC16_ResponseFlexGrid,
-                        &InterpretFC16Reply);
+ReplyResult HandleFC16Reply(ReplyContext& c, const HandedReply& reply) {
+    return HandleLogged(c, reply, c.FC16_ResponseFlexGrid, &InterpretFC16Reply);
 }
 
-ReplyResult HandleFC3Reply(ReplyContext& c, modbus::ReplyWait wait) {
-    return HandleLogged(c, wait, c.FC3ReplyBuffer, c.lCounterFC3, c.FC3_ResponseFlexGrid,
-                        &InterpretFC3Reply);
+ReplyResult HandleFC3Reply(ReplyContext& c, const HandedReply& reply) {
+    return HandleLogged(c, reply, c.FC3_ResponseFlexGrid, &InterpretFC3Reply);
 }
 
-ReplyResult HandleFC4Reply(ReplyContext& c, modbus::ReplyWait wait) {
-    const QByteArray reply = c.FC4ReplyBuffer;
-    const ReplyOutcome out = InterpretFC4Reply(reply, SituationOf(c, wait));
+ReplyResult HandleFC4Reply(ReplyContext& c, const HandedReply& reply) {
+    const ReplyOutcome out = InterpretFC4Reply(reply.bytes, SituationOf(c, reply));
     Apply(c, nullptr, 0, reply, out);
     CloseExchange(c, nullptr, 0);
     return {out.batchError};
