@@ -194,7 +194,7 @@ void DownLoadMacroTable(const BatchRunPeers& p) {
         rowPosition = static_cast<int16_t>(r);
         table.HighlightActiveRow();
         const bool abortBefore = p.AbortFlag;
-        const RowOutcome outcome = p.dispatchRow(rowPosition);
+        const RowOutcome outcome = DispatchTableRowCommand(p.roads, rowPosition);
         if (ProgramEnding()) {
             // The waits end at once now: no further row may go out unanswered.
             run.EndEarly();
@@ -231,5 +231,5 @@ void DownLoadMacroTable(const BatchRunPeers& p) {
     p.BatchEndPending = true;
     rowPosition = 1;
     table.HighlightActiveRow();
-    if (p.connected() && !check.message && !refused) p.showRunStatus(kBatchSentText);
+    if (p.roads.sender.Connected() && !check.message && !refused) p.showRunStatus(kBatchSentText);
 }

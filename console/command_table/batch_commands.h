@@ -18,7 +18,7 @@
 #include <functional>
 
 #include "command_table/batch_file.h"
-#include "encoding/table_dispatch.h"
+#include "sending/table_dispatch.h"
 
 class CommandTable;
 class FlexGrid;
@@ -68,11 +68,10 @@ struct BatchRunPeers {
     // after a complete run, and the row a run stopped at when the operator
     // gave up on its reply.
     std::function<void(const QString&)> showRunStatus;
-    // Winsock1 is connected.
-    std::function<bool()> connected;
-    // DispatchTableRowCommand: sends one row and returns when its reply has
-    // been handled, with how its exchange ended.
-    std::function<RowOutcome(int16_t row)> dispatchRow;
+    // The send roads: each row goes out through DispatchTableRowCommand,
+    // which returns when its reply has been handled, with how its exchange
+    // ended; the sender tells whether the socket is connected.
+    const SendContext& roads;
 };
 
 // The batch run. The caller has set RunBatchInProc and cleared

@@ -21,7 +21,6 @@
 #include "command_table/panel_table_sync.h"
 #include "command_table/row_initialiser.h"
 #include "command_table/row_operations.h"
-#include "encoding/command_dispatch.h"
 #include "main_window/command_tree.h"
 #include "main_window/connect_form.h"
 #include "main_window/connection_state.h"
@@ -41,6 +40,8 @@
 #include "platform/ms_comm.h"
 #include "platform/program.h"
 #include "platform/window_registry.h"
+#include "sending/command_dispatch.h"
+#include "sending/send_context.h"
 #include "state/global_variables.h"
 #include "state/settings_record.h"
 
@@ -74,7 +75,6 @@ MotionControlProgrammTest::MotionControlProgrammTest(QWidget* parent) : QMainWin
 }
 
 MotionControlProgrammTest::~MotionControlProgrammTest() {
-    SetSendPorts(nullptr);
     // The socket goes without raising its events.
     engine_->Close();
     // The other windows do not outlive the main window.
@@ -225,6 +225,24 @@ void MotionControlProgrammTest::CreateModules() {
         *Table, RowPosition, PanelReadyFlag,
         [this](const QString& key, bool fromRow) { ShowCommandPanel(key, fromRow); }});
 
+    // The send roads: the panel's Send, the reads, the batch rows, machine
+    // data and the network-settings frames.
+    sendContext_ = std::make_unique<SendContext>(SendContext{
+        *engine_,
+        TreeString,
+        RunBatchInProc,
+        RowPosition,
+        EnableSendButton,
+        bSendFC3,
+        *Panel,
+        *cmbCardNo,
+        *Table->MSFlexGrid1,
+        *TimerSwitchButton,
+        *CurrentValuesButton,
+        [] { return NetworkSettingsBoxes(Forms::Get<NX_K4720B_SetForm>()); },
+        [] { return Forms::Get<ConnectForm>().ServerAddress(); },
+    });
+
     Forms::SetMaker<ConnectForm>([this] { return new ConnectForm(*connection_); });
     Forms::SetMaker<TimeoutForm>(
         [this] { return new TimeoutForm(ConnectionTimeout, MBResponseTimeout); });
@@ -253,26 +271,9 @@ void MotionControlProgrammTest::CreateModules() {
             [] { Forms::Get<ConnectForm>().ConnectDisconnect(); },
             [this] { return ToolbarButton(QStringLiteral("ConnectDisconnect"))->text(); },
             [this] { connection_->ApplyDisconnected(DisconnectReason::DialogDisconnect); },
+            sendContext_.get(),
         });
     });
-
-    // The send module: Send, the reads and the network-settings frames.
-    sendPorts_ = std::make_unique<SendPorts>(SendPorts{
-        *engine_,
-        TreeString,
-        RunBatchInProc,
-        RowPosition,
-        EnableSendButton,
-        bSendFC3,
-        *Panel,
-        *cmbCardNo,
-        *Table->MSFlexGrid1,
-        *TimerSwitchButton,
-        *CurrentValuesButton,
-        [] { return NetworkSettingsBoxes(Forms::Get<NX_K4720B_SetForm>()); },
-        [] { return Forms::Get<ConnectForm>().ServerAddress(); },
-    });
-    SetSendPorts(sendPorts_.get());
 
     // The batch run.
     batchRun_ = std::make_unique<BatchRunPeers>(BatchRunPeers{
@@ -285,8 +286,7 @@ void MotionControlProgrammTest::CreateModules() {
         [this] { poller_->Pause(); },
         [this] { poller_->Resume(); },
         [this](const QString& text) { status_->SetText(6, text); },
-        [this] { return engine_->Connected(); },
-        [](int16_t row) { return DispatchTableRowCommand(row); },
+        *sendContext_,
     });
 }
 
@@ -653,6 +653,10 @@ bool& MotionControlProgrammTest::BatchErrorFlag() {
     return engine_->Exchange().BatchErrorFlag;
 }
 
+const SendContext& MotionControlProgrammTest::Roads() const {
+    return *sendContext_;
+}
+
 // ---- reply_handlers ---------------------------------------------------------------------
 
 void MotionControlProgrammTest::FC16_Response() {
@@ -718,7 +722,7 @@ void MotionControlProgrammTest::mnu_Resume_Click() {
 
 void MotionControlProgrammTest::Send_Button_Click() {
     SendPanelCommand(*CurrentPositionTimer, EnableSendButton, SendBtnflg, RunBatchInProc,
-                     [] { return DispatchPanelCommand(); });
+                     *sendContext_);
 }
 
 void MotionControlProgrammTest::Send_Button_MouseMove() {

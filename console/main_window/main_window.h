@@ -84,7 +84,7 @@ class PanelScrolling;
 struct PanelArea;
 struct PanelTableSync;
 struct RowInitialiserPeers;
-struct SendPorts;
+struct SendContext;
 struct BatchRunPeers;
 
 class MotionControlProgrammTest : public QMainWindow {
@@ -176,6 +176,8 @@ class MotionControlProgrammTest : public QMainWindow {
     QByteArray& FC4ReplyBuffer();
     int16_t& SettingStartAddress();
     bool& BatchErrorFlag();
+    // The send roads: the engine as the sender, with what the roads read.
+    const SendContext& Roads() const;
 
     // -- reply_handlers: the reply buffer of the function code handed to its
     // handler, and the exchange closed --
@@ -458,7 +460,7 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<PanelTableSync> panelSync_;
     std::unique_ptr<CommandTreeClick> treeClick_;
     std::unique_ptr<FirmwareDownload> firmware_;
-    std::unique_ptr<SendPorts> sendPorts_;
+    std::unique_ptr<SendContext> sendContext_;
     std::unique_ptr<RowOperations> rowOperations_;
     std::unique_ptr<RowInitialiserPeers> rowInitialiser_;
     std::unique_ptr<BatchRunPeers> batchRun_;

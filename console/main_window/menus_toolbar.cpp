@@ -10,6 +10,7 @@
 #include "aux_windows/nx_k4720b_set_form.h"
 #include "main_window/connection_state.h"
 #include "platform/window_registry.h"
+#include "sending/command_dispatch.h"
 
 // ---- Toolbar ---------------------------------------------------------------------------
 
@@ -65,6 +66,12 @@ void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool
     EnableSendButton = true;
     SendBtnflg = sendBtnflgBefore;
     ShowNotConnected();
+}
+
+void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool& SendBtnflg,
+                      bool& RunBatchInProc, const SendContext& roads) {
+    SendPanelCommand(CurrentPositionTimer, EnableSendButton, SendBtnflg, RunBatchInProc,
+                     [&roads] { return DispatchPanelCommand(roads); });
 }
 
 void SendButtonFollowsReadyFlag(bool EnableSendButton, QPushButton& Send_Button) {

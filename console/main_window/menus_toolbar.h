@@ -15,7 +15,7 @@
 #include <optional>
 #include <string_view>
 
-#include "encoding/command_dispatch.h"
+#include "sending/send_context.h"
 
 class QAction;
 class QLineEdit;
@@ -92,6 +92,9 @@ void ShowNetworkSettingsByEthernet();
 void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool& SendBtnflg,
                       bool& RunBatchInProc,
                       const std::function<SendResult()>& DispatchPanelCommand);
+// The same with DispatchPanelCommand on the send roads.
+void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool& SendBtnflg,
+                      bool& RunBatchInProc, const SendContext& roads);
 
 // Send_Button_MouseMove: the Send button takes the ready flag.
 void SendButtonFollowsReadyFlag(bool EnableSendButton, QPushButton& Send_Button);

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "../main_window/engine_fixture.h"
-#include "encoding/command_dispatch.h"
+#include "sending/command_dispatch.h"
 
 using namespace engine_test;
 
@@ -494,6 +494,7 @@ TEST_F(EthernetSettings, ALocalAddressThatIsNoDottedIPv4LeavesTheRangeBoxes) {
     Forms::SetMaker<NX_K4720B_SetForm>([&] {
         NetworkSettingsHost host;
         host.LocalAddress = [&] { return local; };
+        host.roads = &w->Roads();
         return new NX_K4720B_SetForm(host);
     });
     struct Case {

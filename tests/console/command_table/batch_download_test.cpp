@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "../encoding/dispatch_fixture.h"
+#include "../sending/dispatch_fixture.h"
 #include "command_table/batch_commands.h"
 #include "scripted_file_dialogs.h"
 

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 
 #include "aux_windows/nx_k4720b_set_form.h"
-#include "encoding/command_dispatch.h"
 #include "engine_fixture.h"
 #include "platform/twips.h"
+#include "sending/command_dispatch.h"
 
 using namespace engine_test;
 

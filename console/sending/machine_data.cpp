@@ -1,4 +1,4 @@
-#include "encoding/machine_data.h"
+#include "sending/machine_data.h"
 
 #include <QByteArray>
 #include <QLineEdit>
@@ -34,18 +34,14 @@ namespace {
 // The bound exports (the header's own declarations are never called).
 namespace Lib = NX_K4720B_Lib;
 
-void ShowMessages(const QStringList& messages) {
-    for (const QString& text : messages) MsgBox(text);
-}
-
 // The address the library connects to, as 8-bit text.
-QByteArray LibraryAddress(const SendPorts& p) {
+QByteArray LibraryAddress(const SendContext& p) {
     return (p.ServerAddress ? p.ServerAddress() : QString()).toLatin1();
 }
 
 // Opens the library's connection and keeps its socket in DeviceSocket; -1
 // when the connection failed (the following calls then send nothing).
-int32_t ConnectLibrary(const SendPorts& p) {
+int32_t ConnectLibrary(const SendContext& p) {
     const QByteArray address = LibraryAddress(p);
     Globals().DeviceSocket = Lib::NXK_Connect(address.constData()).value_or(-1);
     return Globals().DeviceSocket;
@@ -53,7 +49,7 @@ int32_t ConnectLibrary(const SendPorts& p) {
 
 // One read through the library. false, with the message naming what is
 // missing and nothing called, when a function cannot be bound.
-bool ReadThroughLibrary(const SendPorts& p, uint8_t unit, int32_t md) {
+bool ReadThroughLibrary(const SendContext& p, uint8_t unit, int32_t md) {
     if (!(Lib::NXK_Connect.Bind() && Lib::NXK03_READ_MD.Bind() && Lib::NXK_DisConnect.Bind()))
         return false;
     const int32_t socket = ConnectLibrary(p);
@@ -63,7 +59,7 @@ bool ReadThroughLibrary(const SendPorts& p, uint8_t unit, int32_t md) {
 }
 
 // One write through the library; false as for the read.
-bool WriteThroughLibrary(const SendPorts& p, uint8_t unit, int32_t md, float value) {
+bool WriteThroughLibrary(const SendContext& p, uint8_t unit, int32_t md, float value) {
     if (!(Lib::NXK_Connect.Bind() && Lib::NXK_WRITE_MD.Bind() && Lib::NXK_DisConnect.Bind()))
         return false;
     const int32_t socket = ConnectLibrary(p);
@@ -85,7 +81,7 @@ SendReport LibraryCalled(bool called) {
 }
 
 // Carries out a write plan: its messages, then the frame or the library call.
-SendReport CarryOut(const SendPorts& p, const MdWritePlan& plan) {
+SendReport CarryOut(const SendContext& p, const MdWritePlan& plan) {
     switch (plan.road) {
         case MdRoad::Refused:
             ShowMessages(plan.messages);
@@ -94,7 +90,7 @@ SendReport CarryOut(const SendPorts& p, const MdWritePlan& plan) {
             FrameBuild build;
             build.frame = plan.frame;
             build.messages = plan.messages;
-            return SendBuiltFrame(build, FunctionCode::FC16);
+            return SendBuiltFrame(p.sender, build, FunctionCode::FC16);
         }
         case MdRoad::Library:
             ShowMessages(plan.messages);
@@ -109,7 +105,7 @@ QString FieldText(ComboBox& field) {
     return field.text();
 }
 
-SendResult PanelRead(const SendPorts& p) {
+SendResult PanelRead(const SendContext& p) {
     const ParameterPanel& panel = p.Panel;
     const MdReadCall call =
         PlanMachineDataRead(FieldText(*panel.cbo_Write[1]), MdOrigin::Panel, {});
@@ -127,7 +123,7 @@ SendResult PanelRead(const SendPorts& p) {
     return SendResult::Sent;
 }
 
-SendResult PanelWrite(const SendPorts& p) {
+SendResult PanelWrite(const SendContext& p) {
     const ParameterPanel& panel = p.Panel;
     MdWriteTexts texts;
     texts.md = FieldText(*panel.cbo_Write[1]);
@@ -140,19 +136,16 @@ SendResult PanelWrite(const SendPorts& p) {
 
 }  // namespace
 
-SendResult PanelMachineDataCommand(QStringView name) {
-    const SendPorts* p = InstalledSendPorts();
+SendResult PanelMachineDataCommand(const SendContext& p, QStringView name) {
     const CommandEntry* command = FindCommand(name);
-    if (!p || !command) return SendResult::Refused;
-    if (command->path == SendPath::Library) return PanelRead(*p);
-    if (command->path == SendPath::Fc16OrLibrary) return PanelWrite(*p);
+    if (!command) return SendResult::Refused;
+    if (command->path == SendPath::Library) return PanelRead(p);
+    if (command->path == SendPath::Fc16OrLibrary) return PanelWrite(p);
     return SendResult::Refused;
 }
 
-SendReport RowMachineDataCommand(const CommandEntry& command, const TableRowTexts& row) {
-    const SendPorts* p = InstalledSendPorts();
-    if (!p) return {};
-
+SendReport RowMachineDataCommand(const SendContext& p, const CommandEntry& command,
+                                 const TableRowTexts& row) {
     if (command.path == SendPath::Library) {
         MdIntegerValue = 0;
         MdFloatValue = 0;
@@ -160,12 +153,12 @@ SendReport RowMachineDataCommand(const CommandEntry& command, const TableRowText
             PlanMachineDataRead(row.parameter(1), MdOrigin::TableRow, row.cardText());
         ShowMessages(call.messages);
         if (!call.ok) return {RefusedFor(call.refusal)};
-        return LibraryCalled(ReadThroughLibrary(*p, call.unit, call.md));
+        return LibraryCalled(ReadThroughLibrary(p, call.unit, call.md));
     }
     if (command.path == SendPath::Fc16OrLibrary) {
         const MdWriteTexts texts{row.parameter(1), row.parameter(2), row.parameter(3)};
-        return CarryOut(*p, PlanMachineDataWrite(texts, MdOrigin::TableRow, row.cardText(),
-                                                 static_cast<uint16_t>(p->sender.TransactionId())));
+        return CarryOut(p, PlanMachineDataWrite(texts, MdOrigin::TableRow, row.cardText(),
+                                                static_cast<uint16_t>(p.sender.TransactionId())));
     }
     return {};
 }

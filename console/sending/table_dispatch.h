@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "encoding/command_catalogue.h"
-#include "encoding/command_dispatch.h"
 #include "encoding/command_frames.h"
+#include "sending/send_context.h"
 
 class FlexGrid;
 
@@ -60,11 +60,12 @@ TableRowTexts TableRowAt(const FlexGrid& grid, int row);
 //  - READ_MD, and WRITE_MD above MD1023: through the device library
 //    (RowMachineDataCommand), unit id from column 2;
 //  - a name outside the catalogue: "Wrong Command", nothing sent.
-RowOutcome DispatchTableRowCommand(int16_t Row);
+RowOutcome DispatchTableRowCommand(const SendContext& context, int16_t Row);
 
 // The command frame of a table row for command (its code and the catalogue's
 // width codes), sent with FC16_Send, which waits for the reply. A card cell
 // that gives no unit id shows "Wrong Card Number!" and sends nothing
 // (Refused); a parameter text the encoder refuses shows the encoder's
 // messages and sends nothing (ParameterRefused).
-SendReport SendTableRowWriteRequest(const TableRowTexts& row, const CommandEntry& command);
+SendReport SendTableRowWriteRequest(const SendContext& context, const TableRowTexts& row,
+                                    const CommandEntry& command);

@@ -3,7 +3,7 @@
 // value reads, the interrupt-state read, the machine-data seam), the gates
 // that send nothing, a batch run's variable read, and the frames of the
 // network-settings window.
-#include "encoding/command_dispatch.h"
+#include "sending/command_dispatch.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -349,8 +349,8 @@ TEST_F(SendRoads, ReadsWhileDisconnectedBuildNothingAndLeaveEverything) {
     // Only the Send button's answer, no message of the read itself.
     EXPECT_EQ(messages.texts(), QStringList{"Not connected to the NX-K4720B!"});
     messages.shown.clear();
-    EXPECT_EQ(SendReadRequest(u"GET_CV"), SendResult::NotConnected);
-    EXPECT_EQ(SendInputReadRequest(62).result, SendResult::NotConnected);
+    EXPECT_EQ(SendReadRequest(w->Roads(), u"GET_CV"), SendResult::NotConnected);
+    EXPECT_EQ(SendInputReadRequest(w->Roads(), 62).result, SendResult::NotConnected);
     EXPECT_EQ(w->bSendFC3, 0x55);
     EXPECT_FALSE(w->CurrentValuesButton->isEnabled());
     EXPECT_TRUE(messages.shown.empty());
@@ -412,7 +412,7 @@ TEST_F(SendRoads, ABatchRunsVariableReadTakesCommandAndVariableFromTheActiveRow)
     w->RowPosition = 2;
     w->RunBatchInProc = true;
     const int16_t id = w->iTransactionID();
-    EXPECT_EQ(SendReadRequest(u"READ_VAR"), SendResult::Sent);
+    EXPECT_EQ(SendReadRequest(w->Roads(), u"READ_VAR"), SendResult::Sent);
     EXPECT_EQ(Request(1), Id(id) + Hex("00 00 00 06 02 03 01 3A 00 02"));
     EXPECT_EQ(w->iTransactionID(), id + 1);  // a batch run waits for the reply
     w->RunBatchInProc = false;
@@ -426,7 +426,7 @@ TEST_F(SendRoads, IpFilterLockSendsTheFilterBoxesAndItsReplySetsTheStatus) {
     SetBoxes(FilterTo(), {"10", "1", "2", "200"});
     SetForm().lblStatus->setText("?");
     const int16_t id = w->iTransactionID();
-    EXPECT_EQ(SendWriteRequest(u"IP_Filter_Lock"), SendResult::Sent);
+    EXPECT_EQ(SendWriteRequest(w->Roads(), u"IP_Filter_Lock"), SendResult::Sent);
     EXPECT_EQ(Request(1), Id(id) + Hex("00 00 00 0F 01 10 00 14 00 04 08 0A 01 02 03 0A 01 02 C8"));
     // The reply found the start register recorded before the send.
     EXPECT_EQ(SetForm().lblStatus->text(), "Lock");
@@ -459,7 +459,8 @@ TEST_F(SendRoads, SettingsFramesByteForByte) {
         SCOPED_TRACE(std::string(c.name) + (c.write ? " write" : " read"));
         c.arrange();
         const int16_t id = w->iTransactionID();
-        EXPECT_EQ(c.write ? SendWriteRequest(QString(c.name)) : SendReadRequest(QString(c.name)),
+        EXPECT_EQ(c.write ? SendWriteRequest(w->Roads(), QString(c.name))
+                          : SendReadRequest(w->Roads(), QString(c.name)),
                   SendResult::Sent);
         EXPECT_EQ(Request(++n), Id(id) + Hex(c.afterId));
         AwaitReplyHandled(id);
@@ -489,7 +490,7 @@ TEST_F(SendRoads, ABoxThatCannotBeItsByteRefusesTheWholeWrite) {
         w->SettingStartAddress() = 24;
         const QString name =
             QString(c.name).startsWith("filter") ? "IP_Filter_Lock" : "GetConnectSetting";
-        EXPECT_EQ(SendWriteRequest(name), SendResult::Refused);
+        EXPECT_EQ(SendWriteRequest(w->Roads(), name), SendResult::Refused);
         EXPECT_EQ(w->SettingStartAddress(), 24);
     }
     w->SettingStartAddress() = 0;
@@ -499,7 +500,7 @@ TEST_F(SendRoads, ABoxThatCannotBeItsByteRefusesTheWholeWrite) {
 
 TEST_F(SendRoads, IpFilterStateWhileDisconnectedSendsNothingAndKeepsTheStartAddress) {
     w->SettingStartAddress() = 25;
-    EXPECT_EQ(SendReadRequest(u"IP_Filter_State"), SendResult::NotConnected);
+    EXPECT_EQ(SendReadRequest(w->Roads(), u"IP_Filter_State"), SendResult::NotConnected);
     EXPECT_EQ(w->SettingStartAddress(), 25);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(fake.AcceptedConnections(), 0);
@@ -509,7 +510,7 @@ TEST_F(SendRoads, LockWhileDisconnectedLeavesNoSettingsReplyPendingAfterAConnect
     SetBoxes(FilterFrom(), {"10", "1", "2", "3"});
     SetBoxes(FilterTo(), {"10", "1", "2", "200"});
     SetForm().lblStatus->setText("Unlock");
-    EXPECT_EQ(SendWriteRequest(u"IP_Filter_Lock"), SendResult::NotConnected);
+    EXPECT_EQ(SendWriteRequest(w->Roads(), u"IP_Filter_Lock"), SendResult::NotConnected);
     EXPECT_EQ(w->SettingStartAddress(), 0);
 
     Connect();

@@ -2,12 +2,12 @@
 // its command frame, its read or its device-library call, with every cell
 // read from the dispatched row; refused rows show their message and the next
 // row is still sent.
-#include "encoding/table_dispatch.h"
+#include "sending/table_dispatch.h"
 
 #include <bit>
 
 #include "dispatch_fixture.h"
-#include "encoding/machine_data.h"
+#include "sending/machine_data.h"
 
 using namespace dispatch_test;
 
@@ -27,7 +27,7 @@ class TableRows : public DispatchTest {
         Grid().setRowCol(kOtherRow, 1);
     }
     RowDispatch Dispatch(int r) {
-        return DispatchTableRowCommand(static_cast<int16_t>(r)).dispatch;
+        return DispatchTableRowCommand(w->Roads(), static_cast<int16_t>(r)).dispatch;
     }
 };
 
@@ -282,7 +282,7 @@ TEST_F(TableRows, WriteMdAboveAddress1023GoesThroughTheLibraryWithColumnFiveAsAF
         const int accepted = fake.AcceptedConnections();
         const int16_t id = w->iTransactionID();
         SetRow(7, {"WRITE_MD", "2", "1024", "77", "1.5"});
-        EXPECT_EQ(DispatchTableRowCommand(7).dispatch, RowDispatch::Sent);
+        EXPECT_EQ(DispatchTableRowCommand(w->Roads(), 7).dispatch, RowDispatch::Sent);
         const fake::Request request = RequestNo(1);
         // The library's own frame (transaction id 1) on a connection of its
         // own, to the row's card; column 4 is not sent.
@@ -315,7 +315,7 @@ TEST_F(TableRows, ReadMdLeavesTheValueReadInTheModuleVariables) {
         MdIntegerValue = 9;
         MdFloatValue = 9;
         SetRow(8, {"READ_MD", "3", c.md});
-        EXPECT_EQ(DispatchTableRowCommand(8).dispatch, RowDispatch::Sent);
+        EXPECT_EQ(DispatchTableRowCommand(w->Roads(), 8).dispatch, RowDispatch::Sent);
         QByteArray expected = Hex("00 01 00 00 00 06 03 03");
         Put16(expected, c.reg);
         expected += Hex("00 02");

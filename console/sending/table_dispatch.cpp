@@ -1,9 +1,10 @@
-#include "encoding/table_dispatch.h"
+#include "sending/table_dispatch.h"
 
-#include "encoding/machine_data.h"
 #include "encoding/read_requests.h"
 #include "platform/flex_grid.h"
 #include "platform/message_service.h"
+#include "sending/command_dispatch.h"
+#include "sending/machine_data.h"
 
 namespace {
 
@@ -37,10 +38,8 @@ TableRowTexts TableRowAt(const FlexGrid& grid, int row) {
     return texts;
 }
 
-RowOutcome DispatchTableRowCommand(int16_t Row) {
-    const SendPorts* p = InstalledSendPorts();
-    if (!p) return {};
-    const FlexGrid& grid = p->MSFlexGrid1;
+RowOutcome DispatchTableRowCommand(const SendContext& p, int16_t Row) {
+    const FlexGrid& grid = p.MSFlexGrid1;
     if (Row < 1 || Row >= grid.rows()) return {};
     const TableRowTexts row = TableRowAt(grid, Row);
     if (row.commandName().isEmpty()) return {};
@@ -52,22 +51,21 @@ RowOutcome DispatchTableRowCommand(int16_t Row) {
     }
     switch (command->path) {
         case SendPath::Fc16:
-            return Of(SendTableRowWriteRequest(row, *command));
+            return Of(SendTableRowWriteRequest(p, row, *command));
         case SendPath::Fc3Read:
-            return Of(SendRowReadRequest(command->nameText(), row.parameter(1)));
+            return Of(SendRowReadRequest(p, command->nameText(), row.parameter(1)));
         case SendPath::Fc4Read:
-            return Of(SendInputReadRequest(RintStateRegister(row.parameter(1))));
+            return Of(SendInputReadRequest(p, RintStateRegister(row.parameter(1))));
         case SendPath::Library:
         case SendPath::Fc16OrLibrary:
-            return Of(RowMachineDataCommand(*command, row));
+            return Of(RowMachineDataCommand(p, *command, row));
     }
     return {RowDispatch::Skipped};
 }
 
-SendReport SendTableRowWriteRequest(const TableRowTexts& row, const CommandEntry& command) {
-    const SendPorts* p = InstalledSendPorts();
-    if (!p) return {};
+SendReport SendTableRowWriteRequest(const SendContext& p, const TableRowTexts& row,
+                                    const CommandEntry& command) {
     const FrameBuild build =
-        BuildRowCommandFrame(command, row, static_cast<uint16_t>(p->sender.TransactionId()));
-    return SendBuiltFrame(build, FunctionCode::FC16);
+        BuildRowCommandFrame(command, row, static_cast<uint16_t>(p.sender.TransactionId()));
+    return SendBuiltFrame(p.sender, build, FunctionCode::FC16);
 }

@@ -1,28 +1,14 @@
-// The send module: the roads by which a command, a read or a settings frame
-// leaves the console. It reads the controls it needs through SendPorts (set
-// up by the main window), builds the frame with the pure builders of this
-// folder, shows the builder's messages in order, and hands the frame to the
-// main window's sender of its function code.
-//
-// The transaction id a frame carries is the one the main window holds when
-// the frame is handed to the sender: a reply handled while a message box is
-// open advances it, so the id is written after the last box has closed.
+// The panel's road and the request roads: the roads by which a command, a
+// read or a settings frame leaves the console. Each reads the controls it
+// needs through the SendContext it is given, builds the frame with the pure
+// builders of encoding/, shows the builder's messages in order, and hands
+// the frame to the context's sender.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
 #include <QStringView>
 #include <cstdint>
-#include <functional>
 
-#include "encoding/frame_buffer.h"
-#include "encoding/settings_frames.h"
-#include "sending/frame_sender.h"
-
-class ComboBox;
-class FlexGrid;
-class ParameterPanel;
-class QPushButton;
+#include "sending/send_context.h"
 
 // The settings requests tell the sender the start register of their frame
 // (SettingStartAddress: 20 for the IP-filter lock write or the IP-filter
@@ -30,61 +16,6 @@ class QPushButton;
 // write) only when they hand the frame to it on a connected socket, before
 // the hand-over; the reply handlers read it to know which boxes of the
 // network-settings window a reply fills, and set it back to 0.
-
-// What the send module reads and writes of the main window.
-struct SendPorts {
-    // The engine: every frame goes to it, stamped with its transaction id.
-    FrameSender& sender;
-    // Variables.
-    const QString& TreeString;
-    const bool& RunBatchInProc;
-    const int16_t& RowPosition;
-    bool& EnableSendButton;
-    uint8_t& bSendFC3;
-    // Controls: the parameter panel (card combo and parameter combos), the
-    // position frame's card combo (the unit id of every read), the command
-    // table (a batch run's read takes its texts from the row RowPosition),
-    // the polling switch and the "Current Values" button.
-    const ParameterPanel& Panel;
-    const ComboBox& cmbCardNo;
-    const FlexGrid& MSFlexGrid1;
-    const QPushButton& TimerSwitchButton;
-    QPushButton& CurrentValuesButton;
-    // The texts of the network-settings window's octet boxes (the window is
-    // loaded, not shown, when it is not loaded yet).
-    std::function<NetworkSettingsTexts()> SettingsBoxes;
-    // The text of the connect dialog's ServeripText, the address the device
-    // library connects to (the dialog is loaded, not shown, when it is not
-    // loaded yet).
-    std::function<QString()> ServerAddress;
-};
-
-// Installs the ports the send functions use (the main window, once its
-// controls exist); nullptr removes them. Without ports every send function
-// does nothing and reports Refused.
-void SetSendPorts(const SendPorts* ports);
-// The ports installed, or nullptr (for the other send roads of this folder:
-// command-table rows, machine data).
-const SendPorts* InstalledSendPorts();
-
-// The outcome of a send function.
-enum class SendResult {
-    Sent,          // the frame was handed to its sender on a connected socket
-    NotConnected,  // the socket is not connected: nothing was sent
-    Refused,       // no frame could be built (its message, if any, was shown): nothing was sent
-    // A parameter text was refused (FrameRefusal::WrongParameter) after its
-    // message(s): nothing was sent. A batch run stops at such a row.
-    ParameterRefused,
-};
-
-// A send's result and, for a frame handed to the sender, how its exchange
-// ended.
-struct SendReport {
-    SendResult result = SendResult::Refused;
-    // Sent only: the sender's outcome (Answered for a device-library call,
-    // which has no reply of its own).
-    SendOutcome reply = SendOutcome::NotConnected;
-};
 
 // Sends the command whose parameter panel is shown (TreeString) on the road
 // the catalogue gives its name: a command frame of the panel (SendWriteRequest
@@ -98,7 +29,7 @@ struct SendReport {
 // and the operator may correct the panel and send again. The result is the
 // road's: Refused for "Wrong Command", NotConnected when the road needs the
 // socket and it is not connected (the device library's roads never do).
-SendResult DispatchPanelCommand();
+SendResult DispatchPanelCommand(const SendContext& context);
 
 // The function-code-16 frame of a name:
 //  - "IP_Filter_Lock", "IP_Filter_UnLock", "GetConnectSetting" (compared
@@ -113,7 +44,7 @@ SendResult DispatchPanelCommand();
 //    card number that is no unit id 0 to 255. A parameter the encoder refuses
 //    shows its message and nothing is sent (ParameterRefused).
 // FC16_Send waits for the reply.
-SendResult SendWriteRequest(QStringView name);
+SendResult SendWriteRequest(const SendContext& context, QStringView name);
 
 // The function-code-3 read of a name, only while connected (otherwise nothing
 // is built, sent or shown):
@@ -131,7 +62,7 @@ SendResult SendWriteRequest(QStringView name);
 // Any other name is refused silently. After a read has been handed on (except
 // a batch run's variable read) "Current Values" is enabled while polling is
 // off (the switch reads "Enable").
-SendResult SendReadRequest(QStringView name);
+SendResult SendReadRequest(const SendContext& context, QStringView name);
 
 // The function-code-3 read of a command-table row, only while connected:
 // command is the row's command name (GET_CV, GET_CA, READ_bVAR, READ_VAR),
@@ -139,16 +70,10 @@ SendResult SendReadRequest(QStringView name);
 // Messages, refusals and bSendFC3 as for SendReadRequest in a batch run; a
 // variable read leaves "Current Values" alone. FC3_Send waits for the reply
 // while RunBatchInProc is set.
-SendReport SendRowReadRequest(QStringView command, QStringView parameter);
+SendReport SendRowReadRequest(const SendContext& context, QStringView command,
+                              QStringView parameter);
 
 // The function-code-4 read of one input register, only while connected; unit
 // id from cmbCardNo. FC4_Send waits for the reply; then "Current Values" is
 // enabled while polling is off.
-SendReport SendInputReadRequest(uint16_t inputRegister);
-
-// For the other roads that build their own frame (a command-table row, a
-// machine-data write): shows the build's messages in order, and when it is
-// ok and the socket is connected writes the current transaction id into the
-// frame and hands it to the sender. A build refused for a parameter text
-// (WrongParameter) gives ParameterRefused.
-SendReport SendBuiltFrame(const FrameBuild& build, FunctionCode code);
+SendReport SendInputReadRequest(const SendContext& context, uint16_t inputRegister);

@@ -2,13 +2,13 @@
 // writes above MD1023, reach it through the device library on a connection
 // of its own to unit 1, whether or not the console's socket is connected;
 // writes up to MD1023 are command frames on the console's socket.
-#include "encoding/machine_data.h"
+#include "sending/machine_data.h"
 
 #include <QCoreApplication>
 #include <bit>
 
 #include "dispatch_fixture.h"
-#include "encoding/table_dispatch.h"
+#include "sending/table_dispatch.h"
 #include "state/global_variables.h"
 
 using namespace dispatch_test;
@@ -233,12 +233,12 @@ TEST_F(PanelMachineData, TheLibraryCallsDeliverNoEventsWhileTheyRun) {
         {"row READ_MD",
          [this] {
              SetRow(1, {"READ_MD", "1", "5"});
-             EXPECT_EQ(DispatchTableRowCommand(1).dispatch, RowDispatch::Sent);
+             EXPECT_EQ(DispatchTableRowCommand(w->Roads(), 1).dispatch, RowDispatch::Sent);
          }},
         {"row WRITE_MD",
          [this] {
              SetRow(1, {"WRITE_MD", "1", "1500", "0", "1.5"});
-             EXPECT_EQ(DispatchTableRowCommand(1).dispatch, RowDispatch::Sent);
+             EXPECT_EQ(DispatchTableRowCommand(w->Roads(), 1).dispatch, RowDispatch::Sent);
          }},
     };
     std::size_t n = 0;
