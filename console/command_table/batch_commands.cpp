@@ -86,10 +86,7 @@ class RunScope {
 
     // A run that ends before its last row: synchronous sending is over, so
     // the position display shows replies again.
-    void EndEarly() {
-        p_.RunBatchInProc = false;
-        p_.BatchEndPending = false;
-    }
+    void EndEarly() { p_.batch.Clear(); }
 
   private:
     const BatchRunPeers& p_;
@@ -228,7 +225,7 @@ void DownLoadMacroTable(const BatchRunPeers& p) {
         }
     }
 
-    p.BatchEndPending = true;
+    p.batch.LastRowSent();
     rowPosition = 1;
     table.HighlightActiveRow();
     if (p.roads.sender.Connected() && !check.message && !refused) p.showRunStatus(kBatchSentText);

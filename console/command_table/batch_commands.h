@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "command_table/batch_file.h"
+#include "command_table/batch_mode.h"
 #include "sending/table_dispatch.h"
 
 class CommandTable;
@@ -53,8 +54,8 @@ struct BatchRunPeers {
     // The grid, RowPosition (the run's row counter), the highlight and
     // RunInProgress.
     CommandTable& table;
-    bool& RunBatchInProc;
-    bool& BatchEndPending;
+    // RunBatchInProc and BatchEndPending.
+    BatchMode& batch;
     // The operator's Abort is in force (cleared only by Resume).
     const bool& AbortFlag;
     // Panel edits reach the table only while it is set; cleared for the run.

@@ -15,6 +15,7 @@
 #include "aux_windows/table_mp_func_line_form.h"
 #include "aux_windows/update_firmware_form.h"
 #include "command_table/batch_commands.h"
+#include "command_table/batch_mode.h"
 #include "command_table/cell_editor.h"
 #include "command_table/combo_events.h"
 #include "command_table/key_filters.h"
@@ -99,6 +100,7 @@ void MotionControlProgrammTest::CreateModules() {
         *Panel->Send_Button, *mnu_SendCommand, *LP_To_ZERO_Button, *EP_To_ZERO_Button,
         *CurrentValuesButton, *TimerSwitchButton, EnableSendButton);
     toolbar_ = std::make_unique<ToolbarDispatch>();
+    batchMode_ = std::make_unique<BatchMode>(RunBatchInProc, BatchEndPending);
     frameLogs_ = std::make_unique<FrameLogs>(*FC16_RequestFlexGrid, *FC16_ResponseFlexGrid,
                                              *FC3_RequestFlexGrid, *FC3_ResponseFlexGrid);
     replies_ = std::make_unique<ReplyHandlers>(ReplyContext{
@@ -107,8 +109,7 @@ void MotionControlProgrammTest::CreateModules() {
         AbortFlag,
         PollingFlag,
         Table->RunInProgress,
-        BatchEndPending,
-        RunBatchInProc,
+        *batchMode_,
         SendBtnflg,
         TreeString,
         RowPosition,
@@ -278,8 +279,7 @@ void MotionControlProgrammTest::CreateModules() {
     // The batch run.
     batchRun_ = std::make_unique<BatchRunPeers>(BatchRunPeers{
         *Table,
-        RunBatchInProc,
-        BatchEndPending,
+        *batchMode_,
         AbortFlag,
         UpdateFlexGrid,
         *Panel->cmdAddToList,
@@ -461,8 +461,7 @@ void MotionControlProgrammTest::Form_Load() {
     BackColorFlag = false;
     BackkColorTimer->stop();
     ClickFlexFlag = false;
-    RunBatchInProc = false;
-    BatchEndPending = false;
+    batchMode_->Clear();
 
     // Firmware download and device-library socket cleared.
     GlobalVariables& g = Globals();
@@ -721,7 +720,7 @@ void MotionControlProgrammTest::mnu_Resume_Click() {
 }
 
 void MotionControlProgrammTest::Send_Button_Click() {
-    SendPanelCommand(*CurrentPositionTimer, EnableSendButton, SendBtnflg, RunBatchInProc,
+    SendPanelCommand(*CurrentPositionTimer, EnableSendButton, SendBtnflg, *batchMode_,
                      *sendContext_);
 }
 
@@ -740,7 +739,7 @@ void MotionControlProgrammTest::mnu_Graph_Click() {
 }
 
 void MotionControlProgrammTest::mnu_RunBatch_Click() {
-    RunBatch(Table->RunInProgress, engine_->Connected(), RunBatchInProc, BatchEndPending,
+    RunBatch(Table->RunInProgress, engine_->Connected(), *batchMode_,
              [this] { DownLoadMacroTable(); });
 }
 

@@ -67,6 +67,7 @@
 #include "platform/picture_box.h"
 #include "platform/tab_container.h"
 
+class BatchMode;
 class CommandButtonLock;
 class CommandTreeClick;
 class ConnectionState;
@@ -449,6 +450,7 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<StatusPanels> status_;
     std::unique_ptr<CommandButtonLock> commandButtons_;
     std::unique_ptr<ToolbarDispatch> toolbar_;
+    std::unique_ptr<BatchMode> batchMode_;
     std::unique_ptr<PositionPoller> poller_;
     std::unique_ptr<EmergencyStop> emergencyStop_;
     std::unique_ptr<FrameLogs> frameLogs_;

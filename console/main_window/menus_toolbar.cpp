@@ -55,13 +55,12 @@ void ShowNetworkSettingsByEthernet() {
 // ---- Send ------------------------------------------------------------------------------
 
 void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool& SendBtnflg,
-                      bool& RunBatchInProc,
-                      const std::function<SendResult()>& DispatchPanelCommand) {
+                      BatchMode& batch, const std::function<SendResult()>& DispatchPanelCommand) {
     CurrentPositionTimer.stop();
     const bool sendBtnflgBefore = SendBtnflg;
     EnableSendButton = false;
     SendBtnflg = true;
-    RunBatchInProc = false;
+    batch.PanelSend();
     if (DispatchPanelCommand() != SendResult::NotConnected) return;
     EnableSendButton = true;
     SendBtnflg = sendBtnflgBefore;
@@ -69,8 +68,8 @@ void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool
 }
 
 void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool& SendBtnflg,
-                      bool& RunBatchInProc, const SendContext& roads) {
-    SendPanelCommand(CurrentPositionTimer, EnableSendButton, SendBtnflg, RunBatchInProc,
+                      BatchMode& batch, const SendContext& roads) {
+    SendPanelCommand(CurrentPositionTimer, EnableSendButton, SendBtnflg, batch,
                      [&roads] { return DispatchPanelCommand(roads); });
 }
 
@@ -97,15 +96,14 @@ void ShowGraphWithFastPolling(const std::function<void()>& showGraph, bool conne
     }
 }
 
-void RunBatch(bool runInProgress, bool connected, bool& RunBatchInProc, bool& BatchEndPending,
+void RunBatch(bool runInProgress, bool connected, BatchMode& batch,
               const std::function<void()>& DownLoadMacroTable) {
     if (runInProgress || !DownLoadMacroTable) return;
     if (!connected) {
         ShowNotConnected();
         return;
     }
-    RunBatchInProc = true;
-    BatchEndPending = false;
+    batch.Start();
     DownLoadMacroTable();
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string_view>
 
+#include "command_table/batch_mode.h"
 #include "sending/send_context.h"
 
 class QAction;
@@ -90,11 +91,10 @@ void ShowNetworkSettingsByEthernet();
 // nothing: ShowNotConnected, the send buttons ready again and SendBtnflg as
 // it was, since no reply will come.
 void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool& SendBtnflg,
-                      bool& RunBatchInProc,
-                      const std::function<SendResult()>& DispatchPanelCommand);
+                      BatchMode& batch, const std::function<SendResult()>& DispatchPanelCommand);
 // The same with DispatchPanelCommand on the send roads.
 void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool& SendBtnflg,
-                      bool& RunBatchInProc, const SendContext& roads);
+                      BatchMode& batch, const SendContext& roads);
 
 // Send_Button_MouseMove: the Send button takes the ready flag.
 void SendButtonFollowsReadyFlag(bool EnableSendButton, QPushButton& Send_Button);
@@ -117,7 +117,7 @@ void ShowGraphWithFastPolling(const std::function<void()>& showGraph, bool conne
 // while a run is in progress (runInProgress), or an empty DownLoadMacroTable
 // (no batch run yet), sets nothing and runs nothing. While the socket is not
 // connected only ShowNotConnected.
-void RunBatch(bool runInProgress, bool connected, bool& RunBatchInProc, bool& BatchEndPending,
+void RunBatch(bool runInProgress, bool connected, BatchMode& batch,
               const std::function<void()>& DownLoadMacroTable);
 
 // "E&xit" and the toolbar's "Exit  ": closes the socket, then the window,

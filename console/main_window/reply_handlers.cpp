@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "command_table/batch_mode.h"
 #include "main_window/modbus_frame.h"
 #include "main_window/status_bar.h"
 #include "platform/combo_box.h"
@@ -371,7 +372,7 @@ ReplySituation SituationOf(const ReplyContext& c, const HandedReply& reply) {
     s.unansweredInRun = reply.wait == modbus::ReplyWait::Unanswered && c.BatchRunInProgress;
     s.abort = c.AbortFlag;
     s.settingStartAddress = reply.SettingStartAddress;
-    s.batchRun = c.RunBatchInProc;
+    s.batchRun = c.batch.RunBatchInProc();
     s.sendButton = c.SendBtnflg;
     s.treeString = c.TreeString;
     s.panelParameter = c.cbo_1_Read.text();
@@ -408,10 +409,7 @@ void Apply(ReplyContext& c, FlexGrid* log, int r, const HandedReply& handed,
     if (out.readBack == ReadBackValue::Signed32) c.txt_1_Write.setText(out.readBackText);
     if (out.message) MsgBox(*out.message);
     if (out.displayCurrentValues && c.DisplayCurrentValues) c.DisplayCurrentValues(reply);
-    if (out.batchEnd && c.BatchEndPending) {
-        c.BatchEndPending = false;
-        c.RunBatchInProc = false;
-    }
+    if (out.batchEnd) c.batch.ReadReplyHandled();
 }
 
 // The closing steps after every reply: the row kept in view, the position

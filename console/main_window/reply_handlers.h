@@ -32,6 +32,7 @@
 #include "main_window/frame_logs.h"
 #include "main_window/modbus_frame.h"
 
+class BatchMode;
 class CommandButtonLock;
 class ComboBox;
 class FlexGrid;
@@ -176,8 +177,8 @@ struct ReplyContext {
     const bool& PollingFlag;
     // A batch run is sending the table (CommandTable::RunInProgress).
     const bool& BatchRunInProgress;
-    bool& BatchEndPending;
-    bool& RunBatchInProc;
+    // RunBatchInProc, and the batch end a read reply brings.
+    BatchMode& batch;
     // What decides whether a read value is shown.
     const bool& SendBtnflg;
     const QString& TreeString;

@@ -45,8 +45,10 @@ TEST(SendPanelCommand, StopsThePollMarksTheSendInteractiveThenDispatchesOnce) {
     bool EnableSendButton = true;
     bool SendBtnflg = false;
     bool RunBatchInProc = true;
+    bool BatchEndPending = false;
+    BatchMode batch(RunBatchInProc, BatchEndPending);
     int dispatched = 0;
-    SendPanelCommand(CurrentPositionTimer, EnableSendButton, SendBtnflg, RunBatchInProc, [&] {
+    SendPanelCommand(CurrentPositionTimer, EnableSendButton, SendBtnflg, batch, [&] {
         ++dispatched;
         // Everything is set before the command goes out.
         EXPECT_FALSE(CurrentPositionTimer.isActive());
@@ -77,7 +79,9 @@ TEST(SendPanelCommand, ARoadThatFoundNoConnectionSaysSoAndLeavesTheSendReady) {
         bool EnableSendButton = true;
         bool SendBtnflg = false;
         bool RunBatchInProc = false;
-        SendPanelCommand(CurrentPositionTimer, EnableSendButton, SendBtnflg, RunBatchInProc,
+        bool BatchEndPending = false;
+        BatchMode batch(RunBatchInProc, BatchEndPending);
+        SendPanelCommand(CurrentPositionTimer, EnableSendButton, SendBtnflg, batch,
                          [&] { return c.result; });
         EXPECT_EQ(messages.texts(), c.shown);
         EXPECT_EQ(EnableSendButton, c.enableSendButton);
@@ -131,8 +135,9 @@ TEST(GraphMenu, StartsPollingAt50MsOnlyWhenConnectedWithPollingOffAndTheSwitchEn
 TEST(RunBatchEntries, SetSynchronousSendingBeforeTheRunAndNothingWithoutOne) {
     bool RunBatchInProc = false;
     bool BatchEndPending = true;
+    BatchMode batch(RunBatchInProc, BatchEndPending);
     int runs = 0;
-    RunBatch(false, true, RunBatchInProc, BatchEndPending, [&] {
+    RunBatch(false, true, batch, [&] {
         ++runs;
         EXPECT_TRUE(RunBatchInProc);
         EXPECT_FALSE(BatchEndPending);
@@ -141,12 +146,12 @@ TEST(RunBatchEntries, SetSynchronousSendingBeforeTheRunAndNothingWithoutOne) {
 
     RunBatchInProc = false;
     BatchEndPending = true;
-    RunBatch(false, true, RunBatchInProc, BatchEndPending, {});
+    RunBatch(false, true, batch, {});
     EXPECT_FALSE(RunBatchInProc);
     EXPECT_TRUE(BatchEndPending);
 
     // A second start while a run is in progress.
-    RunBatch(true, true, RunBatchInProc, BatchEndPending, [&] { ++runs; });
+    RunBatch(true, true, batch, [&] { ++runs; });
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(RunBatchInProc);
     EXPECT_TRUE(BatchEndPending);
@@ -156,8 +161,9 @@ TEST(RunBatchEntries, WhileNotConnectedTheOperatorIsToldAndNothingRuns) {
     ScriptedMessages messages;
     bool RunBatchInProc = false;
     bool BatchEndPending = true;
+    BatchMode batch(RunBatchInProc, BatchEndPending);
     int runs = 0;
-    RunBatch(false, false, RunBatchInProc, BatchEndPending, [&] { ++runs; });
+    RunBatch(false, false, batch, [&] { ++runs; });
     EXPECT_EQ(runs, 0);
     EXPECT_FALSE(RunBatchInProc);
     EXPECT_TRUE(BatchEndPending);
@@ -168,7 +174,7 @@ TEST(RunBatchEntries, WhileNotConnectedTheOperatorIsToldAndNothingRuns) {
     EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Ok);
 
     // A run in progress: the second start stays silent.
-    RunBatch(true, false, RunBatchInProc, BatchEndPending, [&] { ++runs; });
+    RunBatch(true, false, batch, [&] { ++runs; });
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(runs, 0);
 }
