@@ -108,17 +108,12 @@ void MotionControlProgrammTest::CreateModules() {
         *FC3_ResponseFlexGrid,
         AbortFlag,
         PollingFlag,
-        Table->RunInProgress,
         *batchMode_,
         SendBtnflg,
         TreeString,
-        RowPosition,
-        *Table->MSFlexGrid1,
-        *Panel->cbo_Read[1],
-        *Panel->CardNo_ComboBox,
+        *Table,
+        *Panel,
         *chkGetVelocity,
-        *Panel->txt_1_Read,
-        *Panel->txt_1_Write,
         SettingsWindowPort{
             [](const QString& status) { Forms::Get<NX_K4720B_SetForm>().ShowFilterStatus(status); },
             [](const Octets& from, const Octets& to) {
@@ -254,10 +249,7 @@ void MotionControlProgrammTest::CreateModules() {
     firmware_ = std::make_unique<FirmwareDownload>(
         FirmwareHost{*MSComm1, *tmrUpdtFirmware1, *tmrUpdtFirmware2, *mnu_ByComNetwork,
                      [this](int32_t ms) { return TimeDelay(ms); }});
-    Forms::SetMaker<GetNetByComForm>([this] {
-        return new GetNetByComForm(*MSComm1,
-                                   [this] { return Winsock1State() == kSocketConnected; });
-    });
+    Forms::SetMaker<GetNetByComForm>([this] { return new GetNetByComForm(*MSComm1, *engine_); });
     Forms::SetMaker<UpdateFirmwareForm>([this] { return new UpdateFirmwareForm(*firmware_); });
 
     // The network-settings window over Ethernet.

@@ -8,29 +8,38 @@
 // procedures share, the Form_* lifecycle and one-line forwarders under the
 // procedures' names. The behaviour lives in modules that get narrow
 // references from the shell (never the shell itself):
-//   modbus_engine     the socket Winsock1, the reply framer, the senders and
-//                     their wait, data arrival, the response-time display
+//   modbus_engine     the socket Winsock1, the reply framer, the one sender
+//                     (the FrameSender of every road) and its wait, data
+//                     arrival, the response-time display; it owns the
+//                     exchange (transaction ids, log counters, SendTick, reply
+//                     buffers, the pending settings frame), which the shell
+//                     shows through forwarders under the variables' names
 //   connection_state  the connected and disconnected state, connecting
-//   reply_handlers    FC16_Response, FC3_Response, FC4_Response: response
-//                     logs, exception messages, read-back, settings replies
+//   reply_handlers    FC16_Response, FC3_Response, FC4_Response: each reply
+//                     handed over as an argument; response logs, exception
+//                     messages, read-back, settings replies
 //   frame_logs        the four frame logs: request rows, row texts
 //   position_poller   polling, the position display, zeroing
 //   emergency_stop    the stop button and its blink
+//   status_bar        the status panels and the command-button lock
 //   panels/           the parameter panel: dispatcher, build, scrolling
 //   panel_table_sync  panel combo edits into the command table's row
 //   key_filters       the combos' key filters and completion
 //   combo_events      the in-grid editors' and panel combos' events
-//   menus_toolbar     status bar, command-button lock, toolbar table, menus,
-//                     Send, exit
+//   menus_toolbar     toolbar table, menus, Send, exit
 //   command_tree      the group combo, the command tree and its node click
 //   firmware_download the firmware download and its progress timers
-//   command_dispatch  the send module: Send, reads, network-settings frames
-//   table_dispatch    a command-table row sent as its frame, read or library call
-//   machine_data      READ_MD and WRITE_MD through the device library
+//   sending/          the send roads on a SendContext (the engine as sender,
+//                     what the roads read): command_dispatch (the panel's
+//                     Send, reads, network-settings frames), table_dispatch
+//                     (a command-table row sent as its frame, read or
+//                     library call), machine_data (READ_MD and WRITE_MD
+//                     through the device library)
 //   command_table/    the command table's row helpers (CommandTable) and its
 //                     row operations and pointer handling (RowOperations)
 //   row_initialiser   a command name entered in a row lays the row out
 //   batch_commands    batch files (open, save) and the batch run
+//   batch_mode        the one writer of RunBatchInProc and BatchEndPending
 // A new feature adds its module, creates it in CreateModules() and adds its
 // forwarders here.
 //

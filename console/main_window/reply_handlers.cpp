@@ -6,8 +6,10 @@
 #include <QTimer>
 
 #include "command_table/batch_mode.h"
+#include "command_table/command_table.h"
 #include "main_window/modbus_frame.h"
 #include "main_window/status_bar.h"
+#include "panels/parameter_panel.h"
 #include "platform/combo_box.h"
 #include "platform/flex_grid.h"
 #include "platform/latin1_text.h"
@@ -369,17 +371,19 @@ namespace {
 
 ReplySituation SituationOf(const ReplyContext& c, const HandedReply& reply) {
     ReplySituation s;
-    s.unansweredInRun = reply.wait == modbus::ReplyWait::Unanswered && c.BatchRunInProgress;
+    s.unansweredInRun = reply.wait == modbus::ReplyWait::Unanswered && c.table.RunInProgress;
     s.abort = c.AbortFlag;
     s.settingStartAddress = reply.SettingStartAddress;
     s.batchRun = c.batch.RunBatchInProc();
     s.sendButton = c.SendBtnflg;
     s.treeString = c.TreeString;
-    s.panelParameter = c.cbo_1_Read.text();
-    s.panelCard = c.CardNo_ComboBox.text();
-    s.rowCommand = c.MSFlexGrid1.textMatrix(c.RowPosition, 1);
-    s.rowCard = c.MSFlexGrid1.textMatrix(c.RowPosition, 2);
-    s.rowParameter = c.MSFlexGrid1.textMatrix(c.RowPosition, 3);
+    s.panelParameter = c.Panel.cbo_Read[1]->text();
+    s.panelCard = c.Panel.CardNo_ComboBox->text();
+    const FlexGrid& grid = *c.table.MSFlexGrid1;
+    const int16_t row = c.table.RowPosition();
+    s.rowCommand = grid.textMatrix(row, 1);
+    s.rowCard = grid.textMatrix(row, 2);
+    s.rowParameter = grid.textMatrix(row, 3);
     s.getVelocity = c.chkGetVelocity.isChecked();
     return s;
 }
@@ -405,8 +409,8 @@ void Apply(ReplyContext& c, FlexGrid* log, int r, const HandedReply& handed,
         window.ShowNetworkSettings(n[0], n[1], n[2]);
     }
     if (out.clearSetting) handed.SettingStartAddress = 0;
-    if (out.readBack == ReadBackValue::LowByte) c.txt_1_Read.setText(out.readBackText);
-    if (out.readBack == ReadBackValue::Signed32) c.txt_1_Write.setText(out.readBackText);
+    if (out.readBack == ReadBackValue::LowByte) c.Panel.txt_1_Read->setText(out.readBackText);
+    if (out.readBack == ReadBackValue::Signed32) c.Panel.txt_1_Write->setText(out.readBackText);
     if (out.message) MsgBox(*out.message);
     if (out.displayCurrentValues && c.DisplayCurrentValues) c.DisplayCurrentValues(reply);
     if (out.batchEnd) c.batch.ReadReplyHandled();

@@ -34,10 +34,10 @@
 
 class BatchMode;
 class CommandButtonLock;
-class ComboBox;
+class CommandTable;
 class FlexGrid;
+class ParameterPanel;
 class QCheckBox;
-class QLineEdit;
 class QTimer;
 
 // ---- Tables --------------------------------------------------------------------------
@@ -172,24 +172,20 @@ struct ReplyContext {
     // The response logs.
     FlexGrid& FC16_ResponseFlexGrid;
     FlexGrid& FC3_ResponseFlexGrid;
-    // The exchange and the batch run.
     const bool& AbortFlag;
     const bool& PollingFlag;
-    // A batch run is sending the table (CommandTable::RunInProgress).
-    const bool& BatchRunInProgress;
     // RunBatchInProc, and the batch end a read reply brings.
     BatchMode& batch;
-    // What decides whether a read value is shown.
+    // What decides whether a read value is shown: SendBtnflg, TreeString,
+    // the command table (the row RowPosition, and RunInProgress: a batch
+    // run is sending it), the panel (cbo_1_Read, CardNo_ComboBox) and
+    // chkGetVelocity.
     const bool& SendBtnflg;
     const QString& TreeString;
-    const int16_t& RowPosition;
-    const FlexGrid& MSFlexGrid1;
-    const ComboBox& cbo_1_Read;
-    const ComboBox& CardNo_ComboBox;
+    const CommandTable& table;
+    // The panel's read-back boxes txt_1_Read and txt_1_Write are written.
+    const ParameterPanel& Panel;
     const QCheckBox& chkGetVelocity;
-    // Where values go.
-    QLineEdit& txt_1_Read;
-    QLineEdit& txt_1_Write;
     SettingsWindowPort settingsWindow;
     std::function<void(const QByteArray& bCurrentValues)> DisplayCurrentValues;
     // Closing the exchange.
