@@ -70,7 +70,8 @@ class ModbusEngine : public QObject, public FrameSender {
         // Start register of the pending network-settings or IP-filter frame
         // (20, 24 or 25); 0 when no settings reply is pending.
         int16_t SettingStartAddress = 0;
-        // Set by every exception reply, cleared at load.
+        // Set by every exception reply, cleared at load. Only the shell's
+        // forwarder shows it: a batch run reads its row's outcome instead.
         bool BatchErrorFlag = false;
     };
 
