@@ -209,9 +209,9 @@ class ConsoleSession {
     // Sends one function-code-16 request through the engine and waits for
     // its reply to be handled; false when no reply was handled.
     bool SendFc16(const QByteArray& frame) {
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         w->FC16_Send(frame);
-        return w->iTransactionID != id;
+        return w->iTransactionID() != id;
     }
 
     // Empties the two function-code-16 logs: the header row and one empty
@@ -219,7 +219,7 @@ class ConsoleSession {
     void EmptyFc16Logs() {
         w->FC16_RequestFlexGrid->setRows(2);
         w->FC16_ResponseFlexGrid->setRows(2);
-        w->lCounterFC16 = 0;
+        w->lCounterFC16() = 0;
     }
 
     ScriptedMessages messages;

@@ -45,7 +45,7 @@ void PanelSend(benchmark::State& state) {
     w.SSTab1->setCurrentWidget(w.FC16_RequestFlexGrid->parentWidget());
     s.session.EmptyFc16Logs();
     for (int i = 0; i < logged; ++i) {
-        if (!s.session.SendFc16(bench::SetVFrame(w.iTransactionID))) {
+        if (!s.session.SendFc16(bench::SetVFrame(w.iTransactionID()))) {
             state.SkipWithError("a reply was not handled while filling the logs");
             return;
         }
@@ -70,13 +70,13 @@ void PanelSend(benchmark::State& state) {
             ProcessPendingEvents();
             state.ResumeTiming();
         }
-        const int16_t id = w.iTransactionID;
+        const int16_t id = w.iTransactionID();
         const double start = bench::Now();
         w.Send_Button_Click();
         ProcessPendingEvents();
         sendSeconds += bench::Now() - start;
         ++sends;
-        if (w.iTransactionID == id) {
+        if (w.iTransactionID() == id) {
             state.SkipWithError("the Send's reply was not handled");
             break;
         }

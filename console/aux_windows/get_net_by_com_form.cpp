@@ -12,6 +12,7 @@
 #include "aux_windows/help_for_get_net_by_com_form.h"
 #include "aux_windows/serial_console.h"
 #include "platform/message_service.h"
+#include "sending/frame_sender.h"
 
 namespace {
 
@@ -43,8 +44,7 @@ const QString kWrongValues = QStringLiteral("Wrong Setting Values!");
 
 }  // namespace
 
-GetNetByComForm::GetNetByComForm(MSComm& port, std::function<bool()> tcpConnected)
-    : port_(port), tcpConnected_(std::move(tcpConnected)) {
+GetNetByComForm::GetNetByComForm(MSComm& port, const FrameSender& tcp) : port_(port), tcp_(tcp) {
     setObjectName(QStringLiteral("GetNetByComForm"));
     setWindowTitle(QStringLiteral("Network Setting By COM Port"));
     resize(520, 420);
@@ -251,7 +251,7 @@ std::optional<NetSettingBytes> GetNetByComForm::Exchange(const QString& command,
 
 bool GetNetByComForm::ReportNotFound() {
     const QPointer<GetNetByComForm> self(this);
-    if (tcpConnected_()) {
+    if (tcp_.Connected()) {
         MsgBox(QStringLiteral("Disconnect and follow the Help!"), MsgButtons::Ok,
                MsgIcon::Exclamation, QStringLiteral("Error"));
         if (!self) return false;

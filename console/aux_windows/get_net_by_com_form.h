@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
-#include <functional>
 #include <optional>
 
 #include "aux_windows/serial_console_text.h"
@@ -21,15 +20,17 @@
 #include "platform/ms_comm.h"
 #include "platform/window_registry.h"
 
+class FrameSender;
+
 class GetNetByComForm : public Form {
     Q_OBJECT
   public:
     // The serial exchanges pause this long after writing their command.
     static constexpr int kReplyPauseMs = 200;
 
-    // port: the main window's serial-port control; tcpConnected tells
-    // whether the console's own TCP socket is connected.
-    GetNetByComForm(MSComm& port, std::function<bool()> tcpConnected);
+    // port: the main window's serial-port control; tcp: the console's own
+    // connection, of which only whether it is connected is asked.
+    GetNetByComForm(MSComm& port, const FrameSender& tcp);
 
     // The open routine: opens the chosen port with the console's line
     // settings; a port that does not open is reported ("COM Error").
@@ -81,7 +82,7 @@ class GetNetByComForm : public Form {
     bool ReportNotFound();
 
     MSComm& port_;
-    std::function<bool()> tcpConnected_;
+    const FrameSender& tcp_;
     // "Get" or "Set" is running.
     bool busy_ = false;
 };

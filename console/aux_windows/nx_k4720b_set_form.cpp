@@ -11,7 +11,7 @@
 
 #include "aux_windows/ethernet_settings_text.h"
 #include "aux_windows/form_controls.h"
-#include "encoding/command_dispatch.h"
+#include "sending/command_dispatch.h"
 
 namespace {
 
@@ -174,7 +174,10 @@ void NX_K4720B_SetForm::Form_Load() {
 }
 
 void NX_K4720B_SetForm::Form_Activate() {
-    RunAfterEvent(this, [](NX_K4720B_SetForm&) { SendReadRequest(u"GetConnectSetting"); });
+    RunAfterEvent(this, [](NX_K4720B_SetForm& form) {
+        if (const SendContext* roads = form.host_.roads)
+            SendReadRequest(*roads, u"GetConnectSetting");
+    });
 }
 
 // ---- The procedures -------------------------------------------------------------------
@@ -189,7 +192,7 @@ void NX_K4720B_SetForm::cmdGetSetting_Click() {
     cmdGetSetting->setEnabled(false);
     lblSetStatus->clear();
     // The reply fills the boxes during the wait.
-    SendReadRequest(u"GetConnectSetting");
+    if (host.roads) SendReadRequest(*host.roads, u"GetConnectSetting");
     if (!host.TimeDelay(kReplyWaitMs)) return;
     if (StillLoaded(self)) self->cmdGetSetting->setEnabled(true);
 }
@@ -208,7 +211,7 @@ void NX_K4720B_SetForm::cmdSetConnection_Click() {
     }
     lblSetStatus->setText(QStringLiteral("Setting..."));
     // Waits for the reply when the socket is connected.
-    SendWriteRequest(u"GetConnectSetting");
+    if (host.roads) SendWriteRequest(*host.roads, u"GetConnectSetting");
     // The controller takes over its new settings meanwhile.
     if (!host.TimeDelay(kTakeOverWaitMs)) return;
 
@@ -248,7 +251,7 @@ void NX_K4720B_SetForm::FilterWrite(QPushButton* NX_K4720B_SetForm::*button, QSt
         return;
     }
     // The reply handler shows the new status in lblStatus.
-    SendWriteRequest(name);
+    if (host.roads) SendWriteRequest(*host.roads, name);
     if (!host.TimeDelay(kReplyWaitMs)) return;
     if (StillLoaded(self)) (self->*button)->setEnabled(true);
 }
@@ -268,7 +271,7 @@ void NX_K4720B_SetForm::SettingTabs_Click() {
         }
     }
     // Its reply may fill the range with the stored one.
-    SendReadRequest(u"IP_Filter_State");
+    if (host_.roads) SendReadRequest(*host_.roads, u"IP_Filter_State");
 }
 
 void NX_K4720B_SetForm::cmdExit_Click() {

@@ -25,6 +25,8 @@
 #include "encoding/settings_frames.h"
 #include "platform/window_registry.h"
 
+struct SendContext;
+
 // What the window needs of the console's connection and main window.
 struct NetworkSettingsHost {
     // The socket's state: 0 closed, 7 connected, other values in between.
@@ -42,6 +44,8 @@ struct NetworkSettingsHost {
     std::function<QString()> ToolbarConnectCaption;
     // Closes the socket and shows the disconnected state.
     std::function<void()> CloseConnection;
+    // The send roads the settings frames go out on; none: nothing is sent.
+    const SendContext* roads = nullptr;
 };
 
 class NX_K4720B_SetForm : public Form {

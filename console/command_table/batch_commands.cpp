@@ -10,8 +10,6 @@
 
 #include "command_table/batch_run.h"
 #include "command_table/command_table.h"
-#include "main_window/menus_toolbar.h"
-#include "main_window/position_poller.h"
 #include "platform/event_wait.h"
 #include "platform/file_dialogs.h"
 #include "platform/flex_grid.h"
@@ -21,9 +19,6 @@
 namespace {
 
 const QString kDatFilter = QStringLiteral("Dat Files (*.dat)|*.dat");
-
-// The status-bar panel a complete run writes into.
-constexpr int kResponsePanel = 6;
 
 // The cells made between two rounds of events while a batch file is read
 // into the table: whole rows of about this many cells, a few tens of
@@ -78,10 +73,10 @@ class RunScope {
         p_.table.cmdFixedRow->hide();
         p_.UpdateFlexGrid = false;
         p_.cmdAddToList.setEnabled(false);
-        p_.poller.Pause();
+        p_.pausePolling();
     }
     ~RunScope() {
-        p_.poller.Resume();
+        p_.resumePolling();
         p_.cmdAddToList.setEnabled(addToBatch_);
         p_.UpdateFlexGrid = updateFlexGrid_;
         p_.table.RunInProgress = false;
@@ -91,10 +86,7 @@ class RunScope {
 
     // A run that ends before its last row: synchronous sending is over, so
     // the position display shows replies again.
-    void EndEarly() {
-        p_.RunBatchInProc = false;
-        p_.BatchEndPending = false;
-    }
+    void EndEarly() { p_.batch.Clear(); }
 
   private:
     const BatchRunPeers& p_;
@@ -174,7 +166,6 @@ void DownLoadMacroTable(const BatchRunPeers& p) {
     FlexGrid& grid = *table.MSFlexGrid1;
     int16_t& rowPosition = table.RowPosition();
     RunScope run(p);
-    p.BatchErrorFlag = false;
 
     // Check pass over the rows below the header.
     std::vector<BatchCheckRow> rows;
@@ -199,19 +190,20 @@ void DownLoadMacroTable(const BatchRunPeers& p) {
     for (int r = 1; r <= last && r < grid.rows(); ++r) {
         rowPosition = static_cast<int16_t>(r);
         table.HighlightActiveRow();
-        const uint32_t unansweredBefore = p.unansweredWaits();
         const bool abortBefore = p.AbortFlag;
-        const RowDispatch outcome = p.dispatchRow(rowPosition);
+        const RowOutcome outcome = DispatchTableRowCommand(p.roads, rowPosition);
         if (ProgramEnding()) {
             // The waits end at once now: no further row may go out unanswered.
             run.EndEarly();
             return;
         }
-        if (outcome == RowDispatch::Skipped) refused = true;
+        if (outcome.dispatch == RowDispatch::Skipped) refused = true;
+        const bool sent = outcome.dispatch == RowDispatch::Sent;
         // The row stops the run: the controller refused it, or the console
         // refused one of its parameter texts. The row stays the active,
         // green row.
-        if (p.BatchErrorFlag || outcome == RowDispatch::ParameterRefused) {
+        if ((sent && outcome.reply == SendOutcome::Exception) ||
+            outcome.dispatch == RowDispatch::ParameterRefused) {
             rowPosition = static_cast<int16_t>(r);
             table.HighlightActiveRow();
             Messages().show(BatchMessageBox(BatchMessage::SendStopped, {}, {}, r));
@@ -222,18 +214,19 @@ void DownLoadMacroTable(const BatchRunPeers& p) {
         // row was being sent (whose wait may have been answered meanwhile).
         // Abort stays in force until Resume, so every later wait would end
         // at once: the run stops here instead of racing through the rest.
-        if (p.unansweredWaits() != unansweredBefore || (p.AbortFlag && !abortBefore)) {
+        const bool unanswered = sent && (outcome.reply == SendOutcome::TimedOut ||
+                                         outcome.reply == SendOutcome::Aborted);
+        if (unanswered || (p.AbortFlag && !abortBefore)) {
             rowPosition = static_cast<int16_t>(r);
             table.HighlightActiveRow();
-            p.status.SetText(kResponsePanel, BatchStoppedText(r));
+            p.showRunStatus(BatchStoppedText(r));
             run.EndEarly();
             return;
         }
     }
 
-    p.BatchEndPending = true;
+    p.batch.LastRowSent();
     rowPosition = 1;
     table.HighlightActiveRow();
-    if (p.connected() && !check.message && !refused)
-        p.status.SetText(kResponsePanel, kBatchSentText);
+    if (p.roads.sender.Connected() && !check.message && !refused) p.showRunStatus(kBatchSentText);
 }

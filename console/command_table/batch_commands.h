@@ -18,13 +18,12 @@
 #include <functional>
 
 #include "command_table/batch_file.h"
-#include "encoding/table_dispatch.h"
+#include "command_table/batch_mode.h"
+#include "sending/table_dispatch.h"
 
 class CommandTable;
 class FlexGrid;
-class PositionPoller;
 class QWidget;
-class StatusPanels;
 
 // The grid's cells (rows 0 to rows - 1, columns 0 to cols - 1) as Latin-1
 // texts; a character Latin-1 lacks becomes '?'.
@@ -55,9 +54,8 @@ struct BatchRunPeers {
     // The grid, RowPosition (the run's row counter), the highlight and
     // RunInProgress.
     CommandTable& table;
-    bool& RunBatchInProc;
-    bool& BatchErrorFlag;
-    bool& BatchEndPending;
+    // RunBatchInProc and BatchEndPending.
+    BatchMode& batch;
     // The operator's Abort is in force (cleared only by Resume).
     const bool& AbortFlag;
     // Panel edits reach the table only while it is set; cleared for the run.
@@ -65,17 +63,16 @@ struct BatchRunPeers {
     // "Add To Batch": disabled for the run.
     QWidget& cmdAddToList;
     // Polling is paused for the run and resumed at its end.
-    PositionPoller& poller;
-    // Panel 6 shows "MP sent successfully!" after a complete run, and the
-    // row a run stopped at when the operator gave up on its reply.
-    StatusPanels& status;
-    // Winsock1 is connected.
-    std::function<bool()> connected;
-    // The engine's count of reply waits that ended without their reply.
-    std::function<uint32_t()> unansweredWaits;
-    // DispatchTableRowCommand: sends one row and returns when its reply has
-    // been handled.
-    std::function<RowDispatch(int16_t row)> dispatchRow;
+    std::function<void()> pausePolling;
+    std::function<void()> resumePolling;
+    // The status text of a run (status panel 6): "MP sent successfully!"
+    // after a complete run, and the row a run stopped at when the operator
+    // gave up on its reply.
+    std::function<void(const QString&)> showRunStatus;
+    // The send roads: each row goes out through DispatchTableRowCommand,
+    // which returns when its reply has been handled, with how its exchange
+    // ended; the sender tells whether the socket is connected.
+    const SendContext& roads;
 };
 
 // The batch run. The caller has set RunBatchInProc and cleared
@@ -85,13 +82,14 @@ struct BatchRunPeers {
 // back to the highlighted row). The send pass highlights each row and sends
 // it. The run ends at a row, which stays active and green, with no row after
 // it sent:
-//  - an exception reply, or a parameter text refused with its message(s)
-//    (RowDispatch::ParameterRefused): after the reply handler's or the
-//    encoder's message, the box "Due to an incorrect function parameter ...";
+//  - an exception reply to the row (SendOutcome::Exception), or a parameter
+//    text refused with its message(s) (RowDispatch::ParameterRefused): after
+//    the reply handler's or the encoder's message, the box "Due to an
+//    incorrect function parameter ...";
 //  - the operator gave up on the row's reply (Abort, or Yes to the time-out
-//    question): no box; panel 6 reads "Batch run stopped at row <n>: no
-//    reply." (BatchStoppedText). Choosing Abort at any time while the row is
-//    being sent ends the run there, even when its reply came meanwhile.
+//    question: SendOutcome::Aborted, TimedOut): no box; panel 6 reads "Batch run stopped at row
+//    <n>: no reply." (BatchStoppedText). Choosing Abort at any time while the row is being sent
+//    ends the run there, even when its reply came meanwhile.
 // After the last row BatchEndPending is set and row 1 is active again; "MP
 // sent successfully!" is shown only when the check showed no message, no row
 // was refused and every row sent got its reply while connected. A run that

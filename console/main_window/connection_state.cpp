@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "main_window/menus_toolbar.h"
+#include "main_window/status_bar.h"
 #include "main_window/modbus_engine.h"
 #include "main_window/position_poller.h"
 #include "platform/event_wait.h"

@@ -14,6 +14,7 @@
 #include "main_window/resource_images.h"
 #include "platform/latin1_text.h"
 #include "platform/message_service.h"
+#include "sending/frame_sender.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ EmergencyStop::EmergencyStop(QPushButton& cmdEmgStop, QTimer& BackkColorTimer, b
 
 void EmergencyStop::Click() {
     // A stop that cannot be sent must not look as if it had been.
-    if (!link_.connected()) {
+    if (!link_.sender.Connected()) {
         MsgBox(QStringLiteral(" Error!\r\nNo connection! Emergency stop not sent."));
         return;
     }
@@ -80,8 +81,9 @@ void EmergencyStop::Click() {
             if (command.empty()) continue;
             // Each frame carries the id that is current once the reply to the
             // one before has been handled.
-            link_.FC16_Send(
-                EmergencyStopFrame(command, static_cast<uint16_t>(link_.iTransactionID)));
+            link_.sender.Send(
+                FunctionCode::FC16,
+                EmergencyStopFrame(command, static_cast<uint16_t>(link_.sender.TransactionId())));
         }
         button_.setText(Latin1(state->nextCaption));
         button_.setIcon(QIcon(ResourceBitmap(Latin1(state->nextPicture))));

@@ -13,9 +13,9 @@
 #include <QByteArray>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
+class FrameSender;
 class PositionPoller;
 class QPushButton;
 class QTimer;
@@ -62,11 +62,8 @@ class EmergencyStop {
   public:
     // What the stop needs besides its button.
     struct Link {
-        // Winsock1 is connected.
-        std::function<bool()> connected;
-        // Sends a frame and returns after its reply has been handled.
-        std::function<void(const QByteArray&)> FC16_Send;
-        const int16_t& iTransactionID;
+        // The engine: each frame returns after its reply has been handled.
+        FrameSender& sender;
         PositionPoller& poller;
     };
 

@@ -15,13 +15,13 @@
 #include "aux_windows/table_mp_func_line_form.h"
 #include "aux_windows/update_firmware_form.h"
 #include "command_table/batch_commands.h"
+#include "command_table/batch_mode.h"
 #include "command_table/cell_editor.h"
 #include "command_table/combo_events.h"
 #include "command_table/key_filters.h"
 #include "command_table/panel_table_sync.h"
 #include "command_table/row_initialiser.h"
 #include "command_table/row_operations.h"
-#include "encoding/command_dispatch.h"
 #include "main_window/command_tree.h"
 #include "main_window/connect_form.h"
 #include "main_window/connection_state.h"
@@ -32,6 +32,7 @@
 #include "main_window/modbus_frame.h"
 #include "main_window/position_poller.h"
 #include "main_window/reply_handlers.h"
+#include "main_window/status_bar.h"
 #include "main_window/timeout_form.h"
 #include "panels/panel_build.h"
 #include "panels/panel_dispatcher.h"
@@ -40,6 +41,8 @@
 #include "platform/ms_comm.h"
 #include "platform/program.h"
 #include "platform/window_registry.h"
+#include "sending/command_dispatch.h"
+#include "sending/send_context.h"
 #include "state/global_variables.h"
 #include "state/settings_record.h"
 
@@ -73,7 +76,6 @@ MotionControlProgrammTest::MotionControlProgrammTest(QWidget* parent) : QMainWin
 }
 
 MotionControlProgrammTest::~MotionControlProgrammTest() {
-    SetSendPorts(nullptr);
     // The socket goes without raising its events.
     engine_->Close();
     // The other windows do not outlive the main window.
@@ -98,69 +100,20 @@ void MotionControlProgrammTest::CreateModules() {
         *Panel->Send_Button, *mnu_SendCommand, *LP_To_ZERO_Button, *EP_To_ZERO_Button,
         *CurrentValuesButton, *TimerSwitchButton, EnableSendButton);
     toolbar_ = std::make_unique<ToolbarDispatch>();
-    poller_ = std::make_unique<PositionPoller>(
-        PollerControls{*TimerSwitchButton,
-                       *TextBox_TimeInterval,
-                       *CurrentValuesButton,
-                       *chkGetVelocity,
-                       *CurrentPositionTimer,
-                       *cmbCardNo,
-                       {LP_Value[0], LP_Value[1], LP_Value[2], LP_Value[3], EP_Value[0],
-                        EP_Value[1], EP_Value[2], EP_Value[3], Velocity_Value[0], Velocity_Value[1],
-                        Velocity_Value[2], Velocity_Value[3]},
-                       *LP_To_ZERO_Button,
-                       *EP_To_ZERO_Button,
-                       *status_},
-        PollerVariables{PollingFlag, EnableSendButton, SendBtnflg, AbortFlag, RunBatchInProc,
-                        iTransactionID, TreeString, bSendFC3},
-        PollerLink{
-            [this] { return Winsock1State() == kSocketConnected; },
-            [this](const QByteArray& frame) { FC3_Send(frame); },
-            [this](const QByteArray& frame) { FC16_Send(frame); },
-            [] {
-                // The graph plots only while its window is shown.
-                const GraphForm* graph = Forms::IfLoaded<GraphForm>();
-                if (!graph || graph->isHidden()) return GraphSource::None;
-                if (graph->optLogicPos->isChecked()) return GraphSource::LogicalPositions;
-                if (graph->optEncoderPos->isChecked()) return GraphSource::EncoderPositions;
-                return GraphSource::None;
-            },
-            [](int32_t x, int32_t y, int32_t z) {
-                if (GraphForm* graph = Forms::IfLoaded<GraphForm>()) graph->DrawLine(x, y, z);
-            },
-        });
-    emergencyStop_ = std::make_unique<EmergencyStop>(
-        *cmdEmgStop, *BackkColorTimer, BackColorFlag,
-        EmergencyStop::Link{[this] { return Winsock1State() == kSocketConnected; },
-                            [this](const QByteArray& frame) { FC16_Send(frame); }, iTransactionID,
-                            *poller_});
+    batchMode_ = std::make_unique<BatchMode>(RunBatchInProc, BatchEndPending);
     frameLogs_ = std::make_unique<FrameLogs>(*FC16_RequestFlexGrid, *FC16_ResponseFlexGrid,
                                              *FC3_RequestFlexGrid, *FC3_ResponseFlexGrid);
     replies_ = std::make_unique<ReplyHandlers>(ReplyContext{
-        FC16ReplyBuffer,
-        FC3ReplyBuffer,
-        FC4ReplyBuffer,
-        lCounterFC16,
-        lCounterFC3,
         *FC16_ResponseFlexGrid,
         *FC3_ResponseFlexGrid,
-        iTransactionID,
-        SettingStartAddress,
         AbortFlag,
         PollingFlag,
-        Table->RunInProgress,
-        BatchErrorFlag,
-        BatchEndPending,
-        RunBatchInProc,
+        *batchMode_,
         SendBtnflg,
         TreeString,
-        RowPosition,
-        *Table->MSFlexGrid1,
-        *Panel->cbo_Read[1],
-        *Panel->CardNo_ComboBox,
+        *Table,
+        *Panel,
         *chkGetVelocity,
-        *Panel->txt_1_Read,
-        *Panel->txt_1_Write,
         SettingsWindowPort{
             [](const QString& status) { Forms::Get<NX_K4720B_SetForm>().ShowFilterStatus(status); },
             [](const Octets& from, const Octets& to) {
@@ -176,23 +129,45 @@ void MotionControlProgrammTest::CreateModules() {
     });
 
     engine_ = std::make_unique<ModbusEngine>(
-        *Winsock1, *Timer1, *status_,
-        ModbusEngine::Variables{MBResponseTimeout, AbortFlag, RunBatchInProc, SendTick,
-                                lCounterFC16, lCounterFC3, FC16ReplyBuffer, FC3ReplyBuffer,
-                                FC4ReplyBuffer},
-        ModbusEngine::Handlers{
+        *Winsock1, *Timer1, *status_, *commandButtons_, *frameLogs_, *replies_,
+        ModbusEngine::Variables{MBResponseTimeout, AbortFlag, RunBatchInProc},
+        ModbusEngine::SocketEvents{
             [this] { Winsock1_Connect(); },
             [this] { Winsock1_Close(); },
             [this] { Winsock1_Error(); },
-            [this](modbus::ReplyWait wait) { replies_->FC16_Response(wait); },
-            [this](modbus::ReplyWait wait) { replies_->FC3_Response(wait); },
-            [this](modbus::ReplyWait wait) { replies_->FC4_Response(wait); },
-            [this](uint8_t functionCode, int32_t r, const QByteArray& frame) {
-                frameLogs_->LogRequestRow(functionCode, r, frame);
-            },
-            [this] { ShowDisableCommandButton(); },
         });
 
+    poller_ = std::make_unique<PositionPoller>(
+        PollerControls{*TimerSwitchButton,
+                       *TextBox_TimeInterval,
+                       *CurrentValuesButton,
+                       *chkGetVelocity,
+                       *CurrentPositionTimer,
+                       *cmbCardNo,
+                       {LP_Value[0], LP_Value[1], LP_Value[2], LP_Value[3], EP_Value[0],
+                        EP_Value[1], EP_Value[2], EP_Value[3], Velocity_Value[0], Velocity_Value[1],
+                        Velocity_Value[2], Velocity_Value[3]},
+                       *LP_To_ZERO_Button,
+                       *EP_To_ZERO_Button,
+                       *status_},
+        PollerVariables{PollingFlag, EnableSendButton, SendBtnflg, AbortFlag, RunBatchInProc,
+                        TreeString, bSendFC3},
+        PollerLink{
+            *engine_,
+            [] {
+                // The graph plots only while its window is shown.
+                const GraphForm* graph = Forms::IfLoaded<GraphForm>();
+                if (!graph || graph->isHidden()) return GraphSource::None;
+                if (graph->optLogicPos->isChecked()) return GraphSource::LogicalPositions;
+                if (graph->optEncoderPos->isChecked()) return GraphSource::EncoderPositions;
+                return GraphSource::None;
+            },
+            [](int32_t x, int32_t y, int32_t z) {
+                if (GraphForm* graph = Forms::IfLoaded<GraphForm>()) graph->DrawLine(x, y, z);
+            },
+        });
+    emergencyStop_ = std::make_unique<EmergencyStop>(*cmdEmgStop, *BackkColorTimer, BackColorFlag,
+                                                     EmergencyStop::Link{*engine_, *poller_});
     connection_ = std::make_unique<ConnectionState>(
         ConnectionState::Controls{
             *this, *status_, *ToolbarButton(QStringLiteral("ConnectDisconnect")),
@@ -246,6 +221,24 @@ void MotionControlProgrammTest::CreateModules() {
         *Table, RowPosition, PanelReadyFlag,
         [this](const QString& key, bool fromRow) { ShowCommandPanel(key, fromRow); }});
 
+    // The send roads: the panel's Send, the reads, the batch rows, machine
+    // data and the network-settings frames.
+    sendContext_ = std::make_unique<SendContext>(SendContext{
+        *engine_,
+        TreeString,
+        RunBatchInProc,
+        RowPosition,
+        EnableSendButton,
+        bSendFC3,
+        *Panel,
+        *cmbCardNo,
+        *Table->MSFlexGrid1,
+        *TimerSwitchButton,
+        *CurrentValuesButton,
+        [] { return NetworkSettingsBoxes(Forms::Get<NX_K4720B_SetForm>()); },
+        [] { return Forms::Get<ConnectForm>().ServerAddress(); },
+    });
+
     Forms::SetMaker<ConnectForm>([this] { return new ConnectForm(*connection_); });
     Forms::SetMaker<TimeoutForm>(
         [this] { return new TimeoutForm(ConnectionTimeout, MBResponseTimeout); });
@@ -256,10 +249,7 @@ void MotionControlProgrammTest::CreateModules() {
     firmware_ = std::make_unique<FirmwareDownload>(
         FirmwareHost{*MSComm1, *tmrUpdtFirmware1, *tmrUpdtFirmware2, *mnu_ByComNetwork,
                      [this](int32_t ms) { return TimeDelay(ms); }});
-    Forms::SetMaker<GetNetByComForm>([this] {
-        return new GetNetByComForm(*MSComm1,
-                                   [this] { return Winsock1State() == kSocketConnected; });
-    });
+    Forms::SetMaker<GetNetByComForm>([this] { return new GetNetByComForm(*MSComm1, *engine_); });
     Forms::SetMaker<UpdateFirmwareForm>([this] { return new UpdateFirmwareForm(*firmware_); });
 
     // The network-settings window over Ethernet.
@@ -274,45 +264,21 @@ void MotionControlProgrammTest::CreateModules() {
             [] { Forms::Get<ConnectForm>().ConnectDisconnect(); },
             [this] { return ToolbarButton(QStringLiteral("ConnectDisconnect"))->text(); },
             [this] { connection_->ApplyDisconnected(DisconnectReason::DialogDisconnect); },
+            sendContext_.get(),
         });
     });
-
-    // The send module: Send, the reads and the network-settings frames.
-    sendPorts_ = std::make_unique<SendPorts>(SendPorts{
-        iTransactionID,
-        TreeString,
-        RunBatchInProc,
-        RowPosition,
-        EnableSendButton,
-        bSendFC3,
-        *Panel,
-        *cmbCardNo,
-        *Table->MSFlexGrid1,
-        *TimerSwitchButton,
-        *CurrentValuesButton,
-        [this] { return engine_->Connected(); },
-        [this](const QByteArray& frame) { FC16_Send(frame); },
-        [this](const QByteArray& frame) { FC3_Send(frame); },
-        [this](const QByteArray& frame) { FC4_Send(frame); },
-        [] { return NetworkSettingsBoxes(Forms::Get<NX_K4720B_SetForm>()); },
-        [] { return Forms::Get<ConnectForm>().ServerAddress(); },
-    });
-    SetSendPorts(sendPorts_.get());
 
     // The batch run.
     batchRun_ = std::make_unique<BatchRunPeers>(BatchRunPeers{
         *Table,
-        RunBatchInProc,
-        BatchErrorFlag,
-        BatchEndPending,
+        *batchMode_,
         AbortFlag,
         UpdateFlexGrid,
         *Panel->cmdAddToList,
-        *poller_,
-        *status_,
-        [this] { return engine_->Connected(); },
-        [this] { return engine_->UnansweredWaits(); },
-        [](int16_t row) { return DispatchTableRowCommand(row); },
+        [this] { poller_->Pause(); },
+        [this] { poller_->Resume(); },
+        [this](const QString& text) { status_->SetText(6, text); },
+        *sendContext_,
     });
 }
 
@@ -433,9 +399,7 @@ void MotionControlProgrammTest::Form_Load() {
     Panel->PanelBoundToRow = false;
     ShowDisableCommandButton();
 
-    // Frame-log counters, reply waits not aborted.
-    lCounterFC16 = 0;
-    lCounterFC3 = 0;
+    // Reply waits not aborted.
     AbortFlag = false;
     mnu_Abort->setChecked(false);
     mnu_Resume->setChecked(true);
@@ -444,14 +408,11 @@ void MotionControlProgrammTest::Form_Load() {
     ConnectionTimeout = 1000;
     MBResponseTimeout = 5000;
 
-    // No reply yet: transaction id 0, which no request uses.
-    FC16ReplyBuffer = QByteArray(2, '\0');
-    FC3ReplyBuffer = QByteArray(2, '\0');
-    FC4ReplyBuffer = QByteArray(2, '\0');
+    // Frame-log counters 0, no reply yet (transaction id 0, which no request
+    // uses), transaction id 1, no exception reply.
+    engine_->ClearExchange();
 
-    iTransactionID = 1;
     ShowInput = true;
-    BatchErrorFlag = false;
 
     // The group combo and the tree of "Macro Program Functions".
     LoadCommandGroups();
@@ -492,8 +453,7 @@ void MotionControlProgrammTest::Form_Load() {
     BackColorFlag = false;
     BackkColorTimer->stop();
     ClickFlexFlag = false;
-    RunBatchInProc = false;
-    BatchEndPending = false;
+    batchMode_->Clear();
 
     // Firmware download and device-library socket cleared.
     GlobalVariables& g = Globals();
@@ -609,15 +569,15 @@ void MotionControlProgrammTest::Command_TreeView_NodeClick(QTreeWidgetItem* Node
 // ---- modbus_engine ----------------------------------------------------------------------
 
 void MotionControlProgrammTest::FC16_Send(const QByteArray& bCmdSend) {
-    engine_->FC16_Send(bCmdSend);
+    engine_->Send(FunctionCode::FC16, bCmdSend);
 }
 
 void MotionControlProgrammTest::FC3_Send(const QByteArray& bFC3Send) {
-    engine_->FC3_Send(bFC3Send);
+    engine_->Send(FunctionCode::FC3, bFC3Send);
 }
 
 void MotionControlProgrammTest::FC4_Send(const QByteArray& bFC4Send) {
-    engine_->FC4_Send(bFC4Send);
+    engine_->Send(FunctionCode::FC4, bFC4Send);
 }
 
 void MotionControlProgrammTest::Winsock1_DataArrival(const QByteArray& reply) {
@@ -648,18 +608,58 @@ void MotionControlProgrammTest::StartWinsock1Connect(const QString& address) {
     engine_->StartConnect(address);
 }
 
+int16_t& MotionControlProgrammTest::iTransactionID() {
+    return engine_->Exchange().iTransactionID;
+}
+
+int32_t& MotionControlProgrammTest::lCounterFC16() {
+    return engine_->Exchange().lCounterFC16;
+}
+
+int32_t& MotionControlProgrammTest::lCounterFC3() {
+    return engine_->Exchange().lCounterFC3;
+}
+
+uint32_t& MotionControlProgrammTest::SendTick() {
+    return engine_->Exchange().SendTick;
+}
+
+QByteArray& MotionControlProgrammTest::FC16ReplyBuffer() {
+    return engine_->Exchange().FC16ReplyBuffer;
+}
+
+QByteArray& MotionControlProgrammTest::FC3ReplyBuffer() {
+    return engine_->Exchange().FC3ReplyBuffer;
+}
+
+QByteArray& MotionControlProgrammTest::FC4ReplyBuffer() {
+    return engine_->Exchange().FC4ReplyBuffer;
+}
+
+int16_t& MotionControlProgrammTest::SettingStartAddress() {
+    return engine_->Exchange().SettingStartAddress;
+}
+
+bool& MotionControlProgrammTest::BatchErrorFlag() {
+    return engine_->Exchange().BatchErrorFlag;
+}
+
+const SendContext& MotionControlProgrammTest::Roads() const {
+    return *sendContext_;
+}
+
 // ---- reply_handlers ---------------------------------------------------------------------
 
 void MotionControlProgrammTest::FC16_Response() {
-    replies_->FC16_Response();
+    engine_->HandleReply(FunctionCode::FC16);
 }
 
 void MotionControlProgrammTest::FC3_Response() {
-    replies_->FC3_Response();
+    engine_->HandleReply(FunctionCode::FC3);
 }
 
 void MotionControlProgrammTest::FC4_Response() {
-    replies_->FC4_Response();
+    engine_->HandleReply(FunctionCode::FC4);
 }
 
 // ---- connection_state -------------------------------------------------------------------
@@ -712,8 +712,8 @@ void MotionControlProgrammTest::mnu_Resume_Click() {
 }
 
 void MotionControlProgrammTest::Send_Button_Click() {
-    SendPanelCommand(*CurrentPositionTimer, EnableSendButton, SendBtnflg, RunBatchInProc,
-                     [] { return DispatchPanelCommand(); });
+    SendPanelCommand(*CurrentPositionTimer, EnableSendButton, SendBtnflg, *batchMode_,
+                     *sendContext_);
 }
 
 void MotionControlProgrammTest::Send_Button_MouseMove() {
@@ -731,7 +731,7 @@ void MotionControlProgrammTest::mnu_Graph_Click() {
 }
 
 void MotionControlProgrammTest::mnu_RunBatch_Click() {
-    RunBatch(Table->RunInProgress, engine_->Connected(), RunBatchInProc, BatchEndPending,
+    RunBatch(Table->RunInProgress, engine_->Connected(), *batchMode_,
              [this] { DownLoadMacroTable(); });
 }
 

@@ -8,29 +8,38 @@
 // procedures share, the Form_* lifecycle and one-line forwarders under the
 // procedures' names. The behaviour lives in modules that get narrow
 // references from the shell (never the shell itself):
-//   modbus_engine     the socket Winsock1, the reply framer, the senders and
-//                     their wait, data arrival, the response-time display
+//   modbus_engine     the socket Winsock1, the reply framer, the one sender
+//                     (the FrameSender of every road) and its wait, data
+//                     arrival, the response-time display; it owns the
+//                     exchange (transaction ids, log counters, SendTick, reply
+//                     buffers, the pending settings frame), which the shell
+//                     shows through forwarders under the variables' names
 //   connection_state  the connected and disconnected state, connecting
-//   reply_handlers    FC16_Response, FC3_Response, FC4_Response: response
-//                     logs, exception messages, read-back, settings replies
+//   reply_handlers    FC16_Response, FC3_Response, FC4_Response: each reply
+//                     handed over as an argument; response logs, exception
+//                     messages, read-back, settings replies
 //   frame_logs        the four frame logs: request rows, row texts
 //   position_poller   polling, the position display, zeroing
 //   emergency_stop    the stop button and its blink
+//   status_bar        the status panels and the command-button lock
 //   panels/           the parameter panel: dispatcher, build, scrolling
 //   panel_table_sync  panel combo edits into the command table's row
 //   key_filters       the combos' key filters and completion
 //   combo_events      the in-grid editors' and panel combos' events
-//   menus_toolbar     status bar, command-button lock, toolbar table, menus,
-//                     Send, exit
+//   menus_toolbar     toolbar table, menus, Send, exit
 //   command_tree      the group combo, the command tree and its node click
 //   firmware_download the firmware download and its progress timers
-//   command_dispatch  the send module: Send, reads, network-settings frames
-//   table_dispatch    a command-table row sent as its frame, read or library call
-//   machine_data      READ_MD and WRITE_MD through the device library
+//   sending/          the send roads on a SendContext (the engine as sender,
+//                     what the roads read): command_dispatch (the panel's
+//                     Send, reads, network-settings frames), table_dispatch
+//                     (a command-table row sent as its frame, read or
+//                     library call), machine_data (READ_MD and WRITE_MD
+//                     through the device library)
 //   command_table/    the command table's row helpers (CommandTable) and its
 //                     row operations and pointer handling (RowOperations)
 //   row_initialiser   a command name entered in a row lays the row out
 //   batch_commands    batch files (open, save) and the batch run
+//   batch_mode        the one writer of RunBatchInProc and BatchEndPending
 // A new feature adds its module, creates it in CreateModules() and adds its
 // forwarders here.
 //
@@ -67,6 +76,7 @@
 #include "platform/picture_box.h"
 #include "platform/tab_container.h"
 
+class BatchMode;
 class CommandButtonLock;
 class CommandTreeClick;
 class ConnectionState;
@@ -84,7 +94,7 @@ class PanelScrolling;
 struct PanelArea;
 struct PanelTableSync;
 struct RowInitialiserPeers;
-struct SendPorts;
+struct SendContext;
 struct BatchRunPeers;
 
 class MotionControlProgrammTest : public QMainWindow {
@@ -166,7 +176,21 @@ class MotionControlProgrammTest : public QMainWindow {
     bool Winsock1ConnectPending() const;
     void StartWinsock1Connect(const QString& address);
 
-    // -- reply_handlers --
+    // The exchange's state, which the engine owns (modbus_engine).
+    int16_t& iTransactionID();
+    int32_t& lCounterFC16();
+    int32_t& lCounterFC3();
+    uint32_t& SendTick();
+    QByteArray& FC16ReplyBuffer();
+    QByteArray& FC3ReplyBuffer();
+    QByteArray& FC4ReplyBuffer();
+    int16_t& SettingStartAddress();
+    bool& BatchErrorFlag();
+    // The send roads: the engine as the sender, with what the roads read.
+    const SendContext& Roads() const;
+
+    // -- reply_handlers: the reply buffer of the function code handed to its
+    // handler, and the exchange closed --
     void FC16_Response();
     void FC3_Response();
     void FC4_Response();
@@ -285,11 +309,8 @@ class MotionControlProgrammTest : public QMainWindow {
 
     // ==== Public variables ===================================================
 
-    int16_t iTransactionID = 1;
     int32_t ConnectionTimeout = 1000;
     int32_t MBResponseTimeout = 5000;
-    int32_t lCounterFC16 = 0;
-    int32_t lCounterFC3 = 0;
     bool RunBatchInProc = false;
     bool EnableSendButton = false;
     bool SendBtnflg = false;
@@ -310,14 +331,9 @@ class MotionControlProgrammTest : public QMainWindow {
     // State of the window's own handlers.
     bool AbortFlag = false;
     bool PollingFlag = false;
-    bool BatchErrorFlag = false;
     bool BatchEndPending = false;
     bool PanelReadyFlag = true;
     bool ScrollBarActive = false;
-    uint32_t SendTick = 0;
-    QByteArray FC16ReplyBuffer;
-    QByteArray FC3ReplyBuffer;
-    QByteArray FC4ReplyBuffer;
 
     // ==== Controls ===========================================================
 
@@ -443,6 +459,7 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<StatusPanels> status_;
     std::unique_ptr<CommandButtonLock> commandButtons_;
     std::unique_ptr<ToolbarDispatch> toolbar_;
+    std::unique_ptr<BatchMode> batchMode_;
     std::unique_ptr<PositionPoller> poller_;
     std::unique_ptr<EmergencyStop> emergencyStop_;
     std::unique_ptr<FrameLogs> frameLogs_;
@@ -454,7 +471,7 @@ class MotionControlProgrammTest : public QMainWindow {
     std::unique_ptr<PanelTableSync> panelSync_;
     std::unique_ptr<CommandTreeClick> treeClick_;
     std::unique_ptr<FirmwareDownload> firmware_;
-    std::unique_ptr<SendPorts> sendPorts_;
+    std::unique_ptr<SendContext> sendContext_;
     std::unique_ptr<RowOperations> rowOperations_;
     std::unique_ptr<RowInitialiserPeers> rowInitialiser_;
     std::unique_ptr<BatchRunPeers> batchRun_;

@@ -1,105 +1,16 @@
 #include "main_window/menus_toolbar.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidget>
 
 #include "aux_windows/nx_k4720b_set_form.h"
 #include "main_window/connection_state.h"
-#include "main_window/resource_images.h"
 #include "platform/window_registry.h"
-
-// ---- Status bar --------------------------------------------------------------------
-
-StatusPanels::StatusPanels(QStatusBar& bar) : bar_(bar) {
-    AddPanel();
-}
-
-QLabel* StatusPanels::AddPanel() {
-    auto* panel = new QLabel(&bar_);
-    panel->setTextFormat(Qt::PlainText);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    bar_.addWidget(panel);
-    panels_.push_back(panel);
-    return panel;
-}
-
-void StatusPanels::Initialise() {
-    AddPanel();
-    QLabel* first = Panel(1);
-    first->setFixedWidth(30);
-    first->setAlignment(Qt::AlignCenter);
-    Panel(2)->setFixedWidth(200);
-    for (int width : {30, 200, 30, 200, 30}) AddPanel()->setFixedWidth(width);
-    QLabel* last = AddPanel();
-    bar_.removeWidget(last);
-    bar_.addWidget(last, 1);  // fills the rest of the bar
-    last->show();
-}
-
-QLabel* StatusPanels::Panel(int index) const {
-    if (index < 1 || index > static_cast<int>(panels_.size())) return nullptr;
-    return panels_[index - 1];
-}
-
-void StatusPanels::SetText(int index, const QString& text) {
-    QLabel* panel = Panel(index);
-    if (!panel) return;
-    // A new text asks the bar to lay out its panels again, which repaints
-    // the whole bar, unless the panel's size is fixed both ways. Fixed-width
-    // panels therefore keep the height the bar gave them once it is shown:
-    // a response time or send status shown several times per request then
-    // repaints its own panel only.
-    if (panel->minimumWidth() == panel->maximumWidth() &&
-        panel->minimumHeight() != panel->maximumHeight() && panel->isVisible())
-        panel->setFixedHeight(panel->height());
-    panel->setText(text);
-}
-
-void StatusPanels::ShowBitmap(int id) {
-    if (QLabel* panel = Panel(1)) {
-        panel->setPixmap(ResourceBitmap(id));
-        bitmap_ = id;
-    }
-}
-
-// ---- Command buttons ------------------------------------------------------------------
-
-CommandButtonLock::CommandButtonLock(QPushButton& Send_Button, QAction& mnu_SendCommand,
-                                     QPushButton& LP_To_ZERO_Button, QPushButton& EP_To_ZERO_Button,
-                                     QPushButton& CurrentValuesButton,
-                                     QPushButton& TimerSwitchButton, bool& EnableSendButton)
-    : send_(Send_Button),
-      sendEntry_(mnu_SendCommand),
-      zeroLP_(LP_To_ZERO_Button),
-      zeroEP_(EP_To_ZERO_Button),
-      currentValues_(CurrentValuesButton),
-      pollingSwitch_(TimerSwitchButton),
-      enableSendButton_(EnableSendButton) {}
-
-void CommandButtonLock::Lock() {
-    if (send_.isEnabled()) {
-        send_.setEnabled(false);
-        sendEntry_.setEnabled(false);
-    }
-    for (QPushButton* b : {&zeroLP_, &zeroEP_, &currentValues_, &pollingSwitch_})
-        if (b->isEnabled()) b->setEnabled(false);
-}
-
-void CommandButtonLock::Release() {
-    send_.setEnabled(true);
-    sendEntry_.setEnabled(true);
-    zeroLP_.setEnabled(true);
-    zeroEP_.setEnabled(true);
-    pollingSwitch_.setEnabled(true);
-    if (pollingSwitch_.text() == QLatin1String("Enable")) currentValues_.setEnabled(true);
-    enableSendButton_ = true;
-}
+#include "sending/command_dispatch.h"
 
 // ---- Toolbar ---------------------------------------------------------------------------
 
@@ -144,17 +55,22 @@ void ShowNetworkSettingsByEthernet() {
 // ---- Send ------------------------------------------------------------------------------
 
 void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool& SendBtnflg,
-                      bool& RunBatchInProc,
-                      const std::function<SendResult()>& DispatchPanelCommand) {
+                      BatchMode& batch, const std::function<SendResult()>& DispatchPanelCommand) {
     CurrentPositionTimer.stop();
     const bool sendBtnflgBefore = SendBtnflg;
     EnableSendButton = false;
     SendBtnflg = true;
-    RunBatchInProc = false;
+    batch.PanelSend();
     if (DispatchPanelCommand() != SendResult::NotConnected) return;
     EnableSendButton = true;
     SendBtnflg = sendBtnflgBefore;
     ShowNotConnected();
+}
+
+void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool& SendBtnflg,
+                      BatchMode& batch, const SendContext& roads) {
+    SendPanelCommand(CurrentPositionTimer, EnableSendButton, SendBtnflg, batch,
+                     [&roads] { return DispatchPanelCommand(roads); });
 }
 
 void SendButtonFollowsReadyFlag(bool EnableSendButton, QPushButton& Send_Button) {
@@ -180,15 +96,14 @@ void ShowGraphWithFastPolling(const std::function<void()>& showGraph, bool conne
     }
 }
 
-void RunBatch(bool runInProgress, bool connected, bool& RunBatchInProc, bool& BatchEndPending,
+void RunBatch(bool runInProgress, bool connected, BatchMode& batch,
               const std::function<void()>& DownLoadMacroTable) {
     if (runInProgress || !DownLoadMacroTable) return;
     if (!connected) {
         ShowNotConnected();
         return;
     }
-    RunBatchInProc = true;
-    BatchEndPending = false;
+    batch.Start();
     DownLoadMacroTable();
 }
 

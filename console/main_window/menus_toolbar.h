@@ -1,10 +1,10 @@
-// The main window's command surface: the status bar's panels, the lock of
-// the command buttons while a request is outstanding, the toolbar's
-// caption -> action table, and the menu entries and buttons that act by
-// themselves (Send, the Run menu, "&Graph", "Run &Batch", "E&xit",
-// "Abort"/"Resume", "By Ethernert..."). The menus and the toolbar are built
-// with the window's other controls (main_window_controls.cpp); the shell
-// connects each entry to its forwarder.
+// The main window's command surface: the toolbar's caption -> action table,
+// and the menu entries and buttons that act by themselves (Send, the Run
+// menu, "&Graph", "Run &Batch", "E&xit", "Abort"/"Resume", "By
+// Ethernert..."). The status bar's panels and the command-button lock are
+// status_bar.h. The menus and the toolbar are built with the window's other
+// controls (main_window_controls.cpp); the shell connects each entry to its
+// forwarder.
 #pragma once
 
 #include <QString>
@@ -14,74 +14,16 @@
 #include <functional>
 #include <optional>
 #include <string_view>
-#include <vector>
 
-#include "encoding/command_dispatch.h"
+#include "command_table/batch_mode.h"
+#include "sending/send_context.h"
 
 class QAction;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStatusBar;
 class QTimer;
 class QToolBar;
 class QWidget;
-
-// The panels of the status bar StatusBar1, numbered 1 to 8 as the console
-// names them. Panel 1 shows a bitmap: 101 disconnected, 102 connected.
-class StatusPanels {
-  public:
-    // Adds the one panel the bar has from its design.
-    explicit StatusPanels(QStatusBar& bar);
-
-    // InitialiseStatusBar: adds panels 2 to 8 and gives each its width (30,
-    // 200, 30, 200, 30, 200, 30; panel 8 fills the rest). The texts and the
-    // bitmap of the connection come from the connection state.
-    void Initialise();
-
-    // Panel 1 to 8; nullptr for a panel not built yet.
-    QLabel* Panel(int index) const;
-    // Sets (or empties) the text of a panel; nothing while it is not built.
-    void SetText(int index, const QString& text);
-    // Panel 1 shows resource bitmap 101 or 102.
-    void ShowBitmap(int id);
-    // The bitmap panel 1 shows; 0 before the bar is built.
-    int Bitmap() const { return bitmap_; }
-
-  private:
-    QLabel* AddPanel();
-
-    QStatusBar& bar_;
-    std::vector<QLabel*> panels_;
-    int bitmap_ = 0;
-};
-
-// The command buttons that an outstanding request locks: the panel's Send
-// button, "&Send", both zero buttons, "Current Values" and the polling
-// switch.
-class CommandButtonLock {
-  public:
-    CommandButtonLock(QPushButton& Send_Button, QAction& mnu_SendCommand,
-                      QPushButton& LP_To_ZERO_Button, QPushButton& EP_To_ZERO_Button,
-                      QPushButton& CurrentValuesButton, QPushButton& TimerSwitchButton,
-                      bool& EnableSendButton);
-
-    // ShowDisableCommandButton: disables each of them that is enabled
-    // ("&Send" together with the Send button). EnableSendButton stays.
-    void Lock();
-    // ShowEnableCommandButton: enables them all, "Current Values" only while
-    // polling is off (the switch reads "Enable"); sets EnableSendButton.
-    void Release();
-
-  private:
-    QPushButton& send_;
-    QAction& sendEntry_;
-    QPushButton& zeroLP_;
-    QPushButton& zeroEP_;
-    QPushButton& currentValues_;
-    QPushButton& pollingSwitch_;
-    bool& enableSendButton_;
-};
 
 // What the toolbar's buttons do, by caption.
 enum class ToolbarCommand {
@@ -149,8 +91,10 @@ void ShowNetworkSettingsByEthernet();
 // nothing: ShowNotConnected, the send buttons ready again and SendBtnflg as
 // it was, since no reply will come.
 void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool& SendBtnflg,
-                      bool& RunBatchInProc,
-                      const std::function<SendResult()>& DispatchPanelCommand);
+                      BatchMode& batch, const std::function<SendResult()>& DispatchPanelCommand);
+// The same with DispatchPanelCommand on the send roads.
+void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool& SendBtnflg,
+                      BatchMode& batch, const SendContext& roads);
 
 // Send_Button_MouseMove: the Send button takes the ready flag.
 void SendButtonFollowsReadyFlag(bool EnableSendButton, QPushButton& Send_Button);
@@ -173,7 +117,7 @@ void ShowGraphWithFastPolling(const std::function<void()>& showGraph, bool conne
 // while a run is in progress (runInProgress), or an empty DownLoadMacroTable
 // (no batch run yet), sets nothing and runs nothing. While the socket is not
 // connected only ShowNotConnected.
-void RunBatch(bool runInProgress, bool connected, bool& RunBatchInProc, bool& BatchEndPending,
+void RunBatch(bool runInProgress, bool connected, BatchMode& batch,
               const std::function<void()>& DownLoadMacroTable);
 
 // "E&xit" and the toolbar's "Exit  ": closes the socket, then the window,

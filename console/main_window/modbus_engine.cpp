@@ -5,8 +5,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include "main_window/menus_toolbar.h"
 #include "main_window/modbus_frame.h"
+#include "main_window/status_bar.h"
 #include "platform/controller_address.h"
 #include "platform/event_wait.h"
 #include "platform/local_host.h"
@@ -24,15 +24,32 @@ void Call(const std::function<void()>& handler) {
     if (handler) handler();
 }
 
-void Call(const std::function<void(modbus::ReplyWait)>& handler, modbus::ReplyWait wait) {
-    if (handler) handler(wait);
+// What status panel 6 says before the response time, by function code.
+QString ResponseTimePrefix(FunctionCode code) {
+    switch (code) {
+        case FunctionCode::FC16:
+            return QStringLiteral("(FC16) Response Time:  ");
+        case FunctionCode::FC3:
+            return QStringLiteral("(FC03) Response Time:  ");
+        case FunctionCode::FC4:
+            break;
+    }
+    return QStringLiteral("Response Time:  ");
 }
 
 }  // namespace
 
 ModbusEngine::ModbusEngine(QTcpSocket& Winsock1, QTimer& Timer1, StatusPanels& status,
-                           Variables variables, Handlers handlers)
-    : socket_(Winsock1), timer1_(Timer1), status_(status), v_(variables), on_(std::move(handlers)) {
+                           CommandButtonLock& commandButtons, FrameLogs& logs,
+                           ReplyHandlers& replies, Variables variables, SocketEvents events)
+    : socket_(Winsock1),
+      timer1_(Timer1),
+      status_(status),
+      commandButtons_(commandButtons),
+      logs_(logs),
+      replies_(replies),
+      v_(variables),
+      on_(std::move(events)) {
     connect(&socket_, &QAbstractSocket::connected, this, [this] {
         framer_.Clear();
         Call(on_.Winsock1_Connect);
@@ -133,52 +150,45 @@ void ModbusEngine::ReportError() {
         Qt::QueuedConnection);
 }
 
-bool ModbusEngine::Send(const QByteArray& frame) {
+bool ModbusEngine::Write(const QByteArray& frame) {
     if (socket_.write(frame) == frame.size()) return true;
     ReportError();
     return false;
 }
 
-// ---- Senders ------------------------------------------------------------------------
+// ---- The sender ---------------------------------------------------------------------
 
-void ModbusEngine::FC16_Send(const QByteArray& frame) {
-    if (!Connected()) return;
-    if (!Send(frame)) return;
-    v_.lCounterFC16 = modbus::NextLogRow(v_.lCounterFC16);
-    v_.SendTick = TickCount();
-    timer1_.start();
-    if (on_.LogRequestRow) on_.LogRequestRow(16, v_.lCounterFC16, frame);
-    const std::optional<modbus::ReplyWait> wait = AwaitReply(v_.FC16ReplyBuffer, frame);
-    if (!wait) return;
-    ShowResponseTime(QStringLiteral("(FC16) Response Time:  "));
-    Call(on_.FC16_Response, *wait);
+SendOutcome ModbusEngine::Send(FunctionCode code, const QByteArray& frame) {
+    if (!Connected()) return SendOutcome::NotConnected;
+    if (!Write(frame)) return SendOutcome::NotConnected;
+    switch (code) {
+        case FunctionCode::FC16:
+            x_.lCounterFC16 = modbus::NextLogRow(x_.lCounterFC16);
+            StartResponseClock();
+            logs_.LogRequestRow(16, x_.lCounterFC16, frame);
+            break;
+        case FunctionCode::FC3:
+            x_.lCounterFC3 = modbus::NextLogRow(x_.lCounterFC3);
+            logs_.LogRequestRow(3, x_.lCounterFC3, frame);
+            // Outside a batch run the reply reaches FC3_Response through the
+            // data-arrival handler.
+            if (!v_.RunBatchInProc) return SendOutcome::SentWithoutWait;
+            StartResponseClock();
+            break;
+        case FunctionCode::FC4:
+            StartResponseClock();
+            break;
+    }
+    return AwaitReply(code, frame);
 }
 
-void ModbusEngine::FC3_Send(const QByteArray& frame) {
-    if (!Connected()) return;
-    if (!Send(frame)) return;
-    v_.lCounterFC3 = modbus::NextLogRow(v_.lCounterFC3);
-    if (on_.LogRequestRow) on_.LogRequestRow(3, v_.lCounterFC3, frame);
-    // Outside a batch run the reply reaches FC3_Response through the
-    // data-arrival handler.
-    if (!v_.RunBatchInProc) return;
-    v_.SendTick = TickCount();
-    timer1_.start();
-    const std::optional<modbus::ReplyWait> wait = AwaitReply(v_.FC3ReplyBuffer, frame);
-    if (!wait) return;
-    ShowResponseTime(QStringLiteral("(FC03) Response Time:  "));
-    Call(on_.FC3_Response, *wait);
+void ModbusEngine::ExpectSettingsReply(int16_t startAddress) {
+    x_.SettingStartAddress = startAddress;
 }
 
-void ModbusEngine::FC4_Send(const QByteArray& frame) {
-    if (!Connected()) return;
-    if (!Send(frame)) return;
-    v_.SendTick = TickCount();
+void ModbusEngine::StartResponseClock() {
+    x_.SendTick = TickCount();
     timer1_.start();
-    const std::optional<modbus::ReplyWait> wait = AwaitReply(v_.FC4ReplyBuffer, frame);
-    if (!wait) return;
-    ShowResponseTime(QStringLiteral("Response Time:  "));
-    Call(on_.FC4_Response, *wait);
 }
 
 // ---- The reply wait -----------------------------------------------------------------
@@ -196,7 +206,7 @@ ModbusEngine::WaitEnd ModbusEngine::WaitForReply(const QByteArray& replyBuffer,
         if (ProgramEnding()) return WaitEnd::ProgramEnding;
         const bool arrived = answered();
         if (v_.AbortFlag) return WaitEnd::Aborted;
-        const int64_t waited = TicksBetween(v_.SendTick, TickCount());
+        const int64_t waited = TicksBetween(x_.SendTick, TickCount());
         if (waited > v_.MBResponseTimeout) {
             const MsgAnswer answer = MsgBox(
                 QStringLiteral("The modbus response timeout setting of ") +
@@ -206,40 +216,107 @@ ModbusEngine::WaitEnd ModbusEngine::WaitForReply(const QByteArray& replyBuffer,
                 MsgButtons::YesNo, MsgIcon::Critical, QStringLiteral("Modbus Response Timeout"));
             if (ProgramEnding()) return WaitEnd::ProgramEnding;
             // A reply that arrived while the question was open is the answer.
-            if (answer == MsgAnswer::Yes) return answered() ? WaitEnd::Answered : WaitEnd::Aborted;
-            v_.SendTick = TickCount();
+            if (answer == MsgAnswer::Yes) return answered() ? WaitEnd::Answered : WaitEnd::TimedOut;
+            x_.SendTick = TickCount();
         }
         if (arrived) return WaitEnd::Answered;
         SleepUntilNextEvent();
     }
 }
 
-std::optional<modbus::ReplyWait> ModbusEngine::AwaitReply(QByteArray& replyBuffer,
-                                                          const QByteArray& request) {
-    switch (WaitForReply(replyBuffer, request)) {
-        case WaitEnd::ProgramEnding:
-            return std::nullopt;
-        case WaitEnd::Aborted:
-            ++unansweredWaits_;
-            timer1_.stop();
-            replyBuffer = kAbortedReply;
-            return modbus::ReplyWait::Unanswered;
-        case WaitEnd::Answered:
-            return modbus::ReplyWait::Answered;
+SendOutcome ModbusEngine::AwaitReply(FunctionCode code, const QByteArray& request) {
+    QByteArray& replyBuffer = ReplyBuffer(code);
+    const WaitEnd end = WaitForReply(replyBuffer, request);
+    // The program is ending: no handler runs.
+    if (end == WaitEnd::ProgramEnding) return SendOutcome::Aborted;
+    const bool answered = end == WaitEnd::Answered;
+    if (!answered) {
+        timer1_.stop();
+        replyBuffer = kAbortedReply;
     }
-    return modbus::ReplyWait::Answered;
+    ShowResponseTime(ResponseTimePrefix(code));
+    const ReplyResult result =
+        HandleReply(code, answered ? modbus::ReplyWait::Answered : modbus::ReplyWait::Unanswered);
+    switch (end) {
+        case WaitEnd::Answered:
+            return result.exception ? SendOutcome::Exception : SendOutcome::Answered;
+        case WaitEnd::TimedOut:
+            return SendOutcome::TimedOut;
+        case WaitEnd::Aborted:
+        case WaitEnd::ProgramEnding:
+            break;
+    }
+    return SendOutcome::Aborted;
+}
+
+// ---- The exchange --------------------------------------------------------------------
+
+void ModbusEngine::ClearExchange() {
+    x_.lCounterFC16 = 0;
+    x_.lCounterFC3 = 0;
+    x_.FC16ReplyBuffer = QByteArray(2, '\0');
+    x_.FC3ReplyBuffer = QByteArray(2, '\0');
+    x_.FC4ReplyBuffer = QByteArray(2, '\0');
+    x_.iTransactionID = 1;
+    x_.BatchErrorFlag = false;
+}
+
+ReplyResult ModbusEngine::HandleReply(FunctionCode code, modbus::ReplyWait wait) {
+    // The reply and its row are taken now: a message box of the handler lets
+    // other replies in before this one is done.
+    const HandedReply reply{ReplyBuffer(code), LogRow(code), wait, x_.SettingStartAddress};
+    ReplyResult result;
+    switch (code) {
+        case FunctionCode::FC16:
+            result = replies_.FC16_Response(reply);
+            break;
+        case FunctionCode::FC3:
+            result = replies_.FC3_Response(reply);
+            break;
+        case FunctionCode::FC4:
+            result = replies_.FC4_Response(reply);
+            break;
+    }
+    // The exchange is closed: the next request carries the next id.
+    x_.iTransactionID = modbus::NextTransactionId(x_.iTransactionID);
+    if (result.exception) x_.BatchErrorFlag = true;
+    return result;
+}
+
+int32_t ModbusEngine::LogRow(FunctionCode code) const {
+    switch (code) {
+        case FunctionCode::FC16:
+            return x_.lCounterFC16;
+        case FunctionCode::FC3:
+            return x_.lCounterFC3;
+        case FunctionCode::FC4:
+            break;
+    }
+    return 0;
+}
+
+QByteArray& ModbusEngine::ReplyBuffer(FunctionCode code) {
+    switch (code) {
+        case FunctionCode::FC16:
+            break;
+        case FunctionCode::FC3:
+            return x_.FC3ReplyBuffer;
+        case FunctionCode::FC4:
+            return x_.FC4ReplyBuffer;
+    }
+    return x_.FC16ReplyBuffer;
 }
 
 void ModbusEngine::ShowResponseTime(const QString& prefix) {
-    status_.SetText(6, prefix + QString::number(TicksBetween(v_.SendTick, TickCount())) +
+    status_.SetText(6, prefix + QString::number(TicksBetween(x_.SendTick, TickCount())) +
                            QStringLiteral(" [ms]"));
 }
 
 void ModbusEngine::Timer1Tick() {
-    const uint32_t elapsed = TicksBetween(v_.SendTick, TickCount());
+    const uint32_t elapsed = TicksBetween(x_.SendTick, TickCount());
     status_.SetText(6, QStringLiteral("(FC16) Response Time:  ") + QString::number(elapsed) +
                            QStringLiteral(" [ms]"));
-    if (elapsed > 1000) Call(on_.LockCommandButtons);
+    if (elapsed > 1000) commandButtons_.Lock();
 }
 
 // ---- Data arrival and send status ---------------------------------------------------
@@ -257,20 +334,20 @@ void ModbusEngine::DataArrival(const QByteArray& reply) {
     if (!functionCode) return;
     switch (modbus::RouteOf(*functionCode)) {
         case modbus::ReplyRoute::FC3:
-            v_.FC3ReplyBuffer.clear();
-            if (!v_.AbortFlag) v_.FC3ReplyBuffer = reply;
+            x_.FC3ReplyBuffer.clear();
+            if (!v_.AbortFlag) x_.FC3ReplyBuffer = reply;
             if (v_.RunBatchInProc) {
                 timer1_.stop();  // the waiting FC3_Send takes over
             } else {
-                Call(on_.FC3_Response, modbus::ReplyWait::Answered);
+                HandleReply(FunctionCode::FC3, modbus::ReplyWait::Answered);
             }
             break;
         case modbus::ReplyRoute::FC4:
-            v_.FC4ReplyBuffer = reply;
+            x_.FC4ReplyBuffer = reply;
             timer1_.stop();
             break;
         case modbus::ReplyRoute::FC16:
-            v_.FC16ReplyBuffer = reply;
+            x_.FC16ReplyBuffer = reply;
             timer1_.stop();
             break;
         case modbus::ReplyRoute::None:

@@ -1,12 +1,15 @@
 // The console's Modbus/TCP engine on the socket Winsock1: connecting and
-// closing it, the reply framer, the senders FC16_Send, FC3_Send and FC4_Send
-// with their reply wait, the data-arrival handler that routes each reply
-// into the reply buffer of its function code, the send-status texts and the
-// response-time display Timer1.
+// closing it, the reply framer, the sender of every request frame with its
+// reply wait, the data-arrival handler that routes each reply into the reply
+// buffer of its function code, the send-status texts and the response-time
+// display Timer1.
 //
-// The engine works on the window's variables and controls it is given; the
-// socket's connect, close and error events and the reply handlers are
-// handed back through Handlers.
+// The engine owns the exchange: the transaction ids, the frame-log
+// counters, SendTick, the reply buffers, the pending settings frame and the
+// wait. It is the FrameSender of every road; it hands each reply to its
+// handler as an argument and advances the transaction id once the handler
+// has closed the exchange. The socket's connect, close and error events go
+// back to the connection state through SocketEvents.
 #pragma once
 
 #include <QByteArray>
@@ -18,58 +21,73 @@
 
 #include "main_window/modbus_frame.h"
 #include "main_window/reply_framer.h"
+#include "main_window/reply_handlers.h"
+#include "sending/frame_sender.h"
 
+class CommandButtonLock;
+class FrameLogs;
 class QTcpSocket;
 class QTimer;
 class StatusPanels;
 
-class ModbusEngine : public QObject {
+class ModbusEngine : public QObject, public FrameSender {
     Q_OBJECT
   public:
     // Socket state "connected".
     static constexpr int kSocketConnected = 7;
 
-    // The window's variables the engine reads and writes.
+    // The window's variables the engine reads.
     struct Variables {
         const int32_t& MBResponseTimeout;
         const bool& AbortFlag;
+        // A batch run: function-code-3 reads wait for their replies.
         const bool& RunBatchInProc;
-        uint32_t& SendTick;
-        int32_t& lCounterFC16;
-        int32_t& lCounterFC3;
-        QByteArray& FC16ReplyBuffer;
-        QByteArray& FC3ReplyBuffer;
-        QByteArray& FC4ReplyBuffer;
     };
 
-    // Where the engine hands on.
-    struct Handlers {
-        // The socket's events: connected, closed by the controller, failed.
+    // The socket's events: connected, closed by the controller, failed.
+    struct SocketEvents {
         std::function<void()> Winsock1_Connect;
         std::function<void()> Winsock1_Close;
         std::function<void()> Winsock1_Error;
-        // The reply handlers, told how the wait ended (a function-code-3
-        // reply handed on by the data-arrival handler is Answered).
-        std::function<void(modbus::ReplyWait)> FC16_Response;
-        std::function<void(modbus::ReplyWait)> FC3_Response;
-        std::function<void(modbus::ReplyWait)> FC4_Response;
-        // The request row of a frame log (function code 16 or 3) for the
-        // frame just sent, in row r.
-        std::function<void(uint8_t functionCode, int32_t r, const QByteArray& frame)> LogRequestRow;
-        // ShowDisableCommandButton.
-        std::function<void()> LockCommandButtons;
     };
 
-    // Wires the socket's and Timer1's signals.
-    ModbusEngine(QTcpSocket& Winsock1, QTimer& Timer1, StatusPanels& status, Variables variables,
-                 Handlers handlers);
+    // The state of the exchange, under the names the console gives it.
+    struct ExchangeState {
+        // The transaction id of the next request, which is also the id a
+        // waiting sender expects; advanced once a reply has been handled.
+        int16_t iTransactionID = 1;
+        // The rows of the last function-code-16 and -3 requests in the logs.
+        int32_t lCounterFC16 = 0;
+        int32_t lCounterFC3 = 0;
+        // When the outstanding request was sent (or the operator chose to
+        // wait on).
+        uint32_t SendTick = 0;
+        // The last reply of each function code; two zero bytes at first
+        // (transaction id 0, which no request uses).
+        QByteArray FC16ReplyBuffer = QByteArray(2, '\0');
+        QByteArray FC3ReplyBuffer = QByteArray(2, '\0');
+        QByteArray FC4ReplyBuffer = QByteArray(2, '\0');
+        // Start register of the pending network-settings or IP-filter frame
+        // (20, 24 or 25); 0 when no settings reply is pending.
+        int16_t SettingStartAddress = 0;
+        // Set by every exception reply, cleared at load. Only the shell's
+        // forwarder shows it: a batch run reads its row's outcome instead.
+        bool BatchErrorFlag = false;
+    };
+
+    // Wires the socket's and Timer1's signals. The engine logs its requests
+    // in logs, hands replies to replies and locks commandButtons when a
+    // request stays outstanding.
+    ModbusEngine(QTcpSocket& Winsock1, QTimer& Timer1, StatusPanels& status,
+                 CommandButtonLock& commandButtons, FrameLogs& logs, ReplyHandlers& replies,
+                 Variables variables, SocketEvents events);
     ~ModbusEngine() override;
 
     // ---- The socket ----
 
     // 0 closed, 7 connected, other values in between.
     int State() const;
-    bool Connected() const { return State() == kSocketConnected; }
+    bool Connected() const override { return State() == kSocketConnected; }
     // A connect has been started and has neither succeeded nor failed yet.
     bool ConnectPending() const;
     // Starts connecting to the address a text names (blanks and NULs around
@@ -85,24 +103,32 @@ class ModbusEngine : public QObject {
     // otherwise this computer's address (LocalIP()).
     QString LocalHostIP() const;
 
-    // ---- The senders ----
+    // ---- The sender ----
 
-    // Each takes a finished request frame and sends it while the socket is
-    // connected; otherwise it returns at once and changes nothing.
-    // FC16_Send and FC4_Send then wait for the reply that carries the
-    // transaction id written in the frame (or for the operator's abort) and
-    // call the reply handler of their function code; FC3_Send waits only
-    // while RunBatchInProc is set, and otherwise leaves the reply to the
-    // data-arrival handler. Function codes 16 and 3 are logged.
-    void FC16_Send(const QByteArray& frame);
-    void FC3_Send(const QByteArray& frame);
-    void FC4_Send(const QByteArray& frame);
+    // Sends a finished request frame while the socket is connected;
+    // otherwise returns NotConnected at once and changes nothing. Function
+    // codes 16 and 4 then wait for the reply that carries the transaction id
+    // written in the frame (or for the operator's abort or give-up) and hand
+    // it to the reply handler of their function code; function code 3 waits
+    // only while RunBatchInProc is set, and otherwise leaves the reply to the
+    // data-arrival handler (SentWithoutWait). Function codes 16 and 3 are
+    // logged.
+    SendOutcome Send(FunctionCode code, const QByteArray& frame) override;
+    int16_t TransactionId() const override { return x_.iTransactionID; }
+    void ExpectSettingsReply(int16_t startAddress) override;
 
-    // How many reply waits have ended without their reply (the operator's
-    // abort, or giving up at the response time-out) since the engine was
-    // made. A batch run compares it before and after to tell whether every
-    // row it sent was answered.
-    uint32_t UnansweredWaits() const { return unansweredWaits_; }
+    // ---- The exchange ----
+
+    // The exchange's state, for the shell's forwarders.
+    ExchangeState& Exchange() { return x_; }
+    // The state at load: transaction id 1, log counters 0, reply buffers of
+    // two zero bytes, no exception reply recorded.
+    void ClearExchange();
+    // Hands the reply buffer of code to its handler (a wait that ended
+    // without the reply hands 10 zero bytes, Unanswered), then closes the
+    // exchange: the next transaction id, an exception reply recorded.
+    ReplyResult HandleReply(FunctionCode code,
+                            modbus::ReplyWait wait = modbus::ReplyWait::Answered);
 
     // ---- The socket's other events and Timer1 ----
 
@@ -122,24 +148,34 @@ class ModbusEngine : public QObject {
     void ReportError();
     // Puts a frame on the socket; false (after reporting a socket error)
     // when it could not be sent.
-    bool Send(const QByteArray& frame);
+    bool Write(const QByteArray& frame);
+    // SendTick taken now, and Timer1 started.
+    void StartResponseClock();
 
-    enum class WaitEnd { Answered, Aborted, ProgramEnding };
-    // Waits until replyBuffer holds the reply with the request's transaction
-    // id, AbortFlag is set, or the operator gives up after a time-out.
+    enum class WaitEnd { Answered, Aborted, TimedOut, ProgramEnding };
+    // The reply wait: until replyBuffer holds the reply with the request's
+    // transaction id, AbortFlag is set, or the operator gives up after a
+    // time-out.
     WaitEnd WaitForReply(const QByteArray& replyBuffer, const QByteArray& request);
-    // Waits for the reply and prepares the buffer for the reply handler: an
-    // aborted wait stops Timer1 and leaves 10 zero bytes (Unanswered).
-    // nullopt when the program is ending.
-    std::optional<modbus::ReplyWait> AwaitReply(QByteArray& replyBuffer, const QByteArray& request);
+    // The exchange after a waiting send: the wait, then (an unanswered wait
+    // stops Timer1 and leaves 10 zero bytes) the response time and the reply
+    // handler.
+    SendOutcome AwaitReply(FunctionCode code, const QByteArray& request);
+    QByteArray& ReplyBuffer(FunctionCode code);
+    // The log row of code's last request (0: function code 4, not logged).
+    int32_t LogRow(FunctionCode code) const;
     // Status panel 6: prefix, the milliseconds since SendTick, " [ms]".
     void ShowResponseTime(const QString& prefix);
 
     QTcpSocket& socket_;
     QTimer& timer1_;
     StatusPanels& status_;
+    CommandButtonLock& commandButtons_;
+    FrameLogs& logs_;
+    ReplyHandlers& replies_;
     Variables v_;
-    Handlers on_;
+    SocketEvents on_;
+    ExchangeState x_;
 
     ReplyFramer framer_;
     // Counts the socket's lives (each connect start and each close), so that
@@ -147,5 +183,4 @@ class ModbusEngine : public QObject {
     uint64_t generation_ = 0;
     bool closing_ = false;
     bool errorReported_ = false;
-    uint32_t unansweredWaits_ = 0;
 };

@@ -13,12 +13,13 @@
 #include "encoding/hex_conversion.h"
 #include "encoding/select_variable.h"
 #include "main_window/connection_state.h"
-#include "main_window/menus_toolbar.h"
 #include "main_window/modbus_frame.h"
+#include "main_window/status_bar.h"
 #include "platform/combo_box.h"
 #include "platform/latin1_text.h"
 #include "platform/message_service.h"
 #include "platform/number_text.h"
+#include "sending/frame_sender.h"
 
 // ---- Frames ------------------------------------------------------------------------------
 
@@ -232,7 +233,7 @@ bool PositionPoller::TakeInterval() {
 void PositionPoller::SwitchButtonClick() {
     const QString caption = c_.TimerSwitchButton.text();
     if (caption == kPollingOff) {
-        if (!link_.connected()) {
+        if (!link_.sender.Connected()) {
             ShowNotConnected();
             return;
         }
@@ -299,17 +300,17 @@ void PositionPoller::StopTimer() {
 
 void PositionPoller::TimerTick() {
     c_.CurrentPositionTimer.stop();
-    if (link_.connected()) RequestCurrentValues();
+    if (link_.sender.Connected()) RequestCurrentValues();
 }
 
 void PositionPoller::RequestCurrentValues() {
-    if (!link_.connected()) return;
+    if (!link_.sender.Connected()) return;
     if (const std::optional<uint8_t> unit = CardUnitId(c_.cmbCardNo.text())) {
         const bool withVelocity = c_.chkGetVelocity.checkState() == Qt::Checked;
-        const QByteArray frame =
-            PositionQueryFrame(static_cast<uint16_t>(v_.iTransactionID), *unit, withVelocity);
+        const QByteArray frame = PositionQueryFrame(
+            static_cast<uint16_t>(link_.sender.TransactionId()), *unit, withVelocity);
         c_.status.SetText(6, QString());
-        link_.FC3_Send(frame);
+        link_.sender.Send(FunctionCode::FC3, frame);
     } else {
         MsgBox(kMsgWrongCardNumber);
         SwitchOff();
@@ -318,7 +319,7 @@ void PositionPoller::RequestCurrentValues() {
 }
 
 void PositionPoller::CurrentValuesClick() {
-    if (!link_.connected()) {
+    if (!link_.sender.Connected()) {
         ShowNotConnected();
         return;
     }
@@ -381,7 +382,7 @@ void PositionPoller::GetVelocityClick() {
 }
 
 void PositionPoller::ZeroClick(ZeroTarget target) {
-    if (!link_.connected()) {
+    if (!link_.sender.Connected()) {
         ShowNotConnected();
         return;
     }
@@ -392,7 +393,9 @@ void PositionPoller::ZeroClick(ZeroTarget target) {
     }
     v_.EnableSendButton = false;
     c_.CurrentPositionTimer.stop();
-    link_.FC16_Send(ZeroingFrame(static_cast<uint16_t>(v_.iTransactionID), *unit, target));
+    link_.sender.Send(
+        FunctionCode::FC16,
+        ZeroingFrame(static_cast<uint16_t>(link_.sender.TransactionId()), *unit, target));
 }
 
 void PositionPoller::GuardMouseMove(QPushButton& button) {

@@ -24,6 +24,7 @@
 #include <string_view>
 
 class ComboBox;
+class FrameSender;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -171,17 +172,14 @@ struct PollerVariables {
     bool& SendBtnflg;
     const bool& AbortFlag;
     const bool& RunBatchInProc;
-    const int16_t& iTransactionID;
     const QString& TreeString;
     const uint8_t& bSendFC3;
 };
 
 // What the poller asks of the engine and the graph window.
 struct PollerLink {
-    // Winsock1 is connected.
-    std::function<bool()> connected;
-    std::function<void(const QByteArray&)> FC3_Send;
-    std::function<void(const QByteArray&)> FC16_Send;
+    // The query and the zeroing go to the engine.
+    FrameSender& sender;
     // What the graph window plots now (None while it is not shown), and its
     // DrawLine.
     std::function<GraphSource()> graphSource;

@@ -5,8 +5,11 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "main_window/menus_toolbar.h"
+#include "command_table/batch_mode.h"
+#include "command_table/command_table.h"
 #include "main_window/modbus_frame.h"
+#include "main_window/status_bar.h"
+#include "panels/parameter_panel.h"
 #include "platform/combo_box.h"
 #include "platform/flex_grid.h"
 #include "platform/latin1_text.h"
@@ -366,27 +369,30 @@ ReplyOutcome InterpretFC4Reply(const QByteArray& reply, const ReplySituation& s)
 
 namespace {
 
-ReplySituation SituationOf(const ReplyContext& c, modbus::ReplyWait wait) {
+ReplySituation SituationOf(const ReplyContext& c, const HandedReply& reply) {
     ReplySituation s;
-    s.unansweredInRun = wait == modbus::ReplyWait::Unanswered && c.BatchRunInProgress;
+    s.unansweredInRun = reply.wait == modbus::ReplyWait::Unanswered && c.table.RunInProgress;
     s.abort = c.AbortFlag;
-    s.settingStartAddress = c.SettingStartAddress;
-    s.batchRun = c.RunBatchInProc;
+    s.settingStartAddress = reply.SettingStartAddress;
+    s.batchRun = c.batch.RunBatchInProc();
     s.sendButton = c.SendBtnflg;
     s.treeString = c.TreeString;
-    s.panelParameter = c.cbo_1_Read.text();
-    s.panelCard = c.CardNo_ComboBox.text();
-    s.rowCommand = c.MSFlexGrid1.textMatrix(c.RowPosition, 1);
-    s.rowCard = c.MSFlexGrid1.textMatrix(c.RowPosition, 2);
-    s.rowParameter = c.MSFlexGrid1.textMatrix(c.RowPosition, 3);
+    s.panelParameter = c.Panel.cbo_Read[1]->text();
+    s.panelCard = c.Panel.CardNo_ComboBox->text();
+    const FlexGrid& grid = *c.table.MSFlexGrid1;
+    const int16_t row = c.table.RowPosition();
+    s.rowCommand = grid.textMatrix(row, 1);
+    s.rowCard = grid.textMatrix(row, 2);
+    s.rowParameter = grid.textMatrix(row, 3);
     s.getVelocity = c.chkGetVelocity.isChecked();
     return s;
 }
 
 // Carries an outcome out. log is the reply's response log, or nullptr; r the
 // row the reply is logged in (0: none).
-void Apply(ReplyContext& c, FlexGrid* log, int r, const QByteArray& reply,
+void Apply(ReplyContext& c, FlexGrid* log, int r, const HandedReply& handed,
            const ReplyOutcome& out) {
+    const QByteArray& reply = handed.bytes;
     if (log && r > 0) {
         WriteLogCells(*log, r, out.row);
         if (out.functionCodeRed) {
@@ -402,56 +408,47 @@ void Apply(ReplyContext& c, FlexGrid* log, int r, const QByteArray& reply,
         const std::array<Octets, 3>& n = *out.networkSettings;
         window.ShowNetworkSettings(n[0], n[1], n[2]);
     }
-    if (out.clearSetting) c.SettingStartAddress = 0;
-    if (out.batchError) c.BatchErrorFlag = true;
-    if (out.readBack == ReadBackValue::LowByte) c.txt_1_Read.setText(out.readBackText);
-    if (out.readBack == ReadBackValue::Signed32) c.txt_1_Write.setText(out.readBackText);
+    if (out.clearSetting) handed.SettingStartAddress = 0;
+    if (out.readBack == ReadBackValue::LowByte) c.Panel.txt_1_Read->setText(out.readBackText);
+    if (out.readBack == ReadBackValue::Signed32) c.Panel.txt_1_Write->setText(out.readBackText);
     if (out.message) MsgBox(*out.message);
     if (out.displayCurrentValues && c.DisplayCurrentValues) c.DisplayCurrentValues(reply);
-    if (out.batchEnd && c.BatchEndPending) {
-        c.BatchEndPending = false;
-        c.RunBatchInProc = false;
-    }
+    if (out.batchEnd) c.batch.ReadReplyHandled();
 }
 
-// The closing steps after every reply: the row kept in view, the next
-// transaction id, the position poll re-armed while polling is on, the
-// command buttons released.
+// The closing steps after every reply: the row kept in view, the position
+// poll re-armed while polling is on, the command buttons released.
 void CloseExchange(ReplyContext& c, FlexGrid* log, int r) {
     if (log && r > 0) KeepRowInView(*log, frame_log::LogKind::Reply, r);
-    c.iTransactionID = modbus::NextTransactionId(c.iTransactionID);
     if (c.PollingFlag) c.CurrentPositionTimer.start();
     c.commandButtons.Release();
 }
 
 // One logged reply: the reply row, the interpretation, the closing steps.
-// The reply and its row are taken first: a message box lets other replies
-// be handled before this one is done.
-void HandleLogged(ReplyContext& c, modbus::ReplyWait wait, const QByteArray& buffer,
-                  int32_t counter, FlexGrid& log,
-                  ReplyOutcome (*interpret)(const QByteArray&, const ReplySituation&)) {
-    const QByteArray reply = buffer;
-    const int r = counter;
-    const ReplySituation situation = SituationOf(c, wait);
-    if (r > 0) WriteReplyRow(log, r, reply, situation.abort);
-    Apply(c, &log, r, reply, interpret(reply, situation));
+ReplyResult HandleLogged(ReplyContext& c, const HandedReply& reply, FlexGrid& log,
+                         ReplyOutcome (*interpret)(const QByteArray&, const ReplySituation&)) {
+    const int r = reply.logRow;
+    const ReplySituation situation = SituationOf(c, reply);
+    if (r > 0) WriteReplyRow(log, r, reply.bytes, situation.abort);
+    const ReplyOutcome out = interpret(reply.bytes, situation);
+    Apply(c, &log, r, reply, out);
     CloseExchange(c, &log, r);
+    return {out.batchError};
 }
 
 }  // namespace
 
-void HandleFC16Reply(ReplyContext& c, modbus::ReplyWait wait) {
-    HandleLogged(c, wait, c.FC16ReplyBuffer, c.lCounterFC16, c.FC16_ResponseFlexGrid,
-                 &InterpretFC16Reply);
+ReplyResult HandleFC16Reply(ReplyContext& c, const HandedReply& reply) {
+    return HandleLogged(c, reply, c.FC16_ResponseFlexGrid, &InterpretFC16Reply);
 }
 
-void HandleFC3Reply(ReplyContext& c, modbus::ReplyWait wait) {
-    HandleLogged(c, wait, c.FC3ReplyBuffer, c.lCounterFC3, c.FC3_ResponseFlexGrid,
-                 &InterpretFC3Reply);
+ReplyResult HandleFC3Reply(ReplyContext& c, const HandedReply& reply) {
+    return HandleLogged(c, reply, c.FC3_ResponseFlexGrid, &InterpretFC3Reply);
 }
 
-void HandleFC4Reply(ReplyContext& c, modbus::ReplyWait wait) {
-    const QByteArray reply = c.FC4ReplyBuffer;
-    Apply(c, nullptr, 0, reply, InterpretFC4Reply(reply, SituationOf(c, wait)));
+ReplyResult HandleFC4Reply(ReplyContext& c, const HandedReply& reply) {
+    const ReplyOutcome out = InterpretFC4Reply(reply.bytes, SituationOf(c, reply));
+    Apply(c, nullptr, 0, reply, out);
     CloseExchange(c, nullptr, 0);
+    return {out.batchError};
 }

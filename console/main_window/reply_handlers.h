@@ -1,17 +1,16 @@
 // The reply handlers FC16_Response, FC3_Response and FC4_Response, one per
-// function code, each on the reply buffer of its function code.
+// function code, each on the reply the engine hands it.
 //
 // A handler logs its reply in the response log of its function code (16 and
 // 3; in the row of the request's counter, none while the counter is 0),
 // reports an exception reply in a message box and flags it for a running
 // batch, shows the values of a read reply (the panel's read-back boxes, the
 // network-settings window, the position display), and closes the exchange:
-// the next transaction id, the position poll re-armed while polling is on,
-// the command buttons released. While the abort mode is on a reply is logged
-// (missing bytes read as 0) but not interpreted. A batch run's reply that
-// never came (the operator gave up waiting) is logged as zeros and closed
-// like any other, without the invalid-reply message: the run itself reports
-// the row it stopped at.
+// the position poll re-armed while polling is on, the command buttons
+// released (the engine then advances the transaction id). While the abort mode is on a reply is
+// logged (missing bytes read as 0) but not interpreted. A batch run's reply that never came (the
+// operator gave up waiting) is logged as zeros and closed like any other, without the invalid-reply
+// message: the run itself reports the row it stopped at.
 //
 // A reply is read only through checked field access: a field the reply does
 // not hold ends its interpretation there, and the closing steps run all the
@@ -33,11 +32,12 @@
 #include "main_window/frame_logs.h"
 #include "main_window/modbus_frame.h"
 
+class BatchMode;
 class CommandButtonLock;
-class ComboBox;
+class CommandTable;
 class FlexGrid;
+class ParameterPanel;
 class QCheckBox;
-class QLineEdit;
 class QTimer;
 
 // ---- Tables --------------------------------------------------------------------------
@@ -169,35 +169,23 @@ struct SettingsWindowPort {
 
 // What the handlers read and write.
 struct ReplyContext {
-    // The replies and the rows they are logged in.
-    const QByteArray& FC16ReplyBuffer;
-    const QByteArray& FC3ReplyBuffer;
-    const QByteArray& FC4ReplyBuffer;
-    const int32_t& lCounterFC16;
-    const int32_t& lCounterFC3;
+    // The response logs.
     FlexGrid& FC16_ResponseFlexGrid;
     FlexGrid& FC3_ResponseFlexGrid;
-    // The exchange and the batch run.
-    int16_t& iTransactionID;
-    int16_t& SettingStartAddress;
     const bool& AbortFlag;
     const bool& PollingFlag;
-    // A batch run is sending the table (CommandTable::RunInProgress).
-    const bool& BatchRunInProgress;
-    bool& BatchErrorFlag;
-    bool& BatchEndPending;
-    bool& RunBatchInProc;
-    // What decides whether a read value is shown.
+    // RunBatchInProc, and the batch end a read reply brings.
+    BatchMode& batch;
+    // What decides whether a read value is shown: SendBtnflg, TreeString,
+    // the command table (the row RowPosition, and RunInProgress: a batch
+    // run is sending it), the panel (cbo_1_Read, CardNo_ComboBox) and
+    // chkGetVelocity.
     const bool& SendBtnflg;
     const QString& TreeString;
-    const int16_t& RowPosition;
-    const FlexGrid& MSFlexGrid1;
-    const ComboBox& cbo_1_Read;
-    const ComboBox& CardNo_ComboBox;
+    const CommandTable& table;
+    // The panel's read-back boxes txt_1_Read and txt_1_Write are written.
+    const ParameterPanel& Panel;
     const QCheckBox& chkGetVelocity;
-    // Where values go.
-    QLineEdit& txt_1_Read;
-    QLineEdit& txt_1_Write;
     SettingsWindowPort settingsWindow;
     std::function<void(const QByteArray& bCurrentValues)> DisplayCurrentValues;
     // Closing the exchange.
@@ -205,24 +193,39 @@ struct ReplyContext {
     CommandButtonLock& commandButtons;
 };
 
-// wait tells how the sender's wait ended; the closing steps run either way.
-void HandleFC16Reply(ReplyContext& context, modbus::ReplyWait wait);
-void HandleFC3Reply(ReplyContext& context, modbus::ReplyWait wait);
-void HandleFC4Reply(ReplyContext& context, modbus::ReplyWait wait);
+// A reply as the engine hands it to its handler.
+struct HandedReply {
+    // The reply as the data-arrival handler stored it, or 10 zero bytes after
+    // a wait that ended without it.
+    QByteArray bytes;
+    // The row of its request in the frame log (0: none, as for function
+    // code 4).
+    int32_t logRow = 0;
+    // How the sender's wait ended (Answered for a reply the data-arrival
+    // handler hands on).
+    modbus::ReplyWait wait = modbus::ReplyWait::Answered;
+    // The pending settings frame (SettingStartAddress), which the reply that
+    // answers it clears.
+    int16_t& SettingStartAddress;
+};
+
+// What a handler tells the sender whose reply it handled.
+struct ReplyResult {
+    bool exception = false;  // an exception reply
+};
+
+// The closing steps run however the wait ended.
+ReplyResult HandleFC16Reply(ReplyContext& context, const HandedReply& reply);
+ReplyResult HandleFC3Reply(ReplyContext& context, const HandedReply& reply);
+ReplyResult HandleFC4Reply(ReplyContext& context, const HandedReply& reply);
 
 class ReplyHandlers {
   public:
     explicit ReplyHandlers(ReplyContext context) : context_(std::move(context)) {}
 
-    void FC16_Response(modbus::ReplyWait wait = modbus::ReplyWait::Answered) {
-        HandleFC16Reply(context_, wait);
-    }
-    void FC3_Response(modbus::ReplyWait wait = modbus::ReplyWait::Answered) {
-        HandleFC3Reply(context_, wait);
-    }
-    void FC4_Response(modbus::ReplyWait wait = modbus::ReplyWait::Answered) {
-        HandleFC4Reply(context_, wait);
-    }
+    ReplyResult FC16_Response(const HandedReply& reply) { return HandleFC16Reply(context_, reply); }
+    ReplyResult FC3_Response(const HandedReply& reply) { return HandleFC3Reply(context_, reply); }
+    ReplyResult FC4_Response(const HandedReply& reply) { return HandleFC4Reply(context_, reply); }
 
   private:
     ReplyContext context_;

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "../main_window/engine_fixture.h"
-#include "encoding/command_dispatch.h"
+#include "sending/command_dispatch.h"
 
 using namespace engine_test;
 
@@ -62,10 +62,10 @@ class EthernetSettings : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SettingStartAddress = 0;
+        w->SettingStartAddress() = 0;
     }
     void TearDown() override {
-        SettingStartAddress = 0;
+        w->SettingStartAddress() = 0;
         EngineTest::TearDown();
     }
 
@@ -100,9 +100,9 @@ class EthernetSettings : public EngineTest {
     // request record emptied.
     NX_K4720B_SetForm& OpenConnected() {
         Connect();
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         w->mnu_ByEthernet->trigger();
-        EXPECT_TRUE(PumpUntil([&] { return w->iTransactionID != id; }));
+        EXPECT_TRUE(PumpUntil([&] { return w->iTransactionID() != id; }));
         PumpFor(20);
         fake.ClearRequests();
         return Form();
@@ -117,9 +117,9 @@ TEST_F(EthernetSettings, OpenedWhileConnectedItShowsRegisters25To30) {
     const uint16_t registers[] = {0x0A00, 0x0007, 0xFFFF, 0xFF00, 0x0A00, 0x00FE};
     for (uint16_t i = 0; i < 6; ++i) fake.SetHolding(uint16_t(25 + i), registers[i]);
     Connect();
-    const int16_t id = w->iTransactionID;
+    const int16_t id = w->iTransactionID();
     w->mnu_ByEthernet->trigger();
-    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID != id; }));
+    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() != id; }));
 
     EXPECT_EQ(Texts(Address()), QStringList({"10", "0", "0", "7"}));
     EXPECT_EQ(Texts(Mask()), QStringList({"255", "255", "255", "0"}));
@@ -146,11 +146,11 @@ TEST_F(EthernetSettings, GetSettingReadsDuringItsWaitOf500Ms) {
     fake.SetHolding(30, 0x0304);
     f.lblSetStatus->setText("x");
     TestClock clock(5000);
-    const int16_t id = w->iTransactionID;
+    const int16_t id = w->iTransactionID();
     bool waitingAt499 = false;
     Script script({
         [&] {
-            if (w->iTransactionID == id) return false;  // the reply fills the boxes
+            if (w->iTransactionID() == id) return false;  // the reply fills the boxes
             clock.now = 5499;
             return true;
         },
@@ -195,7 +195,7 @@ TEST_F(EthernetSettings, SetWritesWaits9SecondsAndReconnectsToTheNewAddress) {
     Script script({
         [&] {
             // The write has been answered: the 9 s wait runs.
-            if (Sent().empty() || SettingStartAddress != 0) return false;
+            if (Sent().empty() || w->SettingStartAddress() != 0) return false;
             written = {f.lblSetStatus->text(), w->Winsock1State(), f.cmdSetConnection->isEnabled()};
             clock.now = start + 8999;
             return true;
@@ -335,7 +335,7 @@ TEST_F(EthernetSettings, ABoxThatCannotBecomeItsByteSendsNothingAndWaitsForNothi
 
         EXPECT_FALSE(waited);
         EXPECT_TRUE(fake.Requests().empty());
-        EXPECT_EQ(SettingStartAddress, 0);
+        EXPECT_EQ(w->SettingStartAddress(), 0);
         EXPECT_EQ(w->Winsock1State(), 7);
         EXPECT_EQ(fake.AcceptedConnections(), 1);
         EXPECT_EQ(Dialog().ServeripText->text(), "127.0.0.1");
@@ -386,7 +386,7 @@ TEST_F(EthernetSettings, LockAndUnlockRepliesSetTheStatusExceptionsLeaveIt) {
         bool waitingAt499 = false;
         Script script({
             [&] {
-                if (Sent().empty() || SettingStartAddress != 0) return false;
+                if (Sent().empty() || w->SettingStartAddress() != 0) return false;
                 clock.now = 700 + 499;
                 return true;
             },
@@ -415,7 +415,7 @@ TEST_F(EthernetSettings, ASecondClickBeforeItsProcedureHasStartedIsIgnored) {
     NX_K4720B_SetForm& f = OpenConnected();
     TestClock clock(0);
     Script script({[&] {
-        if (Sent().empty() || SettingStartAddress != 0) return false;
+        if (Sent().empty() || w->SettingStartAddress() != 0) return false;
         clock.now = 500;
         return true;
     }});
@@ -459,13 +459,13 @@ TEST_F(EthernetSettings, ATabClickProposesThePcsAddressOnlyUnderUnlock) {
         for (uint16_t i = 0; i < 4; ++i) fake.SetHolding(uint16_t(20 + i), c.stored[i]);
         fake.ClearRequests();
         f.lblStatus->setText(c.status);
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
 
         f.SettingTabs_Click();
         EXPECT_EQ(Texts(From()), c.fromAtClick);
         EXPECT_EQ(Texts(To()), c.toAtClick);
 
-        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID != id; }));
+        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() != id; }));
         EXPECT_EQ(f.lblStatus->text(), c.statusAfter);
         EXPECT_EQ(Texts(From()), c.fromAfter);
         EXPECT_EQ(Texts(To()), c.toAfter);
@@ -481,9 +481,9 @@ TEST_F(EthernetSettings, ClickingEitherTabOfTheTabRowAsksForTheFilterState) {
     for (int index : {1, 1, 0}) {  // the shown tab counts as well
         SCOPED_TRACE(index);
         fake.ClearRequests();
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
-        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID != id; }));
+        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() != id; }));
         ASSERT_EQ(Sent().size(), 1u);
         EXPECT_EQ(WithoutId(Sent()[0]), Hex("00 00 00 06 01 03 00 14 00 04"));
     }
@@ -494,6 +494,7 @@ TEST_F(EthernetSettings, ALocalAddressThatIsNoDottedIPv4LeavesTheRangeBoxes) {
     Forms::SetMaker<NX_K4720B_SetForm>([&] {
         NetworkSettingsHost host;
         host.LocalAddress = [&] { return local; };
+        host.roads = &w->Roads();
         return new NX_K4720B_SetForm(host);
     });
     struct Case {
@@ -522,7 +523,7 @@ TEST_F(EthernetSettings, ALocalAddressThatIsNoDottedIPv4LeavesTheRangeBoxes) {
         // The state read goes out all the same.
         ASSERT_TRUE(PumpUntil([&] { return !fake.Requests().empty(); }));
         EXPECT_EQ(WithoutId(Sent()[0]), Hex("00 00 00 06 01 03 00 14 00 04"));
-        PumpUntil([] { return SettingStartAddress == 0; });
+        PumpUntil([&] { return w->SettingStartAddress() == 0; });
     }
     Forms::Unload<NX_K4720B_SetForm>();
 }

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "../encoding/dispatch_fixture.h"
+#include "../sending/dispatch_fixture.h"
 #include "command_table/batch_commands.h"
 #include "scripted_file_dialogs.h"
 
@@ -207,7 +207,7 @@ TEST_F(BatchDownload, EachRowIsHighlightedThenSentAfterThePreviousReply) {
         }
     });
     sampler.start();
-    const int16_t firstId = w->iTransactionID;
+    const int16_t firstId = w->iTransactionID();
     RunBatch();
     sampler.stop();
 
@@ -219,7 +219,7 @@ TEST_F(BatchDownload, EachRowIsHighlightedThenSentAfterThePreviousReply) {
         EXPECT_EQ(TransactionIdOf(requests[i]), firstId + static_cast<int>(i));
         EXPECT_EQ(SetVValue(requests[i]), std::vector<int>({1, 3, 4})[i]);
     }
-    EXPECT_EQ(w->iTransactionID, firstId + 3);
+    EXPECT_EQ(w->iTransactionID(), firstId + 3);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(Panel(6), kSent);
     EXPECT_EQ(w->RowPosition, 1);
@@ -567,8 +567,8 @@ TEST_F(BatchDownload, GivingUpOnASilentRowEndsTheRunAtThatRow) {
              fake.Push({});
              fake.Push(fake::Behaviour::Delay(200));
              messages.onShow = [&](const MessageRequest&) {
-                 const QByteArray reply = Fc16Reply(w->iTransactionID, 1, 8000, 4);
-                 PumpUntil([&] { return w->FC16ReplyBuffer == reply; });
+                 const QByteArray reply = Fc16Reply(w->iTransactionID(), 1, 8000, 4);
+                 PumpUntil([&] { return w->FC16ReplyBuffer() == reply; });
                  w->mnu_Abort->trigger();
              };
          },
@@ -587,7 +587,7 @@ TEST_F(BatchDownload, GivingUpOnASilentRowEndsTheRunAtThatRow) {
         during.setInterval(0);
         c.arrange(during);
         during.start();
-        const int16_t firstId = w->iTransactionID;
+        const int16_t firstId = w->iTransactionID();
         RunBatch();
         during.stop();
         messages.onShow = {};
@@ -606,7 +606,7 @@ TEST_F(BatchDownload, GivingUpOnASilentRowEndsTheRunAtThatRow) {
         ExpectRunOver();
         // The silent row's reply was closed like any other: the next id, the
         // buttons ready.
-        EXPECT_EQ(w->iTransactionID, firstId + c.silentRow);
+        EXPECT_EQ(w->iTransactionID(), firstId + c.silentRow);
         EXPECT_TRUE(w->EnableSendButton);
         EXPECT_EQ(CommandButtonsEnabled(), kAllEnabled);
     }
@@ -636,7 +636,7 @@ TEST_F(BatchDownload, GivingUpOnASilentRowEndsTheRunAtThatRow) {
     messages.shown.clear();
     w->RunBatchInProc = true;
     fake.Push(fake::Behaviour::NoReply());
-    w->FC16_Send(Fc16Request(w->iTransactionID, 1, 8000, {0x0A0A}));
+    w->FC16_Send(Fc16Request(w->iTransactionID(), 1, 8000, {0x0A0A}));
     ASSERT_EQ(messages.shown.size(), 2u) << messages.texts().join("|").toStdString();
     EXPECT_EQ(messages.shown[1].text, invalid);
 }

@@ -83,9 +83,9 @@ class Connection : public EngineTest {
     // One poll tick, its reply handled.
     void PollOnce() {
         w->CurrentPositionTimer->stop();
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         w->CurrentPositionTimer_Timer();
-        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID != id; }));
+        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() != id; }));
     }
 
     // The controller closes the connection; the close event has been handled.

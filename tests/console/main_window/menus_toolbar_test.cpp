@@ -5,18 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QStringList>
-#include <QTest>
 #include <QTimer>
-#include <map>
 
-#include "platform/event_wait.h"
 #include "scripted_messages.h"
 
 TEST(Toolbar, EachCaptionSelectsItsCommandExactly) {
@@ -46,60 +39,16 @@ TEST(Toolbar, AClickRunsTheActionOfItsCommandAndNothingElse) {
     EXPECT_EQ(ran, (QStringList{"connect", "exit"}));
 }
 
-namespace {
-
-// Counts the paint events of the widgets it watches.
-struct PaintCounter : QObject {
-    std::map<QObject*, int> paints;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints[watched];
-        return false;
-    }
-};
-
-}  // namespace
-
-TEST(StatusPanels, ANewTextOfAFixedWidthPanelRepaintsThatPanelAloneAndMovesNothing) {
-    QMainWindow window;
-    auto* bar = new QStatusBar;
-    window.setStatusBar(bar);
-    StatusPanels panels(*bar);
-    panels.Initialise();
-    window.resize(1260, 200);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ProcessPendingEvents();
-
-    std::vector<QRect> before;
-    for (int i = 1; i <= 8; ++i) before.push_back(panels.Panel(i)->geometry());
-    // The first texts fix the panels' heights: the bar lays out once more.
-    panels.SetText(4, QStringLiteral("Send Status: Send Complete"));
-    panels.SetText(6, QStringLiteral("(FC16) Response Time:  0 [ms]"));
-    ProcessPendingEvents();
-
-    PaintCounter counter;
-    for (int i = 1; i <= 8; ++i) panels.Panel(i)->installEventFilter(&counter);
-    // The send status and the response time, several times per request.
-    for (const char* text : {"Send Status: In Progress", "Send Status: Send Complete",
-                             "Send Status: Response Arrived"}) {
-        panels.SetText(4, QString::fromLatin1(text));
-        panels.SetText(6, QStringLiteral("(FC16) Response Time:  12 [ms]"));
-        ProcessPendingEvents();
-    }
-    EXPECT_EQ(panels.Panel(4)->text(), "Send Status: Response Arrived");
-    EXPECT_GT(counter.paints[panels.Panel(4)], 0);
-    for (int i : {1, 2, 3, 5, 7, 8}) EXPECT_EQ(counter.paints[panels.Panel(i)], 0) << i;
-    for (int i = 1; i <= 8; ++i) EXPECT_EQ(panels.Panel(i)->geometry(), before[i - 1]) << i;
-}
-
 TEST(SendPanelCommand, StopsThePollMarksTheSendInteractiveThenDispatchesOnce) {
     QTimer CurrentPositionTimer;
     CurrentPositionTimer.start(1000);
     bool EnableSendButton = true;
     bool SendBtnflg = false;
     bool RunBatchInProc = true;
+    bool BatchEndPending = false;
+    BatchMode batch(RunBatchInProc, BatchEndPending);
     int dispatched = 0;
-    SendPanelCommand(CurrentPositionTimer, EnableSendButton, SendBtnflg, RunBatchInProc, [&] {
+    SendPanelCommand(CurrentPositionTimer, EnableSendButton, SendBtnflg, batch, [&] {
         ++dispatched;
         // Everything is set before the command goes out.
         EXPECT_FALSE(CurrentPositionTimer.isActive());
@@ -130,7 +79,9 @@ TEST(SendPanelCommand, ARoadThatFoundNoConnectionSaysSoAndLeavesTheSendReady) {
         bool EnableSendButton = true;
         bool SendBtnflg = false;
         bool RunBatchInProc = false;
-        SendPanelCommand(CurrentPositionTimer, EnableSendButton, SendBtnflg, RunBatchInProc,
+        bool BatchEndPending = false;
+        BatchMode batch(RunBatchInProc, BatchEndPending);
+        SendPanelCommand(CurrentPositionTimer, EnableSendButton, SendBtnflg, batch,
                          [&] { return c.result; });
         EXPECT_EQ(messages.texts(), c.shown);
         EXPECT_EQ(EnableSendButton, c.enableSendButton);
@@ -184,8 +135,9 @@ TEST(GraphMenu, StartsPollingAt50MsOnlyWhenConnectedWithPollingOffAndTheSwitchEn
 TEST(RunBatchEntries, SetSynchronousSendingBeforeTheRunAndNothingWithoutOne) {
     bool RunBatchInProc = false;
     bool BatchEndPending = true;
+    BatchMode batch(RunBatchInProc, BatchEndPending);
     int runs = 0;
-    RunBatch(false, true, RunBatchInProc, BatchEndPending, [&] {
+    RunBatch(false, true, batch, [&] {
         ++runs;
         EXPECT_TRUE(RunBatchInProc);
         EXPECT_FALSE(BatchEndPending);
@@ -194,12 +146,12 @@ TEST(RunBatchEntries, SetSynchronousSendingBeforeTheRunAndNothingWithoutOne) {
 
     RunBatchInProc = false;
     BatchEndPending = true;
-    RunBatch(false, true, RunBatchInProc, BatchEndPending, {});
+    RunBatch(false, true, batch, {});
     EXPECT_FALSE(RunBatchInProc);
     EXPECT_TRUE(BatchEndPending);
 
     // A second start while a run is in progress.
-    RunBatch(true, true, RunBatchInProc, BatchEndPending, [&] { ++runs; });
+    RunBatch(true, true, batch, [&] { ++runs; });
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(RunBatchInProc);
     EXPECT_TRUE(BatchEndPending);
@@ -209,8 +161,9 @@ TEST(RunBatchEntries, WhileNotConnectedTheOperatorIsToldAndNothingRuns) {
     ScriptedMessages messages;
     bool RunBatchInProc = false;
     bool BatchEndPending = true;
+    BatchMode batch(RunBatchInProc, BatchEndPending);
     int runs = 0;
-    RunBatch(false, false, RunBatchInProc, BatchEndPending, [&] { ++runs; });
+    RunBatch(false, false, batch, [&] { ++runs; });
     EXPECT_EQ(runs, 0);
     EXPECT_FALSE(RunBatchInProc);
     EXPECT_TRUE(BatchEndPending);
@@ -221,7 +174,7 @@ TEST(RunBatchEntries, WhileNotConnectedTheOperatorIsToldAndNothingRuns) {
     EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Ok);
 
     // A run in progress: the second start stays silent.
-    RunBatch(true, false, RunBatchInProc, BatchEndPending, [&] { ++runs; });
+    RunBatch(true, false, batch, [&] { ++runs; });
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(runs, 0);
 }

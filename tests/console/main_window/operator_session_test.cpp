@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "../encoding/dispatch_fixture.h"
+#include "../sending/dispatch_fixture.h"
 #include "scripted_file_dialogs.h"
 
 using namespace dispatch_test;

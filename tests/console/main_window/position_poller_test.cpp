@@ -61,17 +61,17 @@ class Polling : public EngineTest {
 
     // Waits until the reply to the request now outstanding has been handled.
     void AwaitHandled(int16_t idBefore) {
-        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID != idBefore; }));
+        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() != idBefore; }));
     }
     // One query with "Current Values", its reply handled.
     void QueryOnce() {
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         w->CurrentValuesButton->click();
         AwaitHandled(id);
     }
     // One poll tick, its reply handled.
     void TickOnce() {
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         w->CurrentPositionTimer_Timer();
         AwaitHandled(id);
     }
@@ -140,7 +140,7 @@ TEST_F(Polling, SwitchedOnWith1000TheQueryGoesOutOneIntervalAfterTheClickAndAfte
         EXPECT_TRUE(Received().empty());
 
         // The tick: the timer stays stopped while the query is outstanding.
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         w->CurrentPositionTimer_Timer();
         EXPECT_FALSE(w->CurrentPositionTimer->isActive());
         AwaitHandled(id);
@@ -167,7 +167,7 @@ TEST_F(Polling, SwitchedOnWith1000TheQueryGoesOutOneIntervalAfterTheClickAndAfte
 TEST_F(Polling, ThePollTimerItselfSendsEachQueryAfterThePreviousReply) {
     Connect();
     SwitchOn(QStringLiteral("1"));
-    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID >= 4; }));
+    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() >= 4; }));
     w->TimerSwitchButton->click();
     const std::vector<QByteArray> frames = Received();
     ASSERT_GE(frames.size(), 3u);
@@ -233,7 +233,7 @@ TEST_F(Polling, RepliesCutShortFillTheBoxesUpToTheirLastWholeValueAndDrawNoPoint
 
     // A 16-register reply handled after "Get Velocity" was ticked.
     SetAllTexts(kOld);
-    const int16_t id = w->iTransactionID;
+    const int16_t id = w->iTransactionID();
     w->CurrentValuesButton->click();
     w->chkGetVelocity->setChecked(true);
     AwaitHandled(id);
@@ -243,7 +243,7 @@ TEST_F(Polling, RepliesCutShortFillTheBoxesUpToTheirLastWholeValueAndDrawNoPoint
     // A reply that ends inside the fourth value.
     SetAllTexts(kOld);
     fake.Push(
-        fake::Behaviour::Raw(fake::Frame(static_cast<uint16_t>(w->iTransactionID), 1,
+        fake::Behaviour::Raw(fake::Frame(static_cast<uint16_t>(w->iTransactionID()), 1,
                                          {3, 14, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0xFF, 0xFF})));
     QueryOnce();
     EXPECT_EQ(Texts(), QStringList({"1", "2", "3"}) + QStringList(9, kOld));
@@ -312,7 +312,7 @@ TEST_F(Polling, APanelGetCvReadOfZShowsOnlyInZVelocityWhenTicked) {
         w->SendBtnflg = true;
         w->TreeString = QStringLiteral("GET_CV");
         w->bSendFC3 = 0x6E;
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         w->FC3_Send(ReadRequest(static_cast<uint16_t>(id), 1, 3, 110, 2));
         AwaitHandled(id);
         QStringList expected(12, kOld);
@@ -406,7 +406,7 @@ TEST_F(Polling, AfterALostConnectionAReplyMakesCurrentOnlyTheBoxesItFills) {
     // A reply that ends inside the fourth value.
     Connect();
     fake.Push(
-        fake::Behaviour::Raw(fake::Frame(static_cast<uint16_t>(w->iTransactionID), 1,
+        fake::Behaviour::Raw(fake::Frame(static_cast<uint16_t>(w->iTransactionID()), 1,
                                          {3, 14, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0xFF, 0xFF})));
     QueryOnce();
     EXPECT_EQ(Texts(), QStringList({"1", "2", "3"}) + Positions().mid(3) + Velocities());
@@ -418,7 +418,7 @@ TEST_F(Polling, AfterALostConnectionAReplyMakesCurrentOnlyTheBoxesItFills) {
     w->SendBtnflg = true;
     w->TreeString = QStringLiteral("GET_CV");
     w->bSendFC3 = 0x6C;
-    const int16_t id = w->iTransactionID;
+    const int16_t id = w->iTransactionID();
     w->FC3_Send(ReadRequest(static_cast<uint16_t>(id), 1, 3, 108, 2));
     AwaitHandled(id);
     expected[9] = false;

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 
 #include "aux_windows/nx_k4720b_set_form.h"
-#include "encoding/command_dispatch.h"
 #include "engine_fixture.h"
 #include "platform/twips.h"
+#include "sending/command_dispatch.h"
 
 using namespace engine_test;
 
@@ -20,25 +20,25 @@ class ReplyHandling : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SettingStartAddress = 0;
+        w->SettingStartAddress() = 0;
     }
     void TearDown() override {
-        SettingStartAddress = 0;
+        w->SettingStartAddress() = 0;
         EngineTest::TearDown();
     }
 
     // A command write to the command register; FC16_Send waits for its reply.
     void Write(uint16_t start = 8000, std::vector<uint16_t> registers = {0x0A0A}) {
-        w->FC16_Send(Fc16Request(static_cast<uint16_t>(w->iTransactionID), 1, start, registers));
+        w->FC16_Send(Fc16Request(static_cast<uint16_t>(w->iTransactionID()), 1, start, registers));
     }
     // An interactive read (outside a batch run: handled on arrival), waited for.
     void Read(uint16_t start, uint16_t count) {
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         w->FC3_Send(ReadRequest(static_cast<uint16_t>(id), 1, 3, start, count));
-        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID != id; }));
+        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() != id; }));
     }
     void ReadInput(uint16_t reg) {
-        w->FC4_Send(ReadRequest(static_cast<uint16_t>(w->iTransactionID), 1, 4, reg, 1));
+        w->FC4_Send(ReadRequest(static_cast<uint16_t>(w->iTransactionID()), 1, 4, reg, 1));
     }
 
     static QStringList Row(const FlexGrid& grid, int r, int from, int to) {
@@ -106,7 +106,7 @@ TEST_F(ReplyHandling, RequestsAndRepliesAreLoggedFieldByFieldInTheRowOfTheirCoun
     EXPECT_EQ(r3.textMatrix(0, 8), "Reg. 2");
     EXPECT_EQ(r3.colWidthTwips(8), PixelsToTwips(TwipsToPixels(680)));
     EXPECT_EQ(r3.colAlignment(8), Qt::AlignCenter);
-    EXPECT_EQ(w->iTransactionID, 3);
+    EXPECT_EQ(w->iTransactionID(), 3);
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -195,15 +195,15 @@ TEST_F(ReplyHandling, ExceptionMessagesOfAllThreeHandlers) {
             const char* text;
         };
         const Handler handlers[] = {
-            {"FC16", [&] { Write(); }, w->FC16_ResponseFlexGrid, &w->lCounterFC16, c.fc16},
-            {"FC3", [&] { Read(90, 16); }, w->FC3_ResponseFlexGrid, &w->lCounterFC3, c.fc3},
+            {"FC16", [&] { Write(); }, w->FC16_ResponseFlexGrid, &w->lCounterFC16(), c.fc16},
+            {"FC3", [&] { Read(90, 16); }, w->FC3_ResponseFlexGrid, &w->lCounterFC3(), c.fc3},
             {"FC4", [&] { ReadInput(60); }, nullptr, nullptr, c.fc4},
         };
         for (const Handler& h : handlers) {
             SCOPED_TRACE(h.name);
             messages.shown.clear();
-            w->BatchErrorFlag = false;
-            const int16_t id = w->iTransactionID;
+            w->BatchErrorFlag() = false;
+            const int16_t id = w->iTransactionID();
             fake.Push(fake::Behaviour::Exception(c.code));
             h.send();
             ASSERT_EQ(messages.shown.size(), 1u);
@@ -212,8 +212,8 @@ TEST_F(ReplyHandling, ExceptionMessagesOfAllThreeHandlers) {
             EXPECT_EQ(box.title, "");  // the program's title, "drivix_utility"
             EXPECT_EQ(box.buttons, MsgButtons::Ok);
             EXPECT_EQ(box.icon, MsgIcon::None);
-            EXPECT_TRUE(w->BatchErrorFlag);
-            EXPECT_EQ(w->iTransactionID, id + 1);
+            EXPECT_TRUE(w->BatchErrorFlag());
+            EXPECT_EQ(w->iTransactionID(), id + 1);
             if (!h.log) continue;
             const int r = *h.counter;
             EXPECT_EQ(h.log->cellBackColor(r, 5), kRed);
@@ -237,12 +237,14 @@ TEST_F(ReplyHandling, AfterYesToTheTimeOutQuestionTheRowHoldsZerosAndTheInvalidR
         const char* text;
     };
     const Case cases[] = {
-        {"FC16", [&] { Write(); }, w->FC16_ResponseFlexGrid, &w->lCounterFC16,
+        {"FC16", [&] { Write(); }, w->FC16_ResponseFlexGrid, &w->lCounterFC16(),
          "Invalid response for the Modbus Function Code 16.\nThis Response is not according to "
          "modbus protocol!"},
         {"FC3",
-         [&] { w->FC3_Send(ReadRequest(static_cast<uint16_t>(w->iTransactionID), 1, 3, 90, 16)); },
-         w->FC3_ResponseFlexGrid, &w->lCounterFC3,
+         [&] {
+             w->FC3_Send(ReadRequest(static_cast<uint16_t>(w->iTransactionID()), 1, 3, 90, 16));
+         },
+         w->FC3_ResponseFlexGrid, &w->lCounterFC3(),
          "Invalid Function Code 3 Modbus Response.\nThis Response is not according to modbus "
          "protocol!"},
         {"FC4", [&] { ReadInput(60); }, nullptr, nullptr,
@@ -253,15 +255,15 @@ TEST_F(ReplyHandling, AfterYesToTheTimeOutQuestionTheRowHoldsZerosAndTheInvalidR
         SCOPED_TRACE(c.name);
         messages.shown.clear();
         fake.Push(fake::Behaviour::NoReply());
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         c.send();
         ASSERT_EQ(messages.shown.size(), 2u);
         EXPECT_EQ(messages.shown[0].title, "Modbus Response Timeout");
         EXPECT_EQ(messages.shown[1].text, c.text);
         EXPECT_EQ(messages.shown[1].title, "");
         EXPECT_EQ(messages.shown[1].buttons, MsgButtons::Ok);
-        EXPECT_EQ(w->iTransactionID, id + 1);
-        EXPECT_FALSE(w->BatchErrorFlag);
+        EXPECT_EQ(w->iTransactionID(), id + 1);
+        EXPECT_FALSE(w->BatchErrorFlag());
         if (!c.log) continue;
         const int r = *c.counter;
         EXPECT_EQ(Row(*c.log, r, 0, 6),
@@ -282,7 +284,7 @@ TEST_F(ReplyHandling, TheAbortModeLogsZerosEmptiesRegisterCellsAndShowsNoMessage
     w->mnu_Abort->trigger();
     const auto readInRow1 = [&](bool velocity) {
         w->chkGetVelocity->setChecked(velocity);
-        w->lCounterFC3 = 0;  // the counter comes round to row 1 again
+        w->lCounterFC3() = 0;  // the counter comes round to row 1 again
         Read(90, 24);
     };
     readInRow1(false);
@@ -297,7 +299,7 @@ TEST_F(ReplyHandling, TheAbortModeLogsZerosEmptiesRegisterCellsAndShowsNoMessage
     // A narrower grid: the cells beyond it are skipped.
     w->mnu_Resume->trigger();
     w->chkGetVelocity->setChecked(false);
-    w->lCounterFC3 = 0;
+    w->lCounterFC3() = 0;
     Read(90, 16);
     ASSERT_EQ(r3.cols(), 26);
     w->mnu_Abort->trigger();
@@ -308,13 +310,13 @@ TEST_F(ReplyHandling, TheAbortModeLogsZerosEmptiesRegisterCellsAndShowsNoMessage
     // A function-code-3 reply in a batch run and a function-code-16 reply:
     // the aborted waits leave zeros.
     w->RunBatchInProc = true;
-    w->lCounterFC3 = 0;
-    const int16_t id = w->iTransactionID;
+    w->lCounterFC3() = 0;
+    const int16_t id = w->iTransactionID();
     w->FC3_Send(ReadRequest(static_cast<uint16_t>(id), 1, 3, 90, 16));
-    EXPECT_EQ(w->iTransactionID, id + 1);
+    EXPECT_EQ(w->iTransactionID(), id + 1);
     EXPECT_EQ(Row(r3, 1, 1, 7), (QStringList{"00  00", "00  00", "00  00", "00", "00", "00", ""}));
     Write(8000, {0x0A0A, 1, 2});
-    EXPECT_EQ(w->iTransactionID, id + 2);
+    EXPECT_EQ(w->iTransactionID(), id + 2);
     EXPECT_EQ(Row(*w->FC16_ResponseFlexGrid, 1, 0, 7),
               (QStringList{"1", "00  00", "00  00", "00  00", "00", "00", "00  00", ""}));
     EXPECT_TRUE(w->RunBatchInProc);
@@ -323,7 +325,7 @@ TEST_F(ReplyHandling, TheAbortModeLogsZerosEmptiesRegisterCellsAndShowsNoMessage
 
 TEST_F(ReplyHandling, The1001stRequestAndItsReplyAreLoggedInRow1) {
     Connect();
-    w->lCounterFC16 = 999;
+    w->lCounterFC16() = 999;
     Write(8000, {0x0A0A});
     Write(8000, {0x0A0B});
     for (FlexGrid* log : {w->FC16_RequestFlexGrid, w->FC16_ResponseFlexGrid}) {
@@ -337,9 +339,9 @@ TEST_F(ReplyHandling, The1001stRequestAndItsReplyAreLoggedInRow1) {
     }
     EXPECT_EQ(w->FC16_RequestFlexGrid->textMatrix(1, 9), "0A  0B");
 
-    w->lCounterFC3 = 1000;
+    w->lCounterFC3() = 1000;
     Read(90, 2);
-    EXPECT_EQ(w->lCounterFC3, 1);
+    EXPECT_EQ(w->lCounterFC3(), 1);
     EXPECT_EQ(w->FC3_RequestFlexGrid->textMatrix(1, 1), "00  03");
     EXPECT_EQ(w->FC3_ResponseFlexGrid->textMatrix(1, 1), "00  03");
     EXPECT_EQ(w->FC3_ResponseFlexGrid->rows(), 4);
@@ -347,7 +349,7 @@ TEST_F(ReplyHandling, The1001stRequestAndItsReplyAreLoggedInRow1) {
 
 TEST_F(ReplyHandling, TheLatestRowStaysInViewWithTheTopRowInRange) {
     Connect();
-    w->lCounterFC3 = 500;
+    w->lCounterFC3() = 500;
     Read(90, 2);
     for (FlexGrid* log : {w->FC3_RequestFlexGrid, w->FC3_ResponseFlexGrid}) {
         EXPECT_TRUE(log->rowIsVisible(501));
@@ -366,12 +368,12 @@ TEST_F(ReplyHandling, AReplyBeforeAnyRequestKeepsTheHeaderRowAndIsStillInterpret
               (QStringList{"No.", "TxID", "PID", "Fld L.", "UID", "FC", "BC", "Reg. 1"}));
     EXPECT_EQ(Row(r3, 1, 0, 7), QStringList(8, ""));
     EXPECT_EQ(w->Panel->txt_1_Write->text(), "100000");
-    EXPECT_EQ(w->iTransactionID, 2);
+    EXPECT_EQ(w->iTransactionID(), 2);
 }
 
 TEST_F(ReplyHandling, AReplyClaimingLength65535WidensItsLogOnlyAsItsBytesNeed) {
-    w->lCounterFC3 = 1;
-    w->lCounterFC16 = 1;
+    w->lCounterFC3() = 1;
+    w->lCounterFC16() = 1;
     QByteArray reply = ToQ(fake::Frame(1, 1, {3, 12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     reply[4] = char(0xFF);
     reply[5] = char(0xFF);
@@ -382,12 +384,12 @@ TEST_F(ReplyHandling, AReplyClaimingLength65535WidensItsLogOnlyAsItsBytesNeed) {
     EXPECT_EQ(Row(r3, 1, 3, 12), (QStringList{"FF  FF", "01", "03", "0C", "01  02", "03  04",
                                               "05  06", "07  08", "09  0A", ""}));
 
-    w->FC16ReplyBuffer = ToQ(fake::Frame(2, 1, {16, 0x1F, 0x40, 0, 1}));
-    w->FC16ReplyBuffer[4] = char(0xFF);
-    w->FC16ReplyBuffer[5] = char(0xFF);
+    w->FC16ReplyBuffer() = ToQ(fake::Frame(2, 1, {16, 0x1F, 0x40, 0, 1}));
+    w->FC16ReplyBuffer()[4] = char(0xFF);
+    w->FC16ReplyBuffer()[5] = char(0xFF);
     w->FC16_Response();
     EXPECT_EQ(w->FC16_ResponseFlexGrid->cols(), 11);
-    EXPECT_EQ(w->iTransactionID, 3);
+    EXPECT_EQ(w->iTransactionID(), 3);
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -451,9 +453,9 @@ TEST_F(ReplyHandling, InABatchRunOnlyTheRowThePanelShowsIsShownButEveryReplyIsLo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TableRow(c.command, c.card, c.parameter);
-        w->FC3_Send(ReadRequest(static_cast<uint16_t>(w->iTransactionID), 1, 3, 310, 2));
+        w->FC3_Send(ReadRequest(static_cast<uint16_t>(w->iTransactionID()), 1, 3, 310, 2));
         EXPECT_EQ(w->Panel->txt_1_Write->text(), c.shown);
-        EXPECT_EQ(w->FC3_ResponseFlexGrid->textMatrix(w->lCounterFC3, 8), "00  4D");
+        EXPECT_EQ(w->FC3_ResponseFlexGrid->textMatrix(w->lCounterFC3(), 8), "00  4D");
     }
 }
 
@@ -466,11 +468,11 @@ TEST_F(ReplyHandling, TheNextReadReplyThatIsNoSettingsReplyEndsTheBatchRun) {
     pending();
     Write();
     EXPECT_TRUE(w->RunBatchInProc && w->BatchEndPending);
-    SettingStartAddress = 25;
-    w->FC3_Send(ReadRequest(static_cast<uint16_t>(w->iTransactionID), 1, 3, 25, 6));
-    EXPECT_EQ(SettingStartAddress, 0);
+    w->SettingStartAddress() = 25;
+    w->FC3_Send(ReadRequest(static_cast<uint16_t>(w->iTransactionID()), 1, 3, 25, 6));
+    EXPECT_EQ(w->SettingStartAddress(), 0);
     EXPECT_TRUE(w->RunBatchInProc && w->BatchEndPending);
-    w->FC3_Send(ReadRequest(static_cast<uint16_t>(w->iTransactionID), 1, 3, 90, 16));
+    w->FC3_Send(ReadRequest(static_cast<uint16_t>(w->iTransactionID()), 1, 3, 90, 16));
     EXPECT_FALSE(w->RunBatchInProc);
     EXPECT_FALSE(w->BatchEndPending);
 
@@ -480,7 +482,7 @@ TEST_F(ReplyHandling, TheNextReadReplyThatIsNoSettingsReplyEndsTheBatchRun) {
 
     pending();
     fake.Push(fake::Behaviour::Exception(2));
-    w->FC3_Send(ReadRequest(static_cast<uint16_t>(w->iTransactionID), 1, 3, 90, 16));
+    w->FC3_Send(ReadRequest(static_cast<uint16_t>(w->iTransactionID()), 1, 3, 90, 16));
     EXPECT_FALSE(w->RunBatchInProc || w->BatchEndPending);
 
     // Without BatchEndPending a read changes nothing.
@@ -501,16 +503,16 @@ TEST_F(ReplyHandling, ANetworkSettingsReadFillsTheBoxesEvenAfterAPositionReplyCa
     // settings reply comes later.
     fake.Push(fake::Behaviour{});
     fake.Push(fake::Behaviour::Delay(300));
-    const int16_t id = w->iTransactionID;
+    const int16_t id = w->iTransactionID();
     w->FC3_Send(ReadRequest(static_cast<uint16_t>(id), 1, 3, 90, 16));
-    SettingStartAddress = 25;
+    w->SettingStartAddress() = 25;
     w->FC3_Send(ReadRequest(static_cast<uint16_t>(id), 1, 3, 25, 6));
-    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID == id + 1; }));
-    EXPECT_EQ(SettingStartAddress, 25);
+    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() == id + 1; }));
+    EXPECT_EQ(w->SettingStartAddress(), 25);
     EXPECT_EQ(NetworkBoxes(), design);
 
-    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID == id + 2; }));
-    EXPECT_EQ(SettingStartAddress, 0);
+    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() == id + 2; }));
+    EXPECT_EQ(w->SettingStartAddress(), 0);
     EXPECT_EQ(NetworkBoxes(),
               (QStringList{"10", "0", "0", "7", "255", "255", "255", "0", "10", "0", "0", "1"}));
     EXPECT_EQ(w->FC3_ResponseFlexGrid->textMatrix(2, 6), "0C");
@@ -524,26 +526,26 @@ TEST_F(ReplyHandling, TheIpFilterStateReadSetsTheStatusAndTheRange) {
 
     // All zero: "Unlock", boxes unchanged.
     form.lblStatus->setText("?");
-    SettingStartAddress = 20;
+    w->SettingStartAddress() = 20;
     Read(20, 4);
     EXPECT_EQ(form.lblStatus->text(), "Unlock");
     EXPECT_EQ(FilterBoxes(), design);
-    EXPECT_EQ(SettingStartAddress, 0);
+    EXPECT_EQ(w->SettingStartAddress(), 0);
 
     // A range: "Lock" and the boxes.
     const uint16_t range[] = {0x0A01, 0x0203, 0x0A01, 0x02C8};
     for (int i = 0; i < 4; ++i) fake.SetHolding(static_cast<uint16_t>(20 + i), range[i]);
-    SettingStartAddress = 20;
+    w->SettingStartAddress() = 20;
     Read(20, 4);
     EXPECT_EQ(form.lblStatus->text(), "Lock");
     EXPECT_EQ(FilterBoxes(), (QStringList{"10", "1", "2", "3", "10", "1", "2", "200"}));
 
     // An exception: "Exception", its message, the read no longer pending.
-    SettingStartAddress = 20;
+    w->SettingStartAddress() = 20;
     fake.Push(fake::Behaviour::Exception(2));
     Read(20, 4);
     EXPECT_EQ(form.lblStatus->text(), "Exception");
-    EXPECT_EQ(SettingStartAddress, 0);
+    EXPECT_EQ(w->SettingStartAddress(), 0);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.shown[0].text.startsWith("ILLEGAL DATA ADDRESS\n"));
     EXPECT_EQ(form.lblStatus->textFormat(), Qt::PlainText);
@@ -574,11 +576,11 @@ TEST_F(ReplyHandling, SettingsWriteRepliesSetTheFilterStatus) {
         SCOPED_TRACE(c.name);
         status->setText("?");
         messages.shown.clear();
-        SettingStartAddress = c.pending;
+        w->SettingStartAddress() = c.pending;
         if (c.exception) fake.Push(fake::Behaviour::Exception(4));
         Write(c.start, c.registers);
         EXPECT_EQ(status->text(), c.status);
-        EXPECT_EQ(SettingStartAddress, c.pendingAfter);
+        EXPECT_EQ(w->SettingStartAddress(), c.pendingAfter);
         EXPECT_EQ(messages.shown.size(), c.exception ? 1u : 0u);
     }
 }

@@ -42,10 +42,11 @@ TEST_F(RequestEngine, WhileDisconnectedTheSendersSendNothingChangeNothingAndShow
     PumpFor(100);
     EXPECT_EQ(fake.AcceptedConnections(), 0);
     EXPECT_TRUE(fake.Requests().empty());
-    EXPECT_EQ(w->iTransactionID, 1);
-    EXPECT_EQ(w->lCounterFC16, 0);
-    EXPECT_EQ(w->lCounterFC3, 0);
-    for (const QByteArray* reply : {&w->FC16ReplyBuffer, &w->FC3ReplyBuffer, &w->FC4ReplyBuffer})
+    EXPECT_EQ(w->iTransactionID(), 1);
+    EXPECT_EQ(w->lCounterFC16(), 0);
+    EXPECT_EQ(w->lCounterFC3(), 0);
+    for (const QByteArray* reply :
+         {&w->FC16ReplyBuffer(), &w->FC3ReplyBuffer(), &w->FC4ReplyBuffer()})
         EXPECT_EQ(*reply, QByteArray(2, '\0'));
     EXPECT_FALSE(w->Timer1->isActive());
     EXPECT_EQ(Panel(4), "");
@@ -90,11 +91,11 @@ TEST_F(RequestEngine, EachSenderSendsItsFrameByteForByteAndEndsOnItsReply) {
 
         ASSERT_EQ(fake.Requests().size(), 1u);
         EXPECT_EQ(ToQ(fake.Requests()[0].bytes), c.frame);
-        const QByteArray& buffer = c.sender == Sender::FC16  ? w->FC16ReplyBuffer
-                                   : c.sender == Sender::FC3 ? w->FC3ReplyBuffer
-                                                             : w->FC4ReplyBuffer;
+        const QByteArray& buffer = c.sender == Sender::FC16  ? w->FC16ReplyBuffer()
+                                   : c.sender == Sender::FC3 ? w->FC3ReplyBuffer()
+                                                             : w->FC4ReplyBuffer();
         EXPECT_EQ(buffer, c.reply);
-        EXPECT_EQ(w->iTransactionID, static_cast<int16_t>(i + 2));
+        EXPECT_EQ(w->iTransactionID(), static_cast<int16_t>(i + 2));
         EXPECT_FALSE(w->Timer1->isActive());
         EXPECT_TRUE(during.startsWith("(FC16) Response Time:  ")) << during.toStdString();
         EXPECT_TRUE(
@@ -106,8 +107,8 @@ TEST_F(RequestEngine, EachSenderSendsItsFrameByteForByteAndEndsOnItsReply) {
         EXPECT_EQ(CommandButtonsEnabled(), kAllEnabled);
     }
     // Function codes 16 and 3 are logged; 4 is not.
-    EXPECT_EQ(w->lCounterFC16, 1);
-    EXPECT_EQ(w->lCounterFC3, 1);
+    EXPECT_EQ(w->lCounterFC16(), 1);
+    EXPECT_EQ(w->lCounterFC3(), 1);
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -125,15 +126,15 @@ TEST_F(RequestEngine, AReplyWithAnotherIdIsStoredButOnlyTheExpectedOneEndsTheWai
     bool staleSeenWhileWaiting = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (w->FC16ReplyBuffer == stale) staleSeenWhileWaiting = !returned;
+        if (w->FC16ReplyBuffer() == stale) staleSeenWhileWaiting = !returned;
     });
     watch.start(2);
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
     returned = true;
 
     EXPECT_TRUE(staleSeenWhileWaiting);
-    EXPECT_EQ(w->FC16ReplyBuffer, expected);
-    EXPECT_EQ(w->iTransactionID, 2);
+    EXPECT_EQ(w->FC16ReplyBuffer(), expected);
+    EXPECT_EQ(w->iTransactionID(), 2);
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -141,8 +142,8 @@ TEST_F(RequestEngine, AnExceptionReplyWithTheExpectedIdEndsTheWait) {
     Connect();
     fake.Push(fake::Behaviour::Exception(6));
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
-    EXPECT_EQ(w->FC16ReplyBuffer, ToQ(fake::Frame(1, 1, {0x90, 6})));
-    EXPECT_EQ(w->iTransactionID, 2);
+    EXPECT_EQ(w->FC16ReplyBuffer(), ToQ(fake::Frame(1, 1, {0x90, 6})));
+    EXPECT_EQ(w->iTransactionID(), 2);
 }
 
 TEST_F(RequestEngine, AnInteractiveReadReturnsBeforeItsReplyWhichTheDataArrivalHandles) {
@@ -151,13 +152,13 @@ TEST_F(RequestEngine, AnInteractiveReadReturnsBeforeItsReplyWhichTheDataArrivalH
     w->RunBatchInProc = false;
     w->FC3_Send(ReadRequest(1, 1, 3, 90, 16));
 
-    EXPECT_EQ(w->lCounterFC3, 1);
-    EXPECT_EQ(w->iTransactionID, 1);
-    EXPECT_EQ(w->FC3ReplyBuffer, QByteArray(2, '\0'));
+    EXPECT_EQ(w->lCounterFC3(), 1);
+    EXPECT_EQ(w->iTransactionID(), 1);
+    EXPECT_EQ(w->FC3ReplyBuffer(), QByteArray(2, '\0'));
     EXPECT_FALSE(w->Timer1->isActive());
     ASSERT_TRUE(PumpUntil([&] { return Panel(4) == "Send Status: Send Complete"; }));
-    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID == 2; }));
-    EXPECT_EQ(w->FC3ReplyBuffer.size(), 9 + 32);
+    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() == 2; }));
+    EXPECT_EQ(w->FC3ReplyBuffer().size(), 9 + 32);
     EXPECT_EQ(Panel(4), "Send Status: Response Arrived");
     EXPECT_EQ(Panel(6), "");  // no response time for an interactive read
 }
@@ -196,9 +197,9 @@ TEST_F(RequestEngine, TheTimeOutQuestionRepeatsAfterNoAndAbortsOnYes) {
     EXPECT_GT(TicksBetween(askedAt[0], askedAt[1]), 5000u);
 
     // Yes: the handler finds 10 zero bytes; the id advances all the same.
-    EXPECT_EQ(w->FC16ReplyBuffer, kTenZeros);
+    EXPECT_EQ(w->FC16ReplyBuffer(), kTenZeros);
     EXPECT_FALSE(w->Timer1->isActive());
-    EXPECT_EQ(w->iTransactionID, 2);
+    EXPECT_EQ(w->iTransactionID(), 2);
     // The response time counts from the answer No.
     const QRegularExpressionMatch shown =
         QRegularExpression("^\\(FC16\\) Response Time:  (\\d+) \\[ms\\]$").match(Panel(6));
@@ -216,12 +217,12 @@ TEST_F(RequestEngine, YesTakesTheExpectedReplyThatArrivedWhileTheQuestionWasOpen
     const QByteArray expected = Fc16Reply(1, 1, 8000, 1);
     messages.answers = {MsgAnswer::Yes};
     messages.onShow = [&](const MessageRequest&) {
-        PumpUntil([&] { return w->FC16ReplyBuffer == expected; });
+        PumpUntil([&] { return w->FC16ReplyBuffer() == expected; });
     };
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
     EXPECT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(w->FC16ReplyBuffer, expected);
-    EXPECT_EQ(w->iTransactionID, 2);
+    EXPECT_EQ(w->FC16ReplyBuffer(), expected);
+    EXPECT_EQ(w->iTransactionID(), 2);
 }
 
 TEST_F(RequestEngine, InAbortModeRequestsAreSentWithoutWaitingAndReadRepliesAreNotStored) {
@@ -232,27 +233,27 @@ TEST_F(RequestEngine, InAbortModeRequestsAreSentWithoutWaitingAndReadRepliesAreN
     fake.Push(fake::Behaviour::Delay(200));
 
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
-    EXPECT_EQ(w->FC16ReplyBuffer, kTenZeros);
-    EXPECT_EQ(w->iTransactionID, 2);
-    EXPECT_EQ(w->lCounterFC16, 1);
+    EXPECT_EQ(w->FC16ReplyBuffer(), kTenZeros);
+    EXPECT_EQ(w->iTransactionID(), 2);
+    EXPECT_EQ(w->lCounterFC16(), 1);
     EXPECT_FALSE(w->Timer1->isActive());
 
     w->FC4_Send(ReadRequest(2, 1, 4, 0, 1));
-    EXPECT_EQ(w->FC4ReplyBuffer, kTenZeros);
-    EXPECT_EQ(w->iTransactionID, 3);
+    EXPECT_EQ(w->FC4ReplyBuffer(), kTenZeros);
+    EXPECT_EQ(w->iTransactionID(), 3);
     EXPECT_TRUE(fake.WaitForRequests(2));
 
     // An interactive read: its reply is handled but not kept.
     w->FC3_Send(ReadRequest(3, 1, 3, 90, 16));
-    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID == 4; }));
-    EXPECT_TRUE(w->FC3ReplyBuffer.isEmpty());
+    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() == 4; }));
+    EXPECT_TRUE(w->FC3ReplyBuffer().isEmpty());
     EXPECT_EQ(fake.Requests().size(), 3u);
     EXPECT_TRUE(messages.shown.empty());
 
     // Resume: waits again.
     w->mnu_Resume->trigger();
     w->FC16_Send(Fc16Request(4, 1, 8000, {0x0A0A}));
-    EXPECT_EQ(w->FC16ReplyBuffer, Fc16Reply(4, 1, 8000, 1));
+    EXPECT_EQ(w->FC16ReplyBuffer(), Fc16Reply(4, 1, 8000, 1));
 }
 
 TEST_F(RequestEngine, CommandButtonsLockAfter1000MsWithoutAReplyAndTheReplyReleasesThem) {
@@ -281,8 +282,8 @@ TEST_F(RequestEngine, AReplyInPiecesIsCollectedUntilWhole) {
     Connect();
     fake.Push(fake::Behaviour::Split({3, 5}));
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A, 0, 0}));
-    EXPECT_EQ(w->FC16ReplyBuffer, Fc16Reply(1, 1, 8000, 3));
-    EXPECT_EQ(w->iTransactionID, 2);
+    EXPECT_EQ(w->FC16ReplyBuffer(), Fc16Reply(1, 1, 8000, 3));
+    EXPECT_EQ(w->iTransactionID(), 2);
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -298,9 +299,9 @@ TEST_F(RequestEngine, TwoRepliesArrivingTogetherAreRoutedOneAfterTheOther) {
     w->FC3_Send(ReadRequest(1, 1, 3, 90, 1));
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
 
-    EXPECT_EQ(w->FC3ReplyBuffer, ToQ(fake::Frame(1, 1, {3, 2, 0, 7})));
-    EXPECT_EQ(w->FC16ReplyBuffer, Fc16Reply(1, 1, 8000, 1));
-    EXPECT_EQ(w->iTransactionID, 3);
+    EXPECT_EQ(w->FC3ReplyBuffer(), ToQ(fake::Frame(1, 1, {3, 2, 0, 7})));
+    EXPECT_EQ(w->FC16ReplyBuffer(), Fc16Reply(1, 1, 8000, 1));
+    EXPECT_EQ(w->iTransactionID(), 3);
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -314,8 +315,8 @@ TEST_F(RequestEngine, APollReplyHandledDuringASendsWaitDoesNotStrandTheSend) {
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
 
     EXPECT_TRUE(messages.shown.empty());  // no false time-out
-    EXPECT_EQ(w->FC16ReplyBuffer, Fc16Reply(1, 1, 8000, 1));
-    EXPECT_EQ(w->iTransactionID, 3);
+    EXPECT_EQ(w->FC16ReplyBuffer(), Fc16Reply(1, 1, 8000, 1));
+    EXPECT_EQ(w->iTransactionID(), 3);
 }
 
 TEST_F(RequestEngine, GarbageIsDroppedAndTheNextExchangeIsUnharmed) {
@@ -335,21 +336,21 @@ TEST_F(RequestEngine, GarbageIsDroppedAndTheNextExchangeIsUnharmed) {
         messages.shown.clear();
         messages.answers = {MsgAnswer::Yes};
         fake.Push(c.behaviour);
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         w->MBResponseTimeout = 150;
         w->FC16_Send(Fc16Request(id, 1, 8000, {0x0A0A}));
         // The time-out question and the handler's invalid-reply message.
         EXPECT_EQ(messages.shown.size(), 2u);
-        EXPECT_EQ(w->FC16ReplyBuffer, kTenZeros);
+        EXPECT_EQ(w->FC16ReplyBuffer(), kTenZeros);
 
         // The next exchange gets the usual time-out, so that a slow run (the
         // sanitizer build on a busy machine) cannot ask the question again.
         w->MBResponseTimeout = 5000;
-        const int16_t next = w->iTransactionID;
+        const int16_t next = w->iTransactionID();
         ASSERT_EQ(next, id + 1);
         w->FC16_Send(Fc16Request(next, 1, 8000, {0x0A0A}));
         EXPECT_EQ(messages.shown.size(), 2u);
-        EXPECT_EQ(w->FC16ReplyBuffer, Fc16Reply(next, 1, 8000, 1));
+        EXPECT_EQ(w->FC16ReplyBuffer(), Fc16Reply(next, 1, 8000, 1));
     }
 }
 
@@ -360,12 +361,12 @@ TEST_F(RequestEngine, AnIncompleteReplyOlderThanTheTimeOutIsDroppedBeforeTheNext
     fake.Push(fake::Behaviour::Short(9));  // three bytes never come
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
     ASSERT_EQ(messages.shown.size(), 2u);  // the question and the invalid-reply message
-    EXPECT_EQ(w->FC16ReplyBuffer, kTenZeros);
+    EXPECT_EQ(w->FC16ReplyBuffer(), kTenZeros);
 
     ASSERT_TRUE(w->TimeDelay(200));
     w->FC16_Send(Fc16Request(2, 1, 8000, {0x0A0A}));
     EXPECT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(w->FC16ReplyBuffer, Fc16Reply(2, 1, 8000, 1));
+    EXPECT_EQ(w->FC16ReplyBuffer(), Fc16Reply(2, 1, 8000, 1));
 }
 
 TEST_F(RequestEngine, TheProgramEndingDuringAWaitEndsItWithoutAHandlerOrABox) {
@@ -373,6 +374,6 @@ TEST_F(RequestEngine, TheProgramEndingDuringAWaitEndsItWithoutAHandlerOrABox) {
     fake.Push(fake::Behaviour::NoReply());
     QTimer::singleShot(50, [] { EndProgram(); });
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
-    EXPECT_EQ(w->iTransactionID, 1);
+    EXPECT_EQ(w->iTransactionID(), 1);
     EXPECT_TRUE(messages.shown.empty());
 }

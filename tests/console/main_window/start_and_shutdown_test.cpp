@@ -92,14 +92,15 @@ TEST_F(StartAndShutdown, NewConsoleShowsItsInitialStateAndSavesTheDefaultRecord)
         EXPECT_TRUE(w.mnu_Resume->isChecked());
         EXPECT_FALSE(w.mnu_Abort->isChecked());
 
-        EXPECT_EQ(w.iTransactionID, 1);
+        EXPECT_EQ(w.iTransactionID(), 1);
         EXPECT_EQ(w.ConnectionTimeout, 1000);
         EXPECT_EQ(w.MBResponseTimeout, 5000);
-        EXPECT_EQ(w.lCounterFC16, 0);
-        EXPECT_EQ(w.lCounterFC3, 0);
-        for (const QByteArray* reply : {&w.FC16ReplyBuffer, &w.FC3ReplyBuffer, &w.FC4ReplyBuffer})
+        EXPECT_EQ(w.lCounterFC16(), 0);
+        EXPECT_EQ(w.lCounterFC3(), 0);
+        for (const QByteArray* reply :
+             {&w.FC16ReplyBuffer(), &w.FC3ReplyBuffer(), &w.FC4ReplyBuffer()})
             EXPECT_EQ(*reply, QByteArray(2, '\0'));
-        EXPECT_FALSE(w.AbortFlag || w.PollingFlag || w.BatchErrorFlag || w.BatchEndPending ||
+        EXPECT_FALSE(w.AbortFlag || w.PollingFlag || w.BatchErrorFlag() || w.BatchEndPending ||
                      w.RunBatchInProc || w.ClickFlexFlag || w.BackColorFlag || w.ScrollBarActive);
         EXPECT_TRUE(w.PanelReadyFlag);
         EXPECT_TRUE(w.ShowInput);

@@ -69,10 +69,10 @@ class PanelSend : public engine_test::EngineTest {
     // once its reply has been handled.
     QByteArray SendFromPanel() {
         const std::size_t before = fake.Requests().size();
-        w->iTransactionID = 1;
+        w->iTransactionID() = 1;
         w->Send_Button_Click();
         EXPECT_TRUE(engine_test::PumpUntil([&] { return fake.Requests().size() > before; }));
-        EXPECT_TRUE(engine_test::PumpUntil([&] { return w->iTransactionID != 1; }));
+        EXPECT_TRUE(engine_test::PumpUntil([&] { return w->iTransactionID() != 1; }));
         const std::vector<fake::Request> requests = fake.Requests();
         EXPECT_EQ(requests.size(), before + 1);
         return requests.size() > before ? engine_test::ToQ(requests.back().bytes) : QByteArray();

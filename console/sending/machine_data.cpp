@@ -1,4 +1,4 @@
-#include "encoding/machine_data.h"
+#include "sending/machine_data.h"
 
 #include <QByteArray>
 #include <QLineEdit>
@@ -34,18 +34,14 @@ namespace {
 // The bound exports (the header's own declarations are never called).
 namespace Lib = NX_K4720B_Lib;
 
-void ShowMessages(const QStringList& messages) {
-    for (const QString& text : messages) MsgBox(text);
-}
-
 // The address the library connects to, as 8-bit text.
-QByteArray LibraryAddress(const SendPorts& p) {
+QByteArray LibraryAddress(const SendContext& p) {
     return (p.ServerAddress ? p.ServerAddress() : QString()).toLatin1();
 }
 
 // Opens the library's connection and keeps its socket in DeviceSocket; -1
 // when the connection failed (the following calls then send nothing).
-int32_t ConnectLibrary(const SendPorts& p) {
+int32_t ConnectLibrary(const SendContext& p) {
     const QByteArray address = LibraryAddress(p);
     Globals().DeviceSocket = Lib::NXK_Connect(address.constData()).value_or(-1);
     return Globals().DeviceSocket;
@@ -53,7 +49,7 @@ int32_t ConnectLibrary(const SendPorts& p) {
 
 // One read through the library. false, with the message naming what is
 // missing and nothing called, when a function cannot be bound.
-bool ReadThroughLibrary(const SendPorts& p, uint8_t unit, int32_t md) {
+bool ReadThroughLibrary(const SendContext& p, uint8_t unit, int32_t md) {
     if (!(Lib::NXK_Connect.Bind() && Lib::NXK03_READ_MD.Bind() && Lib::NXK_DisConnect.Bind()))
         return false;
     const int32_t socket = ConnectLibrary(p);
@@ -63,7 +59,7 @@ bool ReadThroughLibrary(const SendPorts& p, uint8_t unit, int32_t md) {
 }
 
 // One write through the library; false as for the read.
-bool WriteThroughLibrary(const SendPorts& p, uint8_t unit, int32_t md, float value) {
+bool WriteThroughLibrary(const SendContext& p, uint8_t unit, int32_t md, float value) {
     if (!(Lib::NXK_Connect.Bind() && Lib::NXK_WRITE_MD.Bind() && Lib::NXK_DisConnect.Bind()))
         return false;
     const int32_t socket = ConnectLibrary(p);
@@ -77,24 +73,30 @@ SendResult RefusedFor(FrameRefusal why) {
     return why == FrameRefusal::WrongParameter ? SendResult::ParameterRefused : SendResult::Refused;
 }
 
+// A device-library call that was made (Sent, its exchange complete) or could
+// not be bound (Refused).
+SendReport LibraryCalled(bool called) {
+    if (!called) return {SendResult::Refused};
+    return {SendResult::Sent, SendOutcome::Answered};
+}
+
 // Carries out a write plan: its messages, then the frame or the library call.
-SendResult CarryOut(const SendPorts& p, const MdWritePlan& plan) {
+SendReport CarryOut(const SendContext& p, const MdWritePlan& plan) {
     switch (plan.road) {
         case MdRoad::Refused:
             ShowMessages(plan.messages);
-            return RefusedFor(plan.refusal);
+            return {RefusedFor(plan.refusal)};
         case MdRoad::Frame: {
             FrameBuild build;
             build.frame = plan.frame;
             build.messages = plan.messages;
-            return SendBuiltFrame(build, FrameSender::FC16);
+            return SendBuiltFrame(p.sender, build, FunctionCode::FC16);
         }
         case MdRoad::Library:
             ShowMessages(plan.messages);
-            return WriteThroughLibrary(p, plan.unit, plan.md, plan.value) ? SendResult::Sent
-                                                                          : SendResult::Refused;
+            return LibraryCalled(WriteThroughLibrary(p, plan.unit, plan.md, plan.value));
     }
-    return SendResult::Refused;
+    return {SendResult::Refused};
 }
 
 // An empty panel field becomes "0" (written back into the field).
@@ -103,7 +105,7 @@ QString FieldText(ComboBox& field) {
     return field.text();
 }
 
-SendResult PanelRead(const SendPorts& p) {
+SendResult PanelRead(const SendContext& p) {
     const ParameterPanel& panel = p.Panel;
     const MdReadCall call =
         PlanMachineDataRead(FieldText(*panel.cbo_Write[1]), MdOrigin::Panel, {});
@@ -121,44 +123,42 @@ SendResult PanelRead(const SendPorts& p) {
     return SendResult::Sent;
 }
 
-SendResult PanelWrite(const SendPorts& p) {
+SendResult PanelWrite(const SendContext& p) {
     const ParameterPanel& panel = p.Panel;
     MdWriteTexts texts;
     texts.md = FieldText(*panel.cbo_Write[1]);
     texts.longData = FieldText(*panel.cbo_Write[2]);
     texts.floatData = FieldText(*panel.cbo_Write[3]);
     return CarryOut(p, PlanMachineDataWrite(texts, MdOrigin::Panel, panel.CardNo_ComboBox->text(),
-                                            static_cast<uint16_t>(p.iTransactionID)));
+                                            static_cast<uint16_t>(p.sender.TransactionId())))
+        .result;
 }
 
 }  // namespace
 
-SendResult PanelMachineDataCommand(QStringView name) {
-    const SendPorts* p = InstalledSendPorts();
+SendResult PanelMachineDataCommand(const SendContext& p, QStringView name) {
     const CommandEntry* command = FindCommand(name);
-    if (!p || !command) return SendResult::Refused;
-    if (command->path == SendPath::Library) return PanelRead(*p);
-    if (command->path == SendPath::Fc16OrLibrary) return PanelWrite(*p);
+    if (!command) return SendResult::Refused;
+    if (command->path == SendPath::Library) return PanelRead(p);
+    if (command->path == SendPath::Fc16OrLibrary) return PanelWrite(p);
     return SendResult::Refused;
 }
 
-SendResult RowMachineDataCommand(const CommandEntry& command, const TableRowTexts& row) {
-    const SendPorts* p = InstalledSendPorts();
-    if (!p) return SendResult::Refused;
-
+SendReport RowMachineDataCommand(const SendContext& p, const CommandEntry& command,
+                                 const TableRowTexts& row) {
     if (command.path == SendPath::Library) {
         MdIntegerValue = 0;
         MdFloatValue = 0;
         const MdReadCall call =
             PlanMachineDataRead(row.parameter(1), MdOrigin::TableRow, row.cardText());
         ShowMessages(call.messages);
-        if (!call.ok) return RefusedFor(call.refusal);
-        return ReadThroughLibrary(*p, call.unit, call.md) ? SendResult::Sent : SendResult::Refused;
+        if (!call.ok) return {RefusedFor(call.refusal)};
+        return LibraryCalled(ReadThroughLibrary(p, call.unit, call.md));
     }
     if (command.path == SendPath::Fc16OrLibrary) {
         const MdWriteTexts texts{row.parameter(1), row.parameter(2), row.parameter(3)};
-        return CarryOut(*p, PlanMachineDataWrite(texts, MdOrigin::TableRow, row.cardText(),
-                                                 static_cast<uint16_t>(p->iTransactionID)));
+        return CarryOut(p, PlanMachineDataWrite(texts, MdOrigin::TableRow, row.cardText(),
+                                                static_cast<uint16_t>(p.sender.TransactionId())));
     }
-    return SendResult::Refused;
+    return {};
 }

@@ -21,9 +21,9 @@
 #include <cstdint>
 
 #include "encoding/command_catalogue.h"
-#include "encoding/command_dispatch.h"
 #include "encoding/command_frames.h"
 #include "platform/device_library.h"
+#include "sending/send_context.h"
 
 // The exports of the device library that the machine-data roads call, under
 // their exported names, with the types of NX_K4720B_API.h.
@@ -56,17 +56,19 @@ extern float MdFloatValue;
 // A field that is no number, or that the parameter encoder refuses, shows
 // its message and nothing is sent. Any other name does nothing. The result
 // as for RowMachineDataCommand (Refused for any other name).
-SendResult PanelMachineDataCommand(QStringView name);
+SendResult PanelMachineDataCommand(const SendContext& context, QStringView name);
 
 // READ_MD or WRITE_MD of a command-table row (command is the row's catalogue
 // entry): MD number, long and float value in columns 3, 4, 5, the unit id
 // from the card cell (column 2) on both roads. READ_MD sets MdIntegerValue
 // and MdFloatValue to 0 first and leaves the value read in them; nothing is
-// shown. Sent: the library's connect, call and disconnect were made, or the
-// write's frame was handed to FC16_Send. NotConnected: a frame write while
+// shown. Sent: the library's connect, call and disconnect were made (reply
+// Answered), or the write's frame was handed to FC16_Send (reply: how its
+// exchange ended). NotConnected: a frame write while
 // the console's socket is not connected. ParameterRefused: after "A wrong
 // parameter has been entered!" or another message of the parameter encoder
 // (an MD, long or float text that cannot be sent); nothing sent. Refused:
 // after "Wrong Card Number!" or the message naming a missing library or
 // function; nothing sent.
-SendResult RowMachineDataCommand(const CommandEntry& command, const TableRowTexts& row);
+SendReport RowMachineDataCommand(const SendContext& context, const CommandEntry& command,
+                                 const TableRowTexts& row);

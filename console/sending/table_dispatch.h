@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "encoding/command_catalogue.h"
-#include "encoding/command_dispatch.h"
 #include "encoding/command_frames.h"
+#include "sending/send_context.h"
 
 class FlexGrid;
 
@@ -39,6 +39,13 @@ enum class RowDispatch {
     Empty,
 };
 
+// What became of a row, and for a row handed on how its exchange ended.
+struct RowOutcome {
+    RowDispatch dispatch = RowDispatch::Empty;
+    // Sent only: the sender's outcome (Answered for a device-library call).
+    SendOutcome reply = SendOutcome::NotConnected;
+};
+
 // The texts of row `row` of the grid, columns 0 to 14.
 TableRowTexts TableRowAt(const FlexGrid& grid, int row);
 
@@ -53,11 +60,12 @@ TableRowTexts TableRowAt(const FlexGrid& grid, int row);
 //  - READ_MD, and WRITE_MD above MD1023: through the device library
 //    (RowMachineDataCommand), unit id from column 2;
 //  - a name outside the catalogue: "Wrong Command", nothing sent.
-RowDispatch DispatchTableRowCommand(int16_t Row);
+RowOutcome DispatchTableRowCommand(const SendContext& context, int16_t Row);
 
 // The command frame of a table row for command (its code and the catalogue's
 // width codes), sent with FC16_Send, which waits for the reply. A card cell
 // that gives no unit id shows "Wrong Card Number!" and sends nothing
 // (Refused); a parameter text the encoder refuses shows the encoder's
 // messages and sends nothing (ParameterRefused).
-SendResult SendTableRowWriteRequest(const TableRowTexts& row, const CommandEntry& command);
+SendReport SendTableRowWriteRequest(const SendContext& context, const TableRowTexts& row,
+                                    const CommandEntry& command);

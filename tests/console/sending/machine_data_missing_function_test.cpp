@@ -5,9 +5,9 @@
 #include <QDir>
 
 #include "dispatch_fixture.h"
-#include "encoding/table_dispatch.h"
 #include "platform/device_library.h"
 #include "platform/program.h"
+#include "sending/table_dispatch.h"
 
 using namespace dispatch_test;
 
@@ -51,13 +51,13 @@ TEST_F(MissingFunction, EachRoadNamesTheMissingFunctionAndCallsNothing) {
         {"row READ_MD",
          [this] {
              SetRow(1, {"READ_MD", "1", "5"});
-             EXPECT_EQ(DispatchTableRowCommand(1), RowDispatch::Skipped);
+             EXPECT_EQ(DispatchTableRowCommand(w->Roads(), 1).dispatch, RowDispatch::Skipped);
          },
          "NXK03_READ_MD"},
         {"row WRITE_MD",
          [this] {
              SetRow(1, {"WRITE_MD", "1", "1500", "0", "1.5"});
-             EXPECT_EQ(DispatchTableRowCommand(1), RowDispatch::Skipped);
+             EXPECT_EQ(DispatchTableRowCommand(w->Roads(), 1).dispatch, RowDispatch::Skipped);
          },
          "NXK_WRITE_MD"},
     };
@@ -78,7 +78,7 @@ TEST_F(MissingFunction, EachRoadNamesTheMissingFunctionAndCallsNothing) {
     // The console runs on: the next row goes out on its socket.
     messages.shown.clear();
     SetRow(2, {"SET_V", "1", "X", "1000"});
-    EXPECT_EQ(DispatchTableRowCommand(2), RowDispatch::Sent);
+    EXPECT_EQ(DispatchTableRowCommand(w->Roads(), 2).dispatch, RowDispatch::Sent);
     EXPECT_EQ(Request(1).mid(2), Hex("00 00 00 0F 01 10 1F 40 00 04 08 0A 48 00 01 00 00 03 E8"));
     EXPECT_TRUE(messages.shown.empty());
 }

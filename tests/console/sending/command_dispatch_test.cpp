@@ -3,7 +3,7 @@
 // value reads, the interrupt-state read, the machine-data seam), the gates
 // that send nothing, a batch run's variable read, and the frames of the
 // network-settings window.
-#include "encoding/command_dispatch.h"
+#include "sending/command_dispatch.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,10 +20,10 @@ class SendRoads : public PanelSendTest {
   protected:
     void SetUp() override {
         PanelSendTest::SetUp();
-        SettingStartAddress = 0;
+        w->SettingStartAddress() = 0;
     }
     void TearDown() override {
-        SettingStartAddress = 0;
+        w->SettingStartAddress() = 0;
         PanelSendTest::TearDown();
     }
 
@@ -44,7 +44,7 @@ class SendRoads : public PanelSendTest {
     }
     // Waits until the reply of the last read has been handled.
     void AwaitReplyHandled(int16_t idBefore) {
-        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID != idBefore; }));
+        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() != idBefore; }));
     }
 
     NX_K4720B_SetForm& SetForm() { return Forms::Get<NX_K4720B_SetForm>(); }
@@ -89,7 +89,7 @@ TEST_F(SendRoads, SetVOnCardOneSendsItsCommandFrameWithTheCurrentTransactionId) 
     EXPECT_EQ(Request(1), Hex("00 01 00 00 00 0F 01 10 1F 40 00 04 08 0A 48 00 01 00 00 07 D0"));
     EXPECT_EQ(fake.Requests().size(), 1u);
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(w->iTransactionID, 2);  // the reply was handled inside the send
+    EXPECT_EQ(w->iTransactionID(), 2);  // the reply was handled inside the send
 }
 
 TEST_F(SendRoads, EachPanelSendsItsVisibleCombosInVisitingOrderWithTheirWidths) {
@@ -119,7 +119,7 @@ TEST_F(SendRoads, EachPanelSendsItsVisibleCombosInVisitingOrderWithTheirWidths) 
         ShowPanel(c.key);
         EXPECT_EQ(VisibleComboNames(), c.combos);
         Fill(c.texts);
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         Send();
         EXPECT_EQ(Request(++n), Id(id) + Hex(c.afterId));
     }
@@ -150,7 +150,7 @@ TEST_F(SendRoads, ARefusedParameterIsNeverSent) {
         Fill(c.texts);
         w->cmbCardNo->setText("1");
         messages.shown.clear();
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         Send();
         EXPECT_EQ(messages.texts(), c.shown);
         for (const MessageRequest& m : messages.shown) {
@@ -159,11 +159,11 @@ TEST_F(SendRoads, ARefusedParameterIsNeverSent) {
             EXPECT_EQ(m.icon, MsgIcon::None);
         }
         ExpectNothingSent();
-        EXPECT_EQ(w->lCounterFC16, 0);
-        EXPECT_EQ(w->lCounterFC3, 0);
+        EXPECT_EQ(w->lCounterFC16(), 0);
+        EXPECT_EQ(w->lCounterFC3(), 0);
         EXPECT_EQ(w->FC16_RequestFlexGrid->textMatrix(1, 1), "");
         EXPECT_EQ(w->FC3_RequestFlexGrid->textMatrix(1, 1), "");
-        EXPECT_EQ(w->iTransactionID, id);
+        EXPECT_EQ(w->iTransactionID(), id);
         // Send is ready again: the flag, and the button that follows it.
         EXPECT_TRUE(w->EnableSendButton);
         w->Send_Button_MouseMove();
@@ -172,7 +172,7 @@ TEST_F(SendRoads, ARefusedParameterIsNeverSent) {
     // Corrected, the same panel goes out.
     ShowPanel("SET_V");
     Fill({"X", "2000"});
-    const int16_t id = w->iTransactionID;
+    const int16_t id = w->iTransactionID();
     Send();
     EXPECT_EQ(Request(1), Id(id) + Hex("00 00 00 0F 01 10 1F 40 00 04 08 0A 48 00 01 00 00 07 D0"));
 }
@@ -294,7 +294,7 @@ TEST_F(SendRoads, ValueReadsTakeTheUnitFromThePositionFrameAndSetBSendFC3) {
         w->cmbCardNo->setText("1");
         w->bSendFC3 = 0x55;
         w->CurrentValuesButton->setEnabled(false);
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         Send();
         // Before the reply is handled: the read itself readies the button.
         EXPECT_TRUE(w->CurrentValuesButton->isEnabled());  // polling is off
@@ -331,10 +331,10 @@ TEST_F(SendRoads, InterruptStateReadsTheInputRegisterOfItsBitValue) {
         w->cmbCardNo->setText("1");
         w->TimerSwitchButton->setText(c.switchCaption);
         w->CurrentValuesButton->setEnabled(false);
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         Send();
         EXPECT_EQ(Request(++n), Id(id) + Hex(c.afterId));
-        EXPECT_EQ(w->iTransactionID, id + 1);  // FC4_Send waited for the reply
+        EXPECT_EQ(w->iTransactionID(), id + 1);  // FC4_Send waited for the reply
         EXPECT_EQ(w->CurrentValuesButton->isEnabled(), c.currentValuesEnabled);
     }
     w->TimerSwitchButton->setText("Enable");
@@ -349,8 +349,8 @@ TEST_F(SendRoads, ReadsWhileDisconnectedBuildNothingAndLeaveEverything) {
     // Only the Send button's answer, no message of the read itself.
     EXPECT_EQ(messages.texts(), QStringList{"Not connected to the NX-K4720B!"});
     messages.shown.clear();
-    EXPECT_EQ(SendReadRequest(u"GET_CV"), SendResult::NotConnected);
-    EXPECT_EQ(SendInputReadRequest(62), SendResult::NotConnected);
+    EXPECT_EQ(SendReadRequest(w->Roads(), u"GET_CV"), SendResult::NotConnected);
+    EXPECT_EQ(SendInputReadRequest(w->Roads(), 62).result, SendResult::NotConnected);
     EXPECT_EQ(w->bSendFC3, 0x55);
     EXPECT_FALSE(w->CurrentValuesButton->isEnabled());
     EXPECT_TRUE(messages.shown.empty());
@@ -411,10 +411,10 @@ TEST_F(SendRoads, ABatchRunsVariableReadTakesCommandAndVariableFromTheActiveRow)
     for (int col = 1; col < row.size(); ++col) grid.setTextMatrix(2, col, row[col]);
     w->RowPosition = 2;
     w->RunBatchInProc = true;
-    const int16_t id = w->iTransactionID;
-    EXPECT_EQ(SendReadRequest(u"READ_VAR"), SendResult::Sent);
+    const int16_t id = w->iTransactionID();
+    EXPECT_EQ(SendReadRequest(w->Roads(), u"READ_VAR"), SendResult::Sent);
     EXPECT_EQ(Request(1), Id(id) + Hex("00 00 00 06 02 03 01 3A 00 02"));
-    EXPECT_EQ(w->iTransactionID, id + 1);  // a batch run waits for the reply
+    EXPECT_EQ(w->iTransactionID(), id + 1);  // a batch run waits for the reply
     w->RunBatchInProc = false;
 }
 
@@ -425,12 +425,12 @@ TEST_F(SendRoads, IpFilterLockSendsTheFilterBoxesAndItsReplySetsTheStatus) {
     SetBoxes(FilterFrom(), {"10", "1", "2", "3"});
     SetBoxes(FilterTo(), {"10", "1", "2", "200"});
     SetForm().lblStatus->setText("?");
-    const int16_t id = w->iTransactionID;
-    EXPECT_EQ(SendWriteRequest(u"IP_Filter_Lock"), SendResult::Sent);
+    const int16_t id = w->iTransactionID();
+    EXPECT_EQ(SendWriteRequest(w->Roads(), u"IP_Filter_Lock"), SendResult::Sent);
     EXPECT_EQ(Request(1), Id(id) + Hex("00 00 00 0F 01 10 00 14 00 04 08 0A 01 02 03 0A 01 02 C8"));
     // The reply found the start register recorded before the send.
     EXPECT_EQ(SetForm().lblStatus->text(), "Lock");
-    EXPECT_EQ(SettingStartAddress, 0);
+    EXPECT_EQ(w->SettingStartAddress(), 0);
 }
 
 TEST_F(SendRoads, SettingsFramesByteForByte) {
@@ -458,8 +458,9 @@ TEST_F(SendRoads, SettingsFramesByteForByte) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.write ? " write" : " read"));
         c.arrange();
-        const int16_t id = w->iTransactionID;
-        EXPECT_EQ(c.write ? SendWriteRequest(QString(c.name)) : SendReadRequest(QString(c.name)),
+        const int16_t id = w->iTransactionID();
+        EXPECT_EQ(c.write ? SendWriteRequest(w->Roads(), QString(c.name))
+                          : SendReadRequest(w->Roads(), QString(c.name)),
                   SendResult::Sent);
         EXPECT_EQ(Request(++n), Id(id) + Hex(c.afterId));
         AwaitReplyHandled(id);
@@ -486,21 +487,21 @@ TEST_F(SendRoads, ABoxThatCannotBeItsByteRefusesTheWholeWrite) {
         SetBoxes(FilterFrom(), {"10", "1", "2", "3"});
         SetBoxes(FilterTo(), {"10", "1", "2", "200"});
         c.spoil();
-        SettingStartAddress = 24;
+        w->SettingStartAddress() = 24;
         const QString name =
             QString(c.name).startsWith("filter") ? "IP_Filter_Lock" : "GetConnectSetting";
-        EXPECT_EQ(SendWriteRequest(name), SendResult::Refused);
-        EXPECT_EQ(SettingStartAddress, 24);
+        EXPECT_EQ(SendWriteRequest(w->Roads(), name), SendResult::Refused);
+        EXPECT_EQ(w->SettingStartAddress(), 24);
     }
-    SettingStartAddress = 0;
+    w->SettingStartAddress() = 0;
     ExpectNothingSent();
     EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(SendRoads, IpFilterStateWhileDisconnectedSendsNothingAndKeepsTheStartAddress) {
-    SettingStartAddress = 25;
-    EXPECT_EQ(SendReadRequest(u"IP_Filter_State"), SendResult::NotConnected);
-    EXPECT_EQ(SettingStartAddress, 25);
+    w->SettingStartAddress() = 25;
+    EXPECT_EQ(SendReadRequest(w->Roads(), u"IP_Filter_State"), SendResult::NotConnected);
+    EXPECT_EQ(w->SettingStartAddress(), 25);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(fake.AcceptedConnections(), 0);
 }
@@ -509,14 +510,14 @@ TEST_F(SendRoads, LockWhileDisconnectedLeavesNoSettingsReplyPendingAfterAConnect
     SetBoxes(FilterFrom(), {"10", "1", "2", "3"});
     SetBoxes(FilterTo(), {"10", "1", "2", "200"});
     SetForm().lblStatus->setText("Unlock");
-    EXPECT_EQ(SendWriteRequest(u"IP_Filter_Lock"), SendResult::NotConnected);
-    EXPECT_EQ(SettingStartAddress, 0);
+    EXPECT_EQ(SendWriteRequest(w->Roads(), u"IP_Filter_Lock"), SendResult::NotConnected);
+    EXPECT_EQ(w->SettingStartAddress(), 0);
 
     Connect();
     // A position reply of eight bytes: had the lock been recorded, it would
     // be taken for the filter state.
-    w->Winsock1_DataArrival(ToQ(
-        fake::Frame(static_cast<uint16_t>(w->iTransactionID), 1, {3, 8, 0, 9, 0, 9, 0, 9, 0, 9})));
+    w->Winsock1_DataArrival(ToQ(fake::Frame(static_cast<uint16_t>(w->iTransactionID()), 1,
+                                            {3, 8, 0, 9, 0, 9, 0, 9, 0, 9})));
     PumpFor(20);
     EXPECT_EQ(SetForm().lblStatus->text(), "Unlock");
     EXPECT_EQ(SetForm().txt_FrmIP1->text(), "10");

@@ -1,27 +1,24 @@
-#include "encoding/command_dispatch.h"
+#include "sending/command_dispatch.h"
 
 #include <QPushButton>
 
 #include "encoding/command_catalogue.h"
 #include "encoding/command_frames.h"
-#include "encoding/machine_data.h"
 #include "encoding/read_requests.h"
 #include "panels/parameter_panel.h"
 #include "platform/combo_box.h"
 #include "platform/flex_grid.h"
 #include "platform/message_service.h"
 #include "platform/visibility.h"
-
-int16_t SettingStartAddress = 0;
+#include "sending/machine_data.h"
 
 namespace {
-
-const SendPorts* g_ports = nullptr;
 
 // A send's result together with the reason a build was refused.
 struct Outcome {
     SendResult result = SendResult::Refused;
     FrameRefusal refusal = FrameRefusal::None;
+    SendOutcome reply = SendOutcome::NotConnected;
 };
 
 // The public result of an outcome: a refused parameter text is told apart,
@@ -32,45 +29,29 @@ SendResult ResultOf(const Outcome& outcome) {
     return outcome.result;
 }
 
-void ShowMessages(const QStringList& messages) {
-    for (const QString& text : messages) MsgBox(text);
+SendReport ReportOf(const Outcome& outcome) {
+    return {ResultOf(outcome), outcome.reply};
 }
 
-uint16_t CurrentTransactionId(const SendPorts& p) {
-    return static_cast<uint16_t>(p.iTransactionID);
+uint16_t CurrentTransactionId(const SendContext& p) {
+    return static_cast<uint16_t>(p.sender.TransactionId());
 }
 
-void HandTo(const SendPorts& p, FrameSender sender, const QByteArray& frame) {
-    const QByteArray stamped = WithTransactionId(frame, CurrentTransactionId(p));
-    switch (sender) {
-        case FrameSender::FC16:
-            if (p.FC16_Send) p.FC16_Send(stamped);
-            break;
-        case FrameSender::FC3:
-            if (p.FC3_Send) p.FC3_Send(stamped);
-            break;
-        case FrameSender::FC4:
-            if (p.FC4_Send) p.FC4_Send(stamped);
-            break;
-    }
-}
-
-bool Connected(const SendPorts& p) {
-    return p.Connected && p.Connected();
+bool Connected(const SendContext& p) {
+    return p.sender.Connected();
 }
 
 // Messages first; then, if the build is ok and the socket connected, the
 // frame goes to its sender.
-Outcome ShowAndSend(const SendPorts& p, const FrameBuild& build, FrameSender sender) {
+Outcome ShowAndSend(const SendContext& p, const FrameBuild& build, FunctionCode code) {
     ShowMessages(build.messages);
     if (!build.ok()) return {SendResult::Refused, build.refusal};
     if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
-    HandTo(p, sender, build.frame);
-    return {SendResult::Sent, FrameRefusal::None};
+    return {SendResult::Sent, FrameRefusal::None, HandTo(p.sender, code, build.frame)};
 }
 
 // Every read ends so: "Current Values" is ready while polling is off.
-void EnableCurrentValuesWhilePollingOff(const SendPorts& p) {
+void EnableCurrentValuesWhilePollingOff(const SendContext& p) {
     if (p.TimerSwitchButton.text() == QLatin1String("Enable"))
         p.CurrentValuesButton.setEnabled(true);
 }
@@ -92,7 +73,7 @@ bool IsVariableRead(QStringView name) {
 // The read a name asks for: in a batch run a variable read is the row's
 // (column 1); outside one, a variable read named by the caller or shown in
 // the panel (TreeString) wins; otherwise the name itself.
-QString ReadCommandName(const SendPorts& p, QStringView name, bool batch) {
+QString ReadCommandName(const SendContext& p, QStringView name, bool batch) {
     if (batch) {
         const QString rowCommand = p.MSFlexGrid1.textMatrix(p.RowPosition, 1);
         if (IsVariableRead(rowCommand)) return rowCommand;
@@ -104,7 +85,7 @@ QString ReadCommandName(const SendPorts& p, QStringView name, bool batch) {
     return name.toString();
 }
 
-Outcome WriteOn(const SendPorts& p, QStringView name) {
+Outcome WriteOn(const SendContext& p, QStringView name) {
     if (IsSettingsWriteName(name)) {
         const SettingsFrame frame = BuildSettingsWriteFrame(
             name, p.SettingsBoxes ? p.SettingsBoxes() : NetworkSettingsTexts{},
@@ -112,38 +93,38 @@ Outcome WriteOn(const SendPorts& p, QStringView name) {
         if (!frame.ok()) return {SendResult::Refused, frame.refusal};
         if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
         // Before the hand-over: the reply is handled inside FC16_Send's wait.
-        SettingStartAddress = static_cast<int16_t>(frame.startAddress);
-        HandTo(p, FrameSender::FC16, frame.frame);
-        return {SendResult::Sent, FrameRefusal::None};
+        p.sender.ExpectSettingsReply(static_cast<int16_t>(frame.startAddress));
+        return {SendResult::Sent, FrameRefusal::None,
+                HandTo(p.sender, FunctionCode::FC16, frame.frame)};
     }
     const FrameBuild build =
         BuildPanelCommandFrame(name, ReadPanel(p.Panel), CurrentTransactionId(p));
-    return ShowAndSend(p, build, FrameSender::FC16);
+    return ShowAndSend(p, build, FunctionCode::FC16);
 }
 
 // Hands a value read to FC3_Send. A batch run's variable read ends with its
 // frame; every other read readies "Current Values" while polling is off.
-Outcome ValueReadOn(const SendPorts& p, const ReadSnapshot& snapshot, bool batch) {
+Outcome ValueReadOn(const SendContext& p, const ReadSnapshot& snapshot, bool batch) {
     const ReadRequest request = BuildReadRequest(snapshot, CurrentTransactionId(p));
     ShowMessages(request.messages);
     if (!request.ok()) return {SendResult::Refused, request.refusal};
     // A box may have been open: the socket may have closed meanwhile.
     if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
     p.bSendFC3 = request.bSendFC3;
-    HandTo(p, FrameSender::FC3, request.frame);
+    const SendOutcome reply = HandTo(p.sender, FunctionCode::FC3, request.frame);
     if (!(batch && IsVariableRead(snapshot.command))) EnableCurrentValuesWhilePollingOff(p);
-    return {SendResult::Sent, FrameRefusal::None};
+    return {SendResult::Sent, FrameRefusal::None, reply};
 }
 
-Outcome ReadOn(const SendPorts& p, QStringView name) {
+Outcome ReadOn(const SendContext& p, QStringView name) {
     if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
     if (IsSettingsReadName(name)) {
         const SettingsFrame frame = BuildSettingsReadFrame(name, CurrentTransactionId(p));
         if (!frame.ok()) return {SendResult::Refused, frame.refusal};
-        SettingStartAddress = static_cast<int16_t>(frame.startAddress);
-        HandTo(p, FrameSender::FC3, frame.frame);
+        p.sender.ExpectSettingsReply(static_cast<int16_t>(frame.startAddress));
+        const SendOutcome reply = HandTo(p.sender, FunctionCode::FC3, frame.frame);
         EnableCurrentValuesWhilePollingOff(p);
-        return {SendResult::Sent, FrameRefusal::None};
+        return {SendResult::Sent, FrameRefusal::None, reply};
     }
 
     const bool batch = p.RunBatchInProc;
@@ -161,24 +142,18 @@ Outcome ReadOn(const SendPorts& p, QStringView name) {
     return ValueReadOn(p, snapshot, batch);
 }
 
-Outcome InputReadOn(const SendPorts& p, uint16_t inputRegister) {
+Outcome InputReadOn(const SendContext& p, uint16_t inputRegister) {
     if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
     const FrameBuild build =
         BuildInputReadRequest(inputRegister, p.cmbCardNo.text(), CurrentTransactionId(p));
-    const Outcome outcome = ShowAndSend(p, build, FrameSender::FC4);
+    const Outcome outcome = ShowAndSend(p, build, FunctionCode::FC4);
     if (outcome.result == SendResult::Sent) EnableCurrentValuesWhilePollingOff(p);
     return outcome;
 }
 
 }  // namespace
 
-void SetSendPorts(const SendPorts* ports) {
-    g_ports = ports;
-}
-
-SendResult DispatchPanelCommand() {
-    if (!g_ports) return SendResult::Refused;
-    const SendPorts& p = *g_ports;
+SendResult DispatchPanelCommand(const SendContext& p) {
     const CommandEntry* command = FindCommand(p.TreeString);
     if (!command) {
         MsgBox(QStringLiteral("Wrong Command"));
@@ -197,7 +172,7 @@ SendResult DispatchPanelCommand() {
             break;
         case SendPath::Library:
         case SendPath::Fc16OrLibrary: {
-            const SendResult result = PanelMachineDataCommand(command->nameText());
+            const SendResult result = PanelMachineDataCommand(p, command->nameText());
             p.EnableSendButton = true;
             return result;
         }
@@ -208,35 +183,24 @@ SendResult DispatchPanelCommand() {
     return outcome.result;
 }
 
-SendResult SendWriteRequest(QStringView name) {
-    return g_ports ? ResultOf(WriteOn(*g_ports, name)) : SendResult::Refused;
+SendResult SendWriteRequest(const SendContext& p, QStringView name) {
+    return ResultOf(WriteOn(p, name));
 }
 
-SendResult SendReadRequest(QStringView name) {
-    return g_ports ? ResultOf(ReadOn(*g_ports, name)) : SendResult::Refused;
+SendResult SendReadRequest(const SendContext& p, QStringView name) {
+    return ResultOf(ReadOn(p, name));
 }
 
-SendResult SendRowReadRequest(QStringView command, QStringView parameter) {
-    if (!g_ports) return SendResult::Refused;
-    const SendPorts& p = *g_ports;
-    if (!Connected(p)) return SendResult::NotConnected;
+SendReport SendRowReadRequest(const SendContext& p, QStringView command, QStringView parameter) {
+    if (!Connected(p)) return {SendResult::NotConnected};
     ReadSnapshot snapshot;
     snapshot.command = command.toString();
     snapshot.parameter = parameter.toString();
     snapshot.parameterShown = true;
     snapshot.cardText = p.cmbCardNo.text();
-    return ResultOf(ValueReadOn(p, snapshot, true));
+    return ReportOf(ValueReadOn(p, snapshot, true));
 }
 
-SendResult SendInputReadRequest(uint16_t inputRegister) {
-    return g_ports ? ResultOf(InputReadOn(*g_ports, inputRegister)) : SendResult::Refused;
-}
-
-SendResult SendBuiltFrame(const FrameBuild& build, FrameSender sender) {
-    if (!g_ports) return SendResult::Refused;
-    return ResultOf(ShowAndSend(*g_ports, build, sender));
-}
-
-const SendPorts* InstalledSendPorts() {
-    return g_ports;
+SendReport SendInputReadRequest(const SendContext& p, uint16_t inputRegister) {
+    return ReportOf(InputReadOn(p, inputRegister));
 }

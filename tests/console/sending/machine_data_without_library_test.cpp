@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 
 #include "dispatch_fixture.h"
-#include "encoding/machine_data.h"
-#include "encoding/table_dispatch.h"
 #include "platform/device_library.h"
+#include "sending/machine_data.h"
+#include "sending/table_dispatch.h"
 
 using namespace dispatch_test;
 
@@ -44,11 +44,11 @@ TEST_F(WithoutLibrary, EachLibraryRoadShowsOneMessageNamingTheLibraryAndSendsNot
         [this] { Send("WRITE_MD", "1500"); },
         [this] {
             SetRow(1, {"READ_MD", "1", "5"});
-            EXPECT_EQ(DispatchTableRowCommand(1), RowDispatch::Skipped);
+            EXPECT_EQ(DispatchTableRowCommand(w->Roads(), 1).dispatch, RowDispatch::Skipped);
         },
         [this] {
             SetRow(1, {"WRITE_MD", "1", "1500", "0", "1.5"});
-            EXPECT_EQ(DispatchTableRowCommand(1), RowDispatch::Skipped);
+            EXPECT_EQ(DispatchTableRowCommand(w->Roads(), 1).dispatch, RowDispatch::Skipped);
         },
     };
     for (const auto& road : roads) {
@@ -63,7 +63,7 @@ TEST_F(WithoutLibrary, EachLibraryRoadShowsOneMessageNamingTheLibraryAndSendsNot
 
     // The console runs on: a write up to MD1023 needs no library.
     messages.shown.clear();
-    const int16_t id = w->iTransactionID;
+    const int16_t id = w->iTransactionID();
     Send("WRITE_MD", "7");
     EXPECT_EQ(Request(1),
               Id(id) + Hex("00 00 00 15 01 10 1F 40 00 07 0E 0A 27 00 00 00 07 00 00 00 00 00 00 "

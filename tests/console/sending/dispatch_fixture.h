@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../main_window/engine_fixture.h"
-#include "encoding/command_dispatch.h"
 #include "platform/visibility.h"
+#include "sending/command_dispatch.h"
 
 namespace dispatch_test {
 

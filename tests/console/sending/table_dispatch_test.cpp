@@ -2,12 +2,12 @@
 // its command frame, its read or its device-library call, with every cell
 // read from the dispatched row; refused rows show their message and the next
 // row is still sent.
-#include "encoding/table_dispatch.h"
+#include "sending/table_dispatch.h"
 
 #include <bit>
 
 #include "dispatch_fixture.h"
-#include "encoding/machine_data.h"
+#include "sending/machine_data.h"
 
 using namespace dispatch_test;
 
@@ -26,16 +26,18 @@ class TableRows : public DispatchTest {
         w->Table->HighlightedRow = kOtherRow;
         Grid().setRowCol(kOtherRow, 1);
     }
-    RowDispatch Dispatch(int r) { return DispatchTableRowCommand(static_cast<int16_t>(r)); }
+    RowDispatch Dispatch(int r) {
+        return DispatchTableRowCommand(w->Roads(), static_cast<int16_t>(r)).dispatch;
+    }
 };
 
 TEST_F(TableRows, SetVOfCardOneWithTransactionIdOneIsTheLibrarysLayout) {
     Connect();
-    ASSERT_EQ(w->iTransactionID, 1);
+    ASSERT_EQ(w->iTransactionID(), 1);
     SetRow(1, {"SET_V", "1", "X", "1000"});
     EXPECT_EQ(Dispatch(1), RowDispatch::Sent);
     EXPECT_EQ(Request(1), Hex("00 01 00 00 00 0F 01 10 1F 40 00 04 08 0A 48 00 01 00 00 03 E8"));
-    EXPECT_EQ(w->iTransactionID, 2);  // FC16_Send waited for the reply
+    EXPECT_EQ(w->iTransactionID(), 2);  // FC16_Send waited for the reply
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -89,12 +91,12 @@ TEST_F(TableRows, RowFramesFollowTheCatalogueWidthsByteForByte) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetRow(3, c.row);
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         EXPECT_EQ(Dispatch(3), RowDispatch::Sent);
         const fake::Request request = RequestNo(++n);
         EXPECT_EQ(ToQ(request.bytes), Id(id) + Hex(c.afterId));
         EXPECT_EQ(request.connection, 1);  // the console's socket
-        EXPECT_EQ(w->iTransactionID, id + 1);
+        EXPECT_EQ(w->iTransactionID(), id + 1);
     }
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(fake.AcceptedConnections(), 1);
@@ -152,10 +154,10 @@ TEST_F(TableRows, ReadRowsTakeTheUnitFromTheCardBoxAndWaitForTheirReply) {
     for (const Case& c : cases) {
         SCOPED_TRACE((c.row[0] + " " + c.row[2]).toStdString());
         SetRow(4, c.row);
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         EXPECT_EQ(Dispatch(4), RowDispatch::Sent);
         // The reply has been handled before the dispatch returned.
-        EXPECT_EQ(w->iTransactionID, id + 1);
+        EXPECT_EQ(w->iTransactionID(), id + 1);
         EXPECT_EQ(Request(++n), Id(id) + Hex(c.afterId));
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -237,7 +239,7 @@ TEST_F(TableRows, RefusedRowsShowTheirMessageAndTheNextRowIsStillSent) {
             EXPECT_EQ(m.icon, MsgIcon::None);
         }
         // The next row goes out as usual.
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         EXPECT_EQ(Dispatch(6), RowDispatch::Sent);
         EXPECT_EQ(Request(++sent),
                   Id(id) + Hex("00 00 00 0F 01 10 1F 40 00 04 08 0A 48 00 01 00 00 03 E8"));
@@ -278,16 +280,16 @@ TEST_F(TableRows, WriteMdAboveAddress1023GoesThroughTheLibraryWithColumnFiveAsAF
         fake.ClearRequests();
         if (consoleConnected) Connect();
         const int accepted = fake.AcceptedConnections();
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         SetRow(7, {"WRITE_MD", "2", "1024", "77", "1.5"});
-        EXPECT_EQ(DispatchTableRowCommand(7), RowDispatch::Sent);
+        EXPECT_EQ(DispatchTableRowCommand(w->Roads(), 7).dispatch, RowDispatch::Sent);
         const fake::Request request = RequestNo(1);
         // The library's own frame (transaction id 1) on a connection of its
         // own, to the row's card; column 4 is not sent.
         EXPECT_EQ(ToQ(request.bytes), Hex("00 01 00 00 00 15 02 10 1F 40 00 07 0E 0A 27 00 00 04 "
                                           "00 00 00 00 00 3F C0 00 00"));
         EXPECT_EQ(request.connection, accepted + 1);
-        EXPECT_EQ(w->iTransactionID, id);  // the console's counting is untouched
+        EXPECT_EQ(w->iTransactionID(), id);  // the console's counting is untouched
         EXPECT_EQ(w->Winsock1State() == 7, consoleConnected);
         if (consoleConnected) w->Toolbar1_ButtonClick(w->ToolbarButton("ConnectDisconnect"));
     }
@@ -313,7 +315,7 @@ TEST_F(TableRows, ReadMdLeavesTheValueReadInTheModuleVariables) {
         MdIntegerValue = 9;
         MdFloatValue = 9;
         SetRow(8, {"READ_MD", "3", c.md});
-        EXPECT_EQ(DispatchTableRowCommand(8), RowDispatch::Sent);
+        EXPECT_EQ(DispatchTableRowCommand(w->Roads(), 8).dispatch, RowDispatch::Sent);
         QByteArray expected = Hex("00 01 00 00 00 06 03 03");
         Put16(expected, c.reg);
         expected += Hex("00 02");

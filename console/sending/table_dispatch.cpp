@@ -1,16 +1,17 @@
-#include "encoding/table_dispatch.h"
+#include "sending/table_dispatch.h"
 
-#include "encoding/machine_data.h"
 #include "encoding/read_requests.h"
 #include "platform/flex_grid.h"
 #include "platform/message_service.h"
+#include "sending/command_dispatch.h"
+#include "sending/machine_data.h"
 
 namespace {
 
 // The columns a row's command reads: name, card and twelve parameters.
 constexpr int kRowColumns = 3 + kMaxParameters;
 
-RowDispatch Of(SendResult result) {
+RowDispatch DispatchOf(SendResult result) {
     switch (result) {
         case SendResult::Sent:
             return RowDispatch::Sent;
@@ -24,6 +25,10 @@ RowDispatch Of(SendResult result) {
     return RowDispatch::Skipped;
 }
 
+RowOutcome Of(const SendReport& report) {
+    return {DispatchOf(report.result), report.reply};
+}
+
 }  // namespace
 
 TableRowTexts TableRowAt(const FlexGrid& grid, int row) {
@@ -33,37 +38,34 @@ TableRowTexts TableRowAt(const FlexGrid& grid, int row) {
     return texts;
 }
 
-RowDispatch DispatchTableRowCommand(int16_t Row) {
-    const SendPorts* p = InstalledSendPorts();
-    if (!p) return RowDispatch::Empty;
-    const FlexGrid& grid = p->MSFlexGrid1;
-    if (Row < 1 || Row >= grid.rows()) return RowDispatch::Empty;
+RowOutcome DispatchTableRowCommand(const SendContext& p, int16_t Row) {
+    const FlexGrid& grid = p.MSFlexGrid1;
+    if (Row < 1 || Row >= grid.rows()) return {};
     const TableRowTexts row = TableRowAt(grid, Row);
-    if (row.commandName().isEmpty()) return RowDispatch::Empty;
+    if (row.commandName().isEmpty()) return {};
 
     const CommandEntry* command = FindCommand(row.commandName());
     if (!command) {
         MsgBox(QStringLiteral("Wrong Command"));
-        return RowDispatch::Skipped;
+        return {RowDispatch::Skipped};
     }
     switch (command->path) {
         case SendPath::Fc16:
-            return Of(SendTableRowWriteRequest(row, *command));
+            return Of(SendTableRowWriteRequest(p, row, *command));
         case SendPath::Fc3Read:
-            return Of(SendRowReadRequest(command->nameText(), row.parameter(1)));
+            return Of(SendRowReadRequest(p, command->nameText(), row.parameter(1)));
         case SendPath::Fc4Read:
-            return Of(SendInputReadRequest(RintStateRegister(row.parameter(1))));
+            return Of(SendInputReadRequest(p, RintStateRegister(row.parameter(1))));
         case SendPath::Library:
         case SendPath::Fc16OrLibrary:
-            return Of(RowMachineDataCommand(*command, row));
+            return Of(RowMachineDataCommand(p, *command, row));
     }
-    return RowDispatch::Skipped;
+    return {RowDispatch::Skipped};
 }
 
-SendResult SendTableRowWriteRequest(const TableRowTexts& row, const CommandEntry& command) {
-    const SendPorts* p = InstalledSendPorts();
-    if (!p) return SendResult::Refused;
+SendReport SendTableRowWriteRequest(const SendContext& p, const TableRowTexts& row,
+                                    const CommandEntry& command) {
     const FrameBuild build =
-        BuildRowCommandFrame(command, row, static_cast<uint16_t>(p->iTransactionID));
-    return SendBuiltFrame(build, FrameSender::FC16);
+        BuildRowCommandFrame(command, row, static_cast<uint16_t>(p.sender.TransactionId()));
+    return SendBuiltFrame(p.sender, build, FunctionCode::FC16);
 }

@@ -16,9 +16,9 @@ class FamilyPanels : public PanelSendTest {
   protected:
     // The panel's Send, then the wait until the reply has been handled.
     void SendAndAwaitReply() {
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         w->Send_Button_Click();
-        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID != id; }));
+        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() != id; }));
     }
 
     void Toolbar(const QString& caption) {
@@ -136,7 +136,7 @@ TEST_F(FamilyPanels, SendPutsOutTheVisibleRowsInSlotOrder) {
             ASSERT_EQ(shown.size(), static_cast<std::size_t>(c.texts.size()));
             for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->setText(c.texts[qsizetype(i)]);
         }
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         w->Send_Button_Click();
         EXPECT_EQ(Request(++n), Id(id) + Hex(c.afterId));
         EXPECT_EQ(fake.Requests().size(), n);

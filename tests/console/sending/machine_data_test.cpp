@@ -2,13 +2,13 @@
 // writes above MD1023, reach it through the device library on a connection
 // of its own to unit 1, whether or not the console's socket is connected;
 // writes up to MD1023 are command frames on the console's socket.
-#include "encoding/machine_data.h"
+#include "sending/machine_data.h"
 
 #include <QCoreApplication>
 #include <bit>
 
 #include "dispatch_fixture.h"
-#include "encoding/table_dispatch.h"
+#include "sending/table_dispatch.h"
 #include "state/global_variables.h"
 
 using namespace dispatch_test;
@@ -85,7 +85,7 @@ TEST_F(PanelMachineData, ReadMdShowsTheValueInTheBoxOfItsKindAndZeroInTheOther) 
         for (const Case& c : cases) {
             SCOPED_TRACE(c.md);
             fake.SetHolding32(c.reg, c.bits);
-            const int16_t id = w->iTransactionID;
+            const int16_t id = w->iTransactionID();
             const int accepted = fake.AcceptedConnections();
             ReadMd(c.md);
             const fake::Request request = RequestNo(++n);
@@ -94,7 +94,7 @@ TEST_F(PanelMachineData, ReadMdShowsTheValueInTheBoxOfItsKindAndZeroInTheOther) 
             EXPECT_EQ(LongData(), c.longData);
             EXPECT_EQ(FloatData(), c.floatData);
             EXPECT_TRUE(w->EnableSendButton);
-            EXPECT_EQ(w->iTransactionID, id);
+            EXPECT_EQ(w->iTransactionID(), id);
             EXPECT_NE(Globals().DeviceSocket, -1);
         }
         EXPECT_EQ(w->Winsock1State() == 7, consoleConnected);
@@ -131,14 +131,14 @@ TEST_F(PanelMachineData, WriteMdAbove1023GoesThroughTheLibraryToUnitOne) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.md);
             const int accepted = fake.AcceptedConnections();
-            const int16_t id = w->iTransactionID;
+            const int16_t id = w->iTransactionID();
             WriteMd(c.md, "99", c.floatText);
             const fake::Request request = RequestNo(++n);
             EXPECT_EQ(ToQ(request.bytes),
                       Hex("00 01 00 00 00 15 01 10 1F 40 00 07 0E 0A 27") + Hex(c.afterMd));
             EXPECT_EQ(request.connection, accepted + 1);
             EXPECT_TRUE(w->EnableSendButton);
-            EXPECT_EQ(w->iTransactionID, id);
+            EXPECT_EQ(w->iTransactionID(), id);
         }
         EXPECT_EQ(Float().text(), "0");  // the empty field was set to "0"
         if (consoleConnected) w->Toolbar1_ButtonClick(w->ToolbarButton("ConnectDisconnect"));
@@ -164,12 +164,12 @@ TEST_F(PanelMachineData, WriteMdUpTo1023IsACommandFrameOnTheConsolesSocket) {
     std::size_t n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.md);
-        const int16_t id = w->iTransactionID;
+        const int16_t id = w->iTransactionID();
         WriteMd(c.md, c.longText, c.floatText);
         const fake::Request request = RequestNo(++n);
         EXPECT_EQ(ToQ(request.bytes), Id(id) + Hex(c.afterId));
         EXPECT_EQ(request.connection, 1);
-        EXPECT_EQ(w->iTransactionID, id + 1);
+        EXPECT_EQ(w->iTransactionID(), id + 1);
         EXPECT_TRUE(w->EnableSendButton);
     }
     // Empty fields were set to "0".
@@ -233,12 +233,12 @@ TEST_F(PanelMachineData, TheLibraryCallsDeliverNoEventsWhileTheyRun) {
         {"row READ_MD",
          [this] {
              SetRow(1, {"READ_MD", "1", "5"});
-             EXPECT_EQ(DispatchTableRowCommand(1), RowDispatch::Sent);
+             EXPECT_EQ(DispatchTableRowCommand(w->Roads(), 1).dispatch, RowDispatch::Sent);
          }},
         {"row WRITE_MD",
          [this] {
              SetRow(1, {"WRITE_MD", "1", "1500", "0", "1.5"});
-             EXPECT_EQ(DispatchTableRowCommand(1), RowDispatch::Sent);
+             EXPECT_EQ(DispatchTableRowCommand(w->Roads(), 1).dispatch, RowDispatch::Sent);
          }},
     };
     std::size_t n = 0;

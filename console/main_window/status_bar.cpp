@@ -1,0 +1,95 @@
+#include "main_window/status_bar.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include "main_window/resource_images.h"
+
+// ---- Status bar --------------------------------------------------------------------
+
+StatusPanels::StatusPanels(QStatusBar& bar) : bar_(bar) {
+    AddPanel();
+}
+
+QLabel* StatusPanels::AddPanel() {
+    auto* panel = new QLabel(&bar_);
+    panel->setTextFormat(Qt::PlainText);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    bar_.addWidget(panel);
+    panels_.push_back(panel);
+    return panel;
+}
+
+void StatusPanels::Initialise() {
+    AddPanel();
+    QLabel* first = Panel(1);
+    first->setFixedWidth(30);
+    first->setAlignment(Qt::AlignCenter);
+    Panel(2)->setFixedWidth(200);
+    for (int width : {30, 200, 30, 200, 30}) AddPanel()->setFixedWidth(width);
+    QLabel* last = AddPanel();
+    bar_.removeWidget(last);
+    bar_.addWidget(last, 1);  // fills the rest of the bar
+    last->show();
+}
+
+QLabel* StatusPanels::Panel(int index) const {
+    if (index < 1 || index > static_cast<int>(panels_.size())) return nullptr;
+    return panels_[index - 1];
+}
+
+void StatusPanels::SetText(int index, const QString& text) {
+    QLabel* panel = Panel(index);
+    if (!panel) return;
+    // A new text asks the bar to lay out its panels again, which repaints
+    // the whole bar, unless the panel's size is fixed both ways. Fixed-width
+    // panels therefore keep the height the bar gave them once it is shown:
+    // a response time or send status shown several times per request then
+    // repaints its own panel only.
+    if (panel->minimumWidth() == panel->maximumWidth() &&
+        panel->minimumHeight() != panel->maximumHeight() && panel->isVisible())
+        panel->setFixedHeight(panel->height());
+    panel->setText(text);
+}
+
+void StatusPanels::ShowBitmap(int id) {
+    if (QLabel* panel = Panel(1)) {
+        panel->setPixmap(ResourceBitmap(id));
+        bitmap_ = id;
+    }
+}
+
+// ---- Command buttons ------------------------------------------------------------------
+
+CommandButtonLock::CommandButtonLock(QPushButton& Send_Button, QAction& mnu_SendCommand,
+                                     QPushButton& LP_To_ZERO_Button, QPushButton& EP_To_ZERO_Button,
+                                     QPushButton& CurrentValuesButton,
+                                     QPushButton& TimerSwitchButton, bool& EnableSendButton)
+    : send_(Send_Button),
+      sendEntry_(mnu_SendCommand),
+      zeroLP_(LP_To_ZERO_Button),
+      zeroEP_(EP_To_ZERO_Button),
+      currentValues_(CurrentValuesButton),
+      pollingSwitch_(TimerSwitchButton),
+      enableSendButton_(EnableSendButton) {}
+
+void CommandButtonLock::Lock() {
+    if (send_.isEnabled()) {
+        send_.setEnabled(false);
+        sendEntry_.setEnabled(false);
+    }
+    for (QPushButton* b : {&zeroLP_, &zeroEP_, &currentValues_, &pollingSwitch_})
+        if (b->isEnabled()) b->setEnabled(false);
+}
+
+void CommandButtonLock::Release() {
+    send_.setEnabled(true);
+    sendEntry_.setEnabled(true);
+    zeroLP_.setEnabled(true);
+    zeroEP_.setEnabled(true);
+    pollingSwitch_.setEnabled(true);
+    if (pollingSwitch_.text() == QLatin1String("Enable")) currentValues_.setEnabled(true);
+    enableSendButton_ = true;
+}
