@@ -1,6 +1,6 @@
-// Position polling at 50 ms for 30 s with full logs: the console's CPU time
-// while it polls the fake controller on loopback, as a percentage of one
-// core. Before polling starts, 1000 function-code-16 requests and 1000
+// Position polling at 50 ms and at 10 ms, 30 s each, with full logs: the
+// console's CPU time while it polls the fake controller on loopback, as a
+// percentage of one core. Before polling starts, 1000 function-code-16 requests and 1000
 // position queries fill the four logs, so every poll writes into a full log.
 //
 // The fake controller runs in a child process of its own, so the CPU time of
@@ -37,7 +37,8 @@ int PollSeconds() {
     return seconds > 0 ? seconds : 30;
 }
 
-void PollingAt50Ms(benchmark::State& state) {
+void Polling(benchmark::State& state) {
+    const int intervalMs = static_cast<int>(state.range(0));
     bench::ConsoleSession session(g_port);
     MotionControlProgrammTest& w = *session.w;
     if (!session.Connect()) {
@@ -71,7 +72,7 @@ void PollingAt50Ms(benchmark::State& state) {
     const int seconds = PollSeconds();
     double cpu = 0;
     for (auto _ : state) {
-        w.TextBox_TimeInterval->setText(QStringLiteral("50"));
+        w.TextBox_TimeInterval->setText(QString::number(intervalMs));
         const double cpuStart = CpuSeconds();
         const double wallStart = bench::Now();
         w.TimerSwitchButton_Click();
@@ -129,7 +130,13 @@ pid_t StartController() {
 
 }  // namespace
 
-BENCHMARK(PollingAt50Ms)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(Polling)
+    ->ArgName("interval_ms")
+    ->Arg(50)
+    ->Arg(10)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
     const pid_t controller = StartController();
