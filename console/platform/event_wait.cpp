@@ -1,9 +1,12 @@
 #include "platform/event_wait.h"
 
+#include <poll.h>
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/program.h"
 #include "platform/tick_count.h"
@@ -20,6 +23,20 @@ void SleepUntilNextEvent(int maxMs) {
     wake.setTimerType(Qt::PreciseTimer);
     wake.start(maxMs);
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+DescriptorReady WaitOnDescriptor(intptr_t fd, bool forWrite, int maxMs) {
+    if (fd < 0) return DescriptorReady::Failed;
+    pollfd watched{};
+    watched.fd = static_cast<int>(fd);
+    watched.events = static_cast<short>(POLLIN | (forWrite ? POLLOUT : 0));
+    const int ready = ::poll(&watched, 1, std::max(maxMs, 0));
+    if (ready < 0) return errno == EINTR ? DescriptorReady::Nothing : DescriptorReady::Failed;
+    if (ready == 0) return DescriptorReady::Nothing;
+    if (watched.revents & POLLNVAL) return DescriptorReady::Failed;
+    if (watched.revents & (POLLIN | POLLHUP | POLLERR)) return DescriptorReady::Read;
+    if (watched.revents & POLLOUT) return DescriptorReady::Write;
+    return DescriptorReady::Nothing;
 }
 
 bool WaitMilliseconds(int32_t ms) {

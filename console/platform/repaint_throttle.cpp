@@ -1,0 +1,111 @@
+#include "platform/repaint_throttle.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+#include <algorithm>
+#include <limits>
+
+#include "platform/tick_count.h"
+
+RepaintThrottle::RepaintThrottle() {
+    due_.setSingleShot(true);
+    due_.setTimerType(Qt::PreciseTimer);
+    connect(&due_, &QTimer::timeout, this, &RepaintThrottle::DeliverDue);
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+}
+
+RepaintThrottle::~RepaintThrottle() {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+    for (const Window& w : windows_)
+        if (w.held && w.widget)
+            QCoreApplication::postEvent(w.widget, new QEvent(QEvent::UpdateRequest),
+                                        Qt::LowEventPriority);
+}
+
+void RepaintThrottle::Exchanged() {
+    exchanged_ = true;
+    lastExchange_ = TickCount();
+}
+
+void RepaintThrottle::WaitBegins() {
+    ++waits_;
+    Exchanged();
+}
+
+void RepaintThrottle::WaitEnds() {
+    if (waits_ > 0) --waits_;
+    Exchanged();
+}
+
+bool RepaintThrottle::Busy() const {
+    return waits_ > 0 || (exchanged_ && TicksBetween(lastExchange_, TickCount()) < kBusyFrameMs);
+}
+
+uint32_t RepaintThrottle::Interval() const {
+    return Busy() ? kBusyFrameMs : kFrameMs;
+}
+
+RepaintThrottle::Window* RepaintThrottle::Find(QWidget* widget) {
+    for (Window& w : windows_)
+        if (w.widget == widget) return &w;
+    return nullptr;
+}
+
+bool RepaintThrottle::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::UpdateRequest || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (!widget->isWindow() || widget == passing_) return false;
+    const uint32_t now = TickCount();
+    Window* w = Find(widget);
+    if (!w) {
+        // A window's first repaint comes at once.
+        std::erase_if(windows_, [](const Window& entry) { return entry.widget.isNull(); });
+        windows_.push_back({widget, now, false});
+        return false;
+    }
+    const uint32_t interval = Interval();
+    const uint32_t since = TicksBetween(w->lastPaint, now);
+    if (since >= interval) {
+        w->lastPaint = now;
+        w->held = false;
+        return false;
+    }
+    // Held back: the window stays marked as waiting for its repaint, so it
+    // asks for none meanwhile, and DeliverDue gives it one.
+    w->held = true;
+    ArmFor(interval - since);
+    return true;
+}
+
+void RepaintThrottle::DeliverDue() {
+    const uint32_t now = TickCount();
+    const uint32_t interval = Interval();
+    uint32_t next = std::numeric_limits<uint32_t>::max();
+    std::vector<QPointer<QWidget>> due;
+    for (Window& w : windows_) {
+        if (!w.held || !w.widget) continue;
+        const uint32_t since = TicksBetween(w.lastPaint, now);
+        if (since >= interval) {
+            w.held = false;
+            w.lastPaint = now;
+            due.push_back(w.widget);
+        } else {
+            next = std::min(next, interval - since);
+        }
+    }
+    for (const QPointer<QWidget>& widget : due) {
+        if (!widget) continue;
+        passing_ = widget;
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(widget, &request);
+        passing_ = nullptr;
+    }
+    if (next != std::numeric_limits<uint32_t>::max()) ArmFor(next);
+}
+
+void RepaintThrottle::ArmFor(uint32_t ms) {
+    const int wait = static_cast<int>(std::clamp<uint32_t>(ms, 1, kBusyFrameMs));
+    if (due_.isActive() && due_.remainingTime() <= wait) return;
+    due_.start(wait);
+}

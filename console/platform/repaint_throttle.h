@@ -1,0 +1,77 @@
+// Paces the repaints of the program's top-level windows.
+//
+// A widget that changes asks its top-level window for a repaint (an update
+// request); the window then paints everything that changed since its last
+// paint and shows it. While requests and replies follow one another in
+// microseconds, painting after each of them would cost many times the
+// exchange itself, for pictures nobody can see. The throttle therefore lets
+// a window repaint at most once per display frame (kFrameMs), and at most
+// every kBusyFrameMs while exchanges run back to back: while a reply is
+// awaited, and until kBusyFrameMs after the last request went out or reply
+// was handled. A request that comes too early is held back, never dropped:
+// the window repaints, with everything that changed meanwhile, as soon as
+// its time has come, so the last state is always shown shortly after the
+// exchanges stop.
+//
+// Times are taken from the console's tick count (TickCount), which tests
+// can replace.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <cstdint>
+#include <vector>
+
+class QWidget;
+
+class RepaintThrottle : public QObject {
+  public:
+    // Shortest time between two repaints of a window: one display frame.
+    static constexpr uint32_t kFrameMs = 16;
+    // Shortest time between two repaints while exchanges run back to back.
+    static constexpr uint32_t kBusyFrameMs = 100;
+
+    // Paces every top-level window of the application while it exists.
+    RepaintThrottle();
+    // A repaint still held back is asked for again, to come the usual way.
+    ~RepaintThrottle() override;
+    RepaintThrottle(const RepaintThrottle&) = delete;
+    RepaintThrottle& operator=(const RepaintThrottle&) = delete;
+
+    // A request went out or a reply was handled.
+    void Exchanged();
+    // A reply wait begins or ends; waits may nest.
+    void WaitBegins();
+    void WaitEnds();
+
+    // Exchanges run back to back now: repaints come at most every
+    // kBusyFrameMs.
+    bool Busy() const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    struct Window {
+        QPointer<QWidget> widget;
+        uint32_t lastPaint = 0;
+        bool held = false;
+    };
+
+    uint32_t Interval() const;
+    // The window's entry; nullptr when it has never been repainted.
+    Window* Find(QWidget* widget);
+    // Repaints the held windows whose time has come; arms the timer for the
+    // rest.
+    void DeliverDue();
+    void ArmFor(uint32_t ms);
+
+    std::vector<Window> windows_;
+    QTimer due_;
+    int waits_ = 0;
+    bool exchanged_ = false;
+    uint32_t lastExchange_ = 0;
+    // The window being repainted by DeliverDue: its request passes.
+    QWidget* passing_ = nullptr;
+};

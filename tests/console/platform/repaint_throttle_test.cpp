@@ -1,0 +1,153 @@
+// The pacing of a window's repaints by the tick count: at most one per
+// display frame, at most one per 100 ms while exchanges run back to back,
+// and a repaint held back always comes once its time has come.
+#include "platform/repaint_throttle.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <memory>
+
+#include "platform/event_wait.h"
+#include "platform/tick_count.h"
+
+namespace {
+
+// Counts the update requests that reach a window (after every filter of
+// the application).
+struct RepaintCounter : QObject {
+    int repaints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) ++repaints;
+        return false;
+    }
+};
+
+// Delivers events for about ms milliseconds of real time.
+void PumpFor(int ms) {
+    QElapsedTimer wall;
+    wall.start();
+    while (wall.elapsed() < ms) {
+        ProcessPendingEvents();
+        SleepUntilNextEvent();
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& condition) {
+    QElapsedTimer wall;
+    wall.start();
+    while (!condition()) {
+        if (wall.elapsed() > 5000) return false;
+        ProcessPendingEvents();
+        SleepUntilNextEvent();
+    }
+    return true;
+}
+
+class Repaints : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetTickClock([this] { return now; });
+        auto* layout = new QVBoxLayout(&window);
+        label = new QLabel(QStringLiteral("0"));
+        layout->addWidget(label);
+        window.resize(200, 100);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ProcessPendingEvents();
+        throttle = std::make_unique<RepaintThrottle>();
+        window.installEventFilter(&counter);
+    }
+    void TearDown() override {
+        throttle.reset();
+        SetTickClock({});
+    }
+
+    // A new text: the window asks for a repaint.
+    void Change() {
+        label->setText(QString::number(++changes));
+        ProcessPendingEvents();
+    }
+
+    uint32_t now = 1000000;
+    int changes = 0;
+    QWidget window;
+    QLabel* label = nullptr;
+    RepaintCounter counter;
+    std::unique_ptr<RepaintThrottle> throttle;
+};
+
+}  // namespace
+
+TEST_F(Repaints, AtMostOncePerDisplayFrameAndTheLastChangeFollows) {
+    Change();
+    EXPECT_EQ(counter.repaints, 1);  // the first comes at once
+    // More changes within the same 16 ms: held back, whatever the real time.
+    now += 15;
+    Change();
+    Change();
+    PumpFor(60);
+    EXPECT_EQ(counter.repaints, 1);
+    // A frame after the last repaint, the held one comes, with both changes.
+    now += 1;
+    ASSERT_TRUE(PumpUntil([&] { return counter.repaints == 2; }));
+    PumpFor(30);
+    EXPECT_EQ(counter.repaints, 2);
+    // A change a frame or more after the last repaint comes at once.
+    now += 16;
+    Change();
+    EXPECT_EQ(counter.repaints, 3);
+}
+
+TEST_F(Repaints, AtMostEvery100MsWhileExchangesRunBackToBack) {
+    Change();
+    ASSERT_EQ(counter.repaints, 1);
+    // A reply is awaited: two frames later the change is still held.
+    throttle->WaitBegins();
+    EXPECT_TRUE(throttle->Busy());
+    now += 40;
+    Change();
+    PumpFor(60);
+    EXPECT_EQ(counter.repaints, 1);
+    now += 59;
+    PumpFor(30);
+    EXPECT_EQ(counter.repaints, 1);
+    now += 1;  // 100 ms since the last repaint
+    ASSERT_TRUE(PumpUntil([&] { return counter.repaints == 2; }));
+
+    // The wait ends; requests and replies go on back to back.
+    throttle->WaitEnds();
+    for (int i = 0; i < 9; ++i) {
+        now += 10;
+        throttle->Exchanged();
+        Change();
+    }
+    EXPECT_EQ(counter.repaints, 2);
+    now += 10;
+    ASSERT_TRUE(PumpUntil([&] { return counter.repaints == 3; }));
+
+    // 100 ms after the last exchange the display frame is the limit again.
+    now += 100;
+    EXPECT_FALSE(throttle->Busy());
+    Change();
+    EXPECT_EQ(counter.repaints, 4);
+    now += 16;
+    Change();
+    EXPECT_EQ(counter.repaints, 5);
+}
+
+TEST_F(Repaints, ARepaintHeldWhenTheThrottleGoesComesAllTheSame) {
+    Change();
+    Change();
+    ASSERT_EQ(counter.repaints, 1);
+    throttle.reset();
+    ASSERT_TRUE(PumpUntil([&] { return counter.repaints == 2; }));
+    // Without the throttle nothing is held.
+    Change();
+    EXPECT_EQ(counter.repaints, 3);
+}
