@@ -40,6 +40,7 @@
 #include "platform/event_wait.h"
 #include "platform/ms_comm.h"
 #include "platform/program.h"
+#include "platform/repaint_throttle.h"
 #include "platform/window_registry.h"
 #include "sending/command_dispatch.h"
 #include "sending/send_context.h"
@@ -96,6 +97,7 @@ MotionControlProgrammTest* MotionControlProgrammTest::Instance() {
 // ---- Modules and wiring ---------------------------------------------------------------
 
 void MotionControlProgrammTest::CreateModules() {
+    repaints_ = std::make_unique<RepaintThrottle>();
     commandButtons_ = std::make_unique<CommandButtonLock>(
         *Panel->Send_Button, *mnu_SendCommand, *LP_To_ZERO_Button, *EP_To_ZERO_Button,
         *CurrentValuesButton, *TimerSwitchButton, EnableSendButton);
@@ -129,7 +131,7 @@ void MotionControlProgrammTest::CreateModules() {
     });
 
     engine_ = std::make_unique<ModbusEngine>(
-        *Winsock1, *Timer1, *status_, *commandButtons_, *frameLogs_, *replies_,
+        *Winsock1, *Timer1, *status_, *commandButtons_, *frameLogs_, *replies_, *repaints_,
         ModbusEngine::Variables{MBResponseTimeout, AbortFlag, RunBatchInProc},
         ModbusEngine::SocketEvents{
             [this] { Winsock1_Connect(); },

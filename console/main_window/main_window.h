@@ -86,6 +86,7 @@ class FrameLogs;
 class MSComm;
 class ModbusEngine;
 class PositionPoller;
+class RepaintThrottle;
 class ReplyHandlers;
 class RowOperations;
 class StatusPanels;
@@ -456,6 +457,8 @@ class MotionControlProgrammTest : public QMainWindow {
     void WireEvents();
 
     // ==== Modules ============================================================
+    // Paces the repaints of the console's windows (made first, gone last).
+    std::unique_ptr<RepaintThrottle> repaints_;
     std::unique_ptr<StatusPanels> status_;
     std::unique_ptr<CommandButtonLock> commandButtons_;
     std::unique_ptr<ToolbarDispatch> toolbar_;

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QTcpSocket>
 #include <QTimer>
+#include <utility>
 
 #include "main_window/modbus_frame.h"
 #include "main_window/status_bar.h"
@@ -12,6 +13,7 @@
 #include "platform/local_host.h"
 #include "platform/message_service.h"
 #include "platform/program.h"
+#include "platform/repaint_throttle.h"
 #include "platform/tick_count.h"
 
 namespace {
@@ -41,13 +43,15 @@ QString ResponseTimePrefix(FunctionCode code) {
 
 ModbusEngine::ModbusEngine(QTcpSocket& Winsock1, QTimer& Timer1, StatusPanels& status,
                            CommandButtonLock& commandButtons, FrameLogs& logs,
-                           ReplyHandlers& replies, Variables variables, SocketEvents events)
+                           ReplyHandlers& replies, RepaintThrottle& repaints, Variables variables,
+                           SocketEvents events)
     : socket_(Winsock1),
       timer1_(Timer1),
       status_(status),
       commandButtons_(commandButtons),
       logs_(logs),
       replies_(replies),
+      repaints_(repaints),
       v_(variables),
       on_(std::move(events)) {
     connect(&socket_, &QAbstractSocket::connected, this, [this] {
@@ -62,16 +66,18 @@ ModbusEngine::ModbusEngine(QTcpSocket& Winsock1, QTimer& Timer1, StatusPanels& s
     });
     connect(&socket_, &QAbstractSocket::errorOccurred, this,
             [this](QAbstractSocket::SocketError error) {
-                // The controller closing the connection is the close event.
-                if (closing_ || error == QAbstractSocket::RemoteHostClosedError) return;
+                // The controller closing the connection is the close event; a
+                // slice of the reply wait that found nothing is no fault.
+                if (closing_ || error == QAbstractSocket::RemoteHostClosedError ||
+                    error == QAbstractSocket::SocketTimeoutError)
+                    return;
                 ReportError();
             });
     connect(&socket_, &QIODevice::readyRead, this, &ModbusEngine::OnReadyRead);
-    connect(&socket_, &QIODevice::bytesWritten, this, [this] {
-        SendProgress();
-        if (socket_.bytesToWrite() == 0) SendComplete();
-    });
+    connect(&socket_, &QIODevice::bytesWritten, this, &ModbusEngine::NoteBytesWritten);
     connect(&timer1_, &QTimer::timeout, this, &ModbusEngine::Timer1Tick);
+    sendStatusDelay_.setSingleShot(true);
+    connect(&sendStatusDelay_, &QTimer::timeout, this, &ModbusEngine::ShowHeldSendStatus);
 }
 
 ModbusEngine::~ModbusEngine() {
@@ -151,9 +157,36 @@ void ModbusEngine::ReportError() {
 }
 
 bool ModbusEngine::Write(const QByteArray& frame) {
-    if (socket_.write(frame) == frame.size()) return true;
-    ReportError();
-    return false;
+    if (socket_.write(frame) != frame.size()) {
+        ReportError();
+        return false;
+    }
+    // On the wire now, not when the event loop next looks at the socket.
+    socket_.flush();
+    return true;
+}
+
+void ModbusEngine::NoteBytesWritten() {
+    heldStatus_ = socket_.bytesToWrite() == 0 ? HeldStatus::Complete : HeldStatus::InProgress;
+    heldSince_ = TickCount();
+    heldOver_ = status_.Text(4);
+    if (!sendStatusDelay_.isActive())
+        sendStatusDelay_.start(static_cast<int>(RepaintThrottle::kFrameMs));
+}
+
+void ModbusEngine::ShowHeldSendStatus() {
+    if (heldStatus_ == HeldStatus::None) return;
+    const uint32_t held = TicksBetween(heldSince_, TickCount());
+    if (held < RepaintThrottle::kFrameMs) {
+        sendStatusDelay_.start(static_cast<int>(RepaintThrottle::kFrameMs - held));
+        return;
+    }
+    const HeldStatus status = std::exchange(heldStatus_, HeldStatus::None);
+    // Whatever panel 4 was given meanwhile (a socket error, a new
+    // connection) is newer than the progress of the send.
+    if (status_.Text(4) != heldOver_) return;
+    SendProgress();
+    if (status == HeldStatus::Complete) SendComplete();
 }
 
 // ---- The sender ---------------------------------------------------------------------
@@ -161,6 +194,7 @@ bool ModbusEngine::Write(const QByteArray& frame) {
 SendOutcome ModbusEngine::Send(FunctionCode code, const QByteArray& frame) {
     if (!Connected()) return SendOutcome::NotConnected;
     if (!Write(frame)) return SendOutcome::NotConnected;
+    repaints_.Exchanged();
     switch (code) {
         case FunctionCode::FC16:
             x_.lCounterFC16 = modbus::NextLogRow(x_.lCounterFC16);
@@ -202,6 +236,8 @@ ModbusEngine::WaitEnd ModbusEngine::WaitForReply(const QByteArray& replyBuffer,
         return expected && modbus::TransactionId(replyBuffer) == expected;
     };
     for (;;) {
+        // Abort mode ends the wait in its first pass: no slice is waited.
+        if (!v_.AbortFlag && !answered()) WaitOnSocket(kWaitSliceMs);
         ProcessPendingEvents();
         if (ProgramEnding()) return WaitEnd::ProgramEnding;
         const bool arrived = answered();
@@ -220,13 +256,46 @@ ModbusEngine::WaitEnd ModbusEngine::WaitForReply(const QByteArray& replyBuffer,
             x_.SendTick = TickCount();
         }
         if (arrived) return WaitEnd::Answered;
-        SleepUntilNextEvent();
+    }
+}
+
+void ModbusEngine::WaitOnSocket(int maxMs) {
+    // Bytes the socket has taken in but not signalled (a wait inside its own
+    // read signal, which does not signal again meanwhile).
+    if (socket_.bytesAvailable() > 0) {
+        OnReadyRead();
+        return;
+    }
+    if (socket_.state() != QAbstractSocket::ConnectedState) {
+        SleepUntilNextEvent(maxMs);
+        return;
+    }
+    switch (WaitOnDescriptor(socket_.socketDescriptor(), socket_.bytesToWrite() > 0, maxMs)) {
+        case DescriptorReady::Read:
+            // The socket reads what came and signals it (OnReadyRead), or
+            // finds the connection closed and raises its events.
+            if (socket_.waitForReadyRead(0)) {
+                if (socket_.bytesAvailable() > 0) OnReadyRead();
+            } else {
+                SleepUntilNextEvent(maxMs);
+            }
+            break;
+        case DescriptorReady::Write:
+            socket_.flush();
+            break;
+        case DescriptorReady::Failed:
+            SleepUntilNextEvent(maxMs);
+            break;
+        case DescriptorReady::Nothing:
+            break;
     }
 }
 
 SendOutcome ModbusEngine::AwaitReply(FunctionCode code, const QByteArray& request) {
     QByteArray& replyBuffer = ReplyBuffer(code);
+    repaints_.WaitBegins();
     const WaitEnd end = WaitForReply(replyBuffer, request);
+    repaints_.WaitEnds();
     // The program is ending: no handler runs.
     if (end == WaitEnd::ProgramEnding) return SendOutcome::Aborted;
     const bool answered = end == WaitEnd::Answered;
@@ -280,6 +349,7 @@ ReplyResult ModbusEngine::HandleReply(FunctionCode code, modbus::ReplyWait wait)
     // The exchange is closed: the next request carries the next id.
     x_.iTransactionID = modbus::NextTransactionId(x_.iTransactionID);
     if (result.exception) x_.BatchErrorFlag = true;
+    repaints_.Exchanged();
     return result;
 }
 
@@ -329,6 +399,8 @@ void ModbusEngine::OnReadyRead() {
 }
 
 void ModbusEngine::DataArrival(const QByteArray& reply) {
+    // The progress of the send is no news any more.
+    heldStatus_ = HeldStatus::None;
     status_.SetText(4, QStringLiteral("Send Status: Response Arrived"));
     const std::optional<uint8_t> functionCode = modbus::FunctionCode(reply);
     if (!functionCode) return;

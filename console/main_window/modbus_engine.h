@@ -4,6 +4,12 @@
 // buffer of its function code, the send-status texts and the response-time
 // display Timer1.
 //
+// The reply wait blocks on the socket itself, in slices of at most
+// kWaitSliceMs, so that a reply is taken the moment it arrives; between
+// slices it delivers the window's events (Abort, a second Send, the
+// program's end). It paints nothing: it tells the repaint throttle that a
+// reply is awaited, and the window repaints at its own pace.
+//
 // The engine owns the exchange: the transaction ids, the frame-log
 // counters, SendTick, the reply buffers, the pending settings frame and the
 // wait. It is the FrameSender of every road; it hands each reply to its
@@ -15,6 +21,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -27,7 +34,7 @@
 class CommandButtonLock;
 class FrameLogs;
 class QTcpSocket;
-class QTimer;
+class RepaintThrottle;
 class StatusPanels;
 
 class ModbusEngine : public QObject, public FrameSender {
@@ -76,11 +83,11 @@ class ModbusEngine : public QObject, public FrameSender {
     };
 
     // Wires the socket's and Timer1's signals. The engine logs its requests
-    // in logs, hands replies to replies and locks commandButtons when a
-    // request stays outstanding.
+    // in logs, hands replies to replies, locks commandButtons when a request
+    // stays outstanding and tells repaints when requests and replies come.
     ModbusEngine(QTcpSocket& Winsock1, QTimer& Timer1, StatusPanels& status,
                  CommandButtonLock& commandButtons, FrameLogs& logs, ReplyHandlers& replies,
-                 Variables variables, SocketEvents events);
+                 RepaintThrottle& repaints, Variables variables, SocketEvents events);
     ~ModbusEngine() override;
 
     // ---- The socket ----
@@ -134,6 +141,10 @@ class ModbusEngine : public QObject, public FrameSender {
 
     // One whole reply: stored in the reply buffer of its function code.
     void DataArrival(const QByteArray& reply);
+    // "Send Status: In Progress" and "Send Status: Send Complete". The
+    // socket's own progress is shown through these only when no reply has
+    // come a display frame after it: a reply on time shows "Send Status:
+    // Response Arrived" alone, once per exchange.
     void SendProgress();
     void SendComplete();
     // Timer1_Timer: the response time so far; after 1000 ms the command
@@ -146,9 +157,18 @@ class ModbusEngine : public QObject, public FrameSender {
     // Raises the error event once, after the socket's own signal has
     // returned (its handler may wait and reconnect the same socket).
     void ReportError();
-    // Puts a frame on the socket; false (after reporting a socket error)
-    // when it could not be sent.
+    // Puts a frame on the socket and hands it to the network at once; false
+    // (after reporting a socket error) when it could not be sent.
     bool Write(const QByteArray& frame);
+    // The socket has written bytes: the send status is held back, and shown
+    // once it has been held a display frame (of the tick count) without a
+    // reply coming.
+    void NoteBytesWritten();
+    void ShowHeldSendStatus();
+    // One slice of a reply wait: blocks until bytes arrive on the socket (and
+    // hands them to the framer) or maxMs pass. Without a connected socket it
+    // sleeps in the event loop instead.
+    void WaitOnSocket(int maxMs);
     // SendTick taken now, and Timer1 started.
     void StartResponseClock();
 
@@ -173,6 +193,7 @@ class ModbusEngine : public QObject, public FrameSender {
     CommandButtonLock& commandButtons_;
     FrameLogs& logs_;
     ReplyHandlers& replies_;
+    RepaintThrottle& repaints_;
     Variables v_;
     SocketEvents on_;
     ExchangeState x_;
@@ -183,4 +204,11 @@ class ModbusEngine : public QObject, public FrameSender {
     uint64_t generation_ = 0;
     bool closing_ = false;
     bool errorReported_ = false;
+    // The send status the socket's progress calls for, not shown yet.
+    enum class HeldStatus { None, InProgress, Complete };
+    HeldStatus heldStatus_ = HeldStatus::None;
+    uint32_t heldSince_ = 0;
+    // What panel 4 said when the status was held back.
+    QString heldOver_;
+    QTimer sendStatusDelay_;
 };

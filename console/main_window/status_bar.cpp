@@ -54,6 +54,11 @@ void StatusPanels::SetText(int index, const QString& text) {
     panel->setText(text);
 }
 
+QString StatusPanels::Text(int index) const {
+    const QLabel* panel = Panel(index);
+    return panel ? panel->text() : QString();
+}
+
 void StatusPanels::ShowBitmap(int id) {
     if (QLabel* panel = Panel(1)) {
         panel->setPixmap(ResourceBitmap(id));

@@ -27,6 +27,8 @@ class StatusPanels {
     QLabel* Panel(int index) const;
     // Sets (or empties) the text of a panel; nothing while it is not built.
     void SetText(int index, const QString& text);
+    // The text of a panel; empty while it is not built.
+    QString Text(int index) const;
     // Panel 1 shows resource bitmap 101 or 102.
     void ShowBitmap(int id);
     // The bitmap panel 1 shows; 0 before the bar is built.

@@ -2,7 +2,9 @@
 // what goes out, which reply ends a wait, the response-time display, the
 // time-out question, the abort mode, the locking of the command buttons,
 // and replies that arrive in pieces, together or as garbage.
+#include <QAbstractEventDispatcher>
 #include <QRegularExpression>
+#include <set>
 
 #include "engine_fixture.h"
 
@@ -375,5 +377,111 @@ TEST_F(RequestEngine, TheProgramEndingDuringAWaitEndsItWithoutAHandlerOrABox) {
     QTimer::singleShot(50, [] { EndProgram(); });
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
     EXPECT_EQ(w->iTransactionID(), 1);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(RequestEngine, TheWaitSleepsOnTheSocketNeverInTheEventLoopYetDeliversEventsBetweenSlices) {
+    struct Case {
+        const char* name;
+        std::vector<fake::Behaviour> behaviours;
+        // What the operator does 30 ms into the wait.
+        std::function<void()> during;
+        QByteArray reply;  // left in the reply buffer
+        int16_t id;        // iTransactionID afterwards
+    };
+    Connect();
+    const Case cases[] = {
+        {"a reply 60 ms late", {fake::Behaviour::Delay(60)}, {}, Fc16Reply(1, 1, 8000, 1), 2},
+        {"Abort while the controller is silent",
+         {fake::Behaviour::NoReply()},
+         [&] { w->mnu_Abort->trigger(); },
+         kTenZeros,
+         3},
+        // The second request carries the same id; its reply ends both waits.
+        {"a second Send while the controller is silent",
+         {fake::Behaviour::NoReply(), fake::Behaviour{}},
+         [&] { w->FC16_Send(Fc16Request(3, 1, 8000, {0x0A0A})); },
+         Fc16Reply(3, 1, 8000, 1),
+         5},
+    };
+    int16_t id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->mnu_Resume->trigger();
+        for (const fake::Behaviour& b : c.behaviours) fake.Push(b);
+        int sleeps = 0;
+        const QMetaObject::Connection sleeping =
+            QObject::connect(QAbstractEventDispatcher::instance(),
+                             &QAbstractEventDispatcher::aboutToBlock, [&] { ++sleeps; });
+        // Counts the passes of event delivery.
+        int passes = 0;
+        QTimer pass;
+        pass.setInterval(0);
+        QObject::connect(&pass, &QTimer::timeout, [&] { ++passes; });
+        int passesAtEvent = -1;
+        QTimer operatorAction;
+        operatorAction.setSingleShot(true);
+        QObject::connect(&operatorAction, &QTimer::timeout, [&] {
+            passesAtEvent = passes;
+            if (c.during) c.during();
+        });
+        QElapsedTimer wall;
+        wall.start();
+        pass.start();
+        operatorAction.start(30);
+        w->FC16_Send(Fc16Request(id, 1, 8000, {0x0A0A}));
+        const qint64 elapsed = wall.elapsed();
+        pass.stop();
+        QObject::disconnect(sleeping);
+
+        EXPECT_EQ(sleeps, 0);
+        EXPECT_EQ(w->FC16ReplyBuffer(), c.reply);
+        EXPECT_EQ(w->iTransactionID(), c.id);
+        // Events were delivered during the wait; a slice blocks, so there
+        // are not many more passes than milliseconds.
+        EXPECT_GE(passesAtEvent, 1);
+        EXPECT_LE(passes, elapsed + 2);
+        // Abort ends the wait in the pass that delivered it.
+        if (c.reply == kTenZeros) {
+            EXPECT_LE(passes, passesAtEvent + 1);
+        }
+        id = c.id;
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(RequestEngine, TheSendStatusShowsOnlyForARequestStillUnansweredAFrameAfterItWentOut) {
+    Connect();
+    ASSERT_EQ(Panel(4), "Send Status: Ready");
+    // Panel 4 as each pass of event delivery finds it.
+    std::vector<QString> seen;
+    QTimer sample;
+    sample.setInterval(0);
+    QObject::connect(&sample, &QTimer::timeout, [&] {
+        if (seen.empty() || seen.back() != Panel(4)) seen.push_back(Panel(4));
+    });
+    sample.start();
+
+    // The tick count stands still: the reply comes within the frame.
+    {
+        TestClock clock(70000);
+        fake.Push(fake::Behaviour::Delay(60));
+        w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
+        PumpFor(40);
+    }
+    EXPECT_EQ(seen, (std::vector<QString>{"Send Status: Ready", "Send Status: Response Arrived"}));
+
+    // A frame of the tick count goes by before the reply.
+    seen.clear();
+    {
+        TestClock clock(80000);
+        QTimer::singleShot(20, [&] { clock.now += 16; });
+        fake.Push(fake::Behaviour::Delay(120));
+        w->FC16_Send(Fc16Request(2, 1, 8000, {0x0A0A}));
+        PumpFor(40);
+    }
+    EXPECT_EQ(seen,
+              (std::vector<QString>{"Send Status: Response Arrived", "Send Status: Send Complete",
+                                    "Send Status: Response Arrived"}));
     EXPECT_TRUE(messages.shown.empty());
 }
