@@ -270,25 +270,11 @@ void ModbusEngine::WaitOnSocket(int maxMs) {
         SleepUntilNextEvent(maxMs);
         return;
     }
-    switch (WaitOnDescriptor(socket_.socketDescriptor(), socket_.bytesToWrite() > 0, maxMs)) {
-        case DescriptorReady::Read:
-            // The socket reads what came and signals it (OnReadyRead), or
-            // finds the connection closed and raises its events.
-            if (socket_.waitForReadyRead(0)) {
-                if (socket_.bytesAvailable() > 0) OnReadyRead();
-            } else {
-                SleepUntilNextEvent(maxMs);
-            }
-            break;
-        case DescriptorReady::Write:
-            socket_.flush();
-            break;
-        case DescriptorReady::Failed:
-            SleepUntilNextEvent(maxMs);
-            break;
-        case DescriptorReady::Nothing:
-            break;
-    }
+    // Blocks on the socket until bytes arrive or the slice ends, and reads
+    // what came: the socket signals it (OnReadyRead), or finds the
+    // connection closed and raises its events. A slice that ended without
+    // bytes reports a time-out error, which is no fault of the connection.
+    if (socket_.waitForReadyRead(maxMs) && socket_.bytesAvailable() > 0) OnReadyRead();
 }
 
 SendOutcome ModbusEngine::AwaitReply(FunctionCode code, const QByteArray& request) {

@@ -25,20 +25,6 @@ void SleepUntilNextEvent(int maxMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-DescriptorReady WaitOnDescriptor(intptr_t fd, bool forWrite, int maxMs) {
-    if (fd < 0) return DescriptorReady::Failed;
-    pollfd watched{};
-    watched.fd = static_cast<int>(fd);
-    watched.events = static_cast<short>(POLLIN | (forWrite ? POLLOUT : 0));
-    const int ready = ::poll(&watched, 1, std::max(maxMs, 0));
-    if (ready < 0) return errno == EINTR ? DescriptorReady::Nothing : DescriptorReady::Failed;
-    if (ready == 0) return DescriptorReady::Nothing;
-    if (watched.revents & POLLNVAL) return DescriptorReady::Failed;
-    if (watched.revents & (POLLIN | POLLHUP | POLLERR)) return DescriptorReady::Read;
-    if (watched.revents & POLLOUT) return DescriptorReady::Write;
-    return DescriptorReady::Nothing;
-}
-
 bool WaitMilliseconds(int32_t ms) {
     uint32_t start = TickCount();
     for (;;) {

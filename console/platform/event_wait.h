@@ -3,8 +3,8 @@
 // A wait is a loop: deliver the pending events, check what the wait waits
 // for, then sleep in the event loop until the next event arrives or a few
 // milliseconds have passed. Every wait also ends when the program is ending.
-// A wait for a reply on a socket sleeps on the socket itself instead
-// (WaitOnDescriptor), so that the reply is taken the moment it arrives.
+// A wait for a reply on a socket sleeps on the socket itself instead, so
+// that the reply is taken the moment it arrives.
 #pragma once
 
 #include <cstdint>
@@ -18,17 +18,6 @@ void ProcessPendingEvents();
 // Sleeps in the event loop until the next event arrives (and delivers it) or
 // maxMs milliseconds have passed. maxMs <= 0 returns at once.
 void SleepUntilNextEvent(int maxMs = kWaitSliceMs);
-
-// What a descriptor was found ready for.
-enum class DescriptorReady { Nothing, Read, Write, Failed };
-
-// Blocks until the descriptor has something to read (or, with forWrite, can
-// be written to) or maxMs milliseconds have passed, whichever comes first;
-// no event is delivered meanwhile. A hang-up or an error on the descriptor
-// counts as Read, so that the reader finds out. Failed: fd is not valid, or
-// the wait itself failed (not for an interrupting signal, after which it is
-// Nothing). maxMs <= 0 only looks.
-DescriptorReady WaitOnDescriptor(intptr_t fd, bool forWrite, int maxMs);
 
 // Waits until at least ms milliseconds of the tick count have passed,
 // delivering events meanwhile; ms <= 0 makes one pass. Elapsed time is taken
