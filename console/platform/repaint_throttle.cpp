@@ -1,6 +1,6 @@
 #include "platform/repaint_throttle.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QWidget>
 #include <algorithm>
@@ -39,6 +39,9 @@ void RepaintThrottle::WaitEnds() {
 }
 
 bool RepaintThrottle::Busy() const {
+    // A modal dialog (a question asked during a wait) answers the operator
+    // at the pace of the display.
+    if (QApplication::activeModalWidget()) return false;
     return waits_ > 0 || (exchanged_ && TicksBetween(lastExchange_, TickCount()) < kBusyFrameMs);
 }
 

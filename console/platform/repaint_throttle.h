@@ -8,10 +8,10 @@
 // a window repaint at most once per display frame (kFrameMs), and at most
 // every kBusyFrameMs while exchanges run back to back: while a reply is
 // awaited, and until kBusyFrameMs after the last request went out or reply
-// was handled. A request that comes too early is held back, never dropped:
-// the window repaints, with everything that changed meanwhile, as soon as
-// its time has come, so the last state is always shown shortly after the
-// exchanges stop.
+// was handled, unless a modal dialog is open. A request that comes too
+// early is held back, never dropped: the window repaints, with everything
+// that changed meanwhile, as soon as its time has come, so the last state
+// is always shown shortly after the exchanges stop.
 //
 // Times are taken from the console's tick count (TickCount), which tests
 // can replace.
@@ -45,8 +45,8 @@ class RepaintThrottle : public QObject {
     void WaitBegins();
     void WaitEnds();
 
-    // Exchanges run back to back now: repaints come at most every
-    // kBusyFrameMs.
+    // Exchanges run back to back now, and no modal dialog is open: repaints
+    // come at most every kBusyFrameMs.
     bool Busy() const;
 
   protected:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
@@ -139,6 +140,23 @@ TEST_F(Repaints, AtMostEvery100MsWhileExchangesRunBackToBack) {
     now += 16;
     Change();
     EXPECT_EQ(counter.repaints, 5);
+}
+
+TEST_F(Repaints, AModalDialogOpenDuringAWaitRepaintsAtThePaceOfTheDisplay) {
+    throttle->WaitBegins();
+    QDialog dialog;
+    dialog.resize(100, 50);
+    dialog.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_FALSE(throttle->Busy());
+    Change();
+    const int afterFirst = counter.repaints;
+    now += 16;
+    Change();
+    EXPECT_EQ(counter.repaints, afterFirst + 1);
+    dialog.hide();
+    EXPECT_TRUE(throttle->Busy());
+    throttle->WaitEnds();
 }
 
 TEST_F(Repaints, ARepaintHeldWhenTheThrottleGoesComesAllTheSame) {
