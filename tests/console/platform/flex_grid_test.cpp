@@ -1,4 +1,4 @@
-// The grid on a real QTableWidget.
+// The grid on a real table view.
 #include "platform/flex_grid.h"
 
 #include <gtest/gtest.h>
