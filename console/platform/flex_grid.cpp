@@ -2,12 +2,14 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <iterator>
@@ -252,6 +254,16 @@ class HeaderRowModel : public QAbstractTableModel {
 
 namespace {
 
+// The room of the header row above the rows: a column header that draws
+// nothing (the header row's view lies over it).
+class HeaderRowSpace : public QHeaderView {
+  public:
+    explicit HeaderRowSpace(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
 int ButtonCode(Qt::MouseButtons buttons) {
     return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
            (buttons & Qt::MiddleButton ? 4 : 0);
@@ -262,7 +274,8 @@ constexpr int kDefaultRowPixels = 16;
 
 // Draws a cell as its background colour (its own, or the grid's for fixed
 // and other cells) and its text in one line, aligned as the cell or its
-// column says, cut at the cell's edge: one fill and one text call a cell.
+// column says, cut at the cell's edge: one fill and one text call a cell,
+// the text laid out once and kept.
 // Measuring a cell (sizeHint) is the styled delegate's, with the same
 // alignment.
 class GridDelegate : public QStyledItemDelegate {
@@ -292,15 +305,20 @@ class GridDelegate : public QStyledItemDelegate {
                                                  : option.palette.color(group, QPalette::Text));
             painter->setFont(option.font);
             const int margin = TextMargin(option.widget);
-            const QRect room = option.rect.adjusted(margin, 0, -margin, 0);
-            const int flags = int(alignment) | Qt::TextSingleLine;
-            if (option.fontMetrics.horizontalAdvance(text) <= room.width()) {
-                painter->drawText(room, flags | Qt::TextDontClip, text);
+            const QRectF room = QRectF(option.rect).adjusted(margin, 0, -margin, 0);
+            const QStaticText& laidOut = LaidOut(text, option.font);
+            const QSizeF size = laidOut.size();
+            const QPointF at(Aligned(alignment & Qt::AlignHorizontal_Mask, room.left(),
+                                     room.width(), size.width()),
+                             Aligned(alignment & Qt::AlignVertical_Mask, room.top(), room.height(),
+                                     size.height()));
+            if (size.width() <= room.width()) {
+                painter->drawStaticText(at, laidOut);
             } else {
                 // Too long for its cell: cut at the cell's edge.
                 painter->save();
                 painter->setClipRect(option.rect, Qt::IntersectClip);
-                painter->drawText(room, flags | Qt::TextDontClip, text);
+                painter->drawStaticText(at, laidOut);
                 painter->restore();
             }
         }
@@ -318,6 +336,33 @@ class GridDelegate : public QStyledItemDelegate {
     }
 
   private:
+    // Where a text of the given extent starts in room of that extent from
+    // start, aligned (one direction of an alignment).
+    static qreal Aligned(Qt::Alignment alignment, qreal start, qreal room, qreal extent) {
+        if (alignment & (Qt::AlignRight | Qt::AlignBottom)) return start + room - extent;
+        if (alignment & (Qt::AlignHCenter | Qt::AlignVCenter)) return start + (room - extent) / 2;
+        return start;
+    }
+
+    // A text laid out once in a font: the grids show the same texts again and
+    // again (each repaint of a row), and laying out is the dear part of
+    // drawing one. At most kLaidOutTexts are kept.
+    const QStaticText& LaidOut(const QString& text, const QFont& font) const {
+        if (font != laidOutFont_) {
+            laidOut_.clear();
+            laidOutFont_ = font;
+        }
+        auto known = laidOut_.constFind(text);
+        if (known != laidOut_.constEnd()) return *known;
+        if (laidOut_.size() >= kLaidOutTexts) laidOut_.clear();
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), font);
+        return *laidOut_.insert(text, laidOut);
+    }
+
+    static constexpr qsizetype kLaidOutTexts = 4096;
+
     // The space the style keeps between a cell's edge and its text.
     int TextMargin(const QWidget* widget) const {
         if (textMargin_ < 0) {
@@ -343,6 +388,8 @@ class GridDelegate : public QStyledItemDelegate {
 
     const FlexGrid* grid_;
     mutable int textMargin_ = -1;
+    mutable QFont laidOutFont_;
+    mutable QHash<QString, QStaticText> laidOut_;
 };
 
 }  // namespace
@@ -356,7 +403,15 @@ FlexGrid::FlexGrid(int rows, int cols, int fixedRows, int fixedCols, QWidget* pa
       fixedRows_(std::clamp(fixedRows, 0, 1)),
       fixedCols_(std::clamp(fixedCols, 0, 1)),
       cells_(new GridCells(this)) {
-    horizontalHeader()->hide();
+    // The header row's view lies over the table's own column header, which
+    // draws nothing and only keeps the header row's room above the rows: the
+    // table lays the rows out below it itself, so laying out never moves the
+    // rows away and back.
+    if (fixedRows_ > 0) {
+        setHorizontalHeader(new HeaderRowSpace(this));
+    } else {
+        horizontalHeader()->hide();
+    }
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -453,7 +508,25 @@ void FlexGrid::setModel(QAbstractItemModel* model) {
                       << connect(model, &QAbstractItemModel::columnsRemoved, this,
                                  [this](const QModelIndex&, int first, int last) {
                                      columnsRemovedAt(first, last);
+                                 })
+                      << connect(model, &QAbstractItemModel::rowsInserted, this,
+                                 [this](const QModelIndex&, int first, int last) {
+                                     if (last != rows() - 1) {
+                                         relayoutAll_ = true;
+                                     } else if (appendedFrom_ < 0 || first < appendedFrom_) {
+                                         appendedFrom_ = first;
+                                     }
                                  });
+    // Any other change of the model's shape is laid out and drawn whole.
+    const auto whole = [this] { relayoutAll_ = true; };
+    modelConnections_ << connect(model, &QAbstractItemModel::rowsRemoved, this, whole)
+                      << connect(model, &QAbstractItemModel::rowsMoved, this, whole)
+                      << connect(model, &QAbstractItemModel::columnsInserted, this, whole)
+                      << connect(model, &QAbstractItemModel::columnsRemoved, this, whole)
+                      << connect(model, &QAbstractItemModel::columnsMoved, this, whole)
+                      << connect(model, &QAbstractItemModel::layoutChanged, this, whole)
+                      << connect(model, &QAbstractItemModel::modelReset, this, whole);
+    relayoutAll_ = true;
     if (current.isValid()) setRowCol(current.row(), current.column());
 }
 
@@ -651,8 +724,17 @@ void FlexGrid::setRowHeightTwips(int row, int twips) {
         if (headerRow_->rowHeight(0) == px) return;
         headerRow_->setRowHeight(0, px);
         updateGeometries();
-    } else {
-        setRowHeight(row, px);
+    } else if (rowHeight(row) != px) {
+        // Only the rows from this one down move: they are drawn again, not
+        // the whole view (as the table itself would when scrolled to the end).
+        {
+            const QSignalBlocker quiet(verticalHeader());
+            setRowHeight(row, px);
+        }
+        updateGeometries();
+        const int top = std::max(0, rowViewportPosition(row));
+        if (top < viewport()->height())
+            viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
     }
 }
 
@@ -682,6 +764,14 @@ void FlexGrid::setTopRow(int row) {
     if (row < fixedRows_ || row >= rows()) return;
     // Rows added just before have no scroll range yet; it is laid out lazily.
     updateGeometries();
+    // The rows scroll by whole rows; with no row hidden but the header row,
+    // the row's place among the rows below the header row is the position.
+    const int hiddenHeader = rows() > 0 && isRowHidden(0) ? 1 : 0;
+    if (verticalScrollMode() == QAbstractItemView::ScrollPerItem &&
+        verticalHeader()->hiddenSectionCount() == hiddenHeader) {
+        verticalScrollBar()->setValue(row - hiddenHeader);
+        return;
+    }
     const int h = horizontalScrollBar()->value();
     scrollTo(model()->index(row, std::max(currentIndex().column(), 0)),
              QAbstractItemView::PositionAtTop);
@@ -696,14 +786,39 @@ bool FlexGrid::rowIsVisible(int row) const {
     return h > 0 && y < viewport()->height() && y + h > 0;
 }
 
-void FlexGrid::updateGeometries() {
-    const int h = headerRow_ ? headerRow_->rowHeight(0) : 0;
-    if (viewportMargins().top() != h) setViewportMargins(0, h, 0, 0);
-    QTableView::updateGeometries();
-    if (headerRow_) {
-        const QRect area = viewport()->geometry();
-        headerRow_->setGeometry(area.left(), area.top() - h, area.width(), h);
+void FlexGrid::doItemsLayout() {
+    const int appended = appendedFrom_;
+    const bool whole = relayoutAll_ || appended < 0;
+    appendedFrom_ = -1;
+    relayoutAll_ = false;
+    if (whole) {
+        QTableView::doItemsLayout();
+        return;
     }
+    updateGeometries();
+    const int top = std::max(0, rowViewportPosition(appended));
+    if (top < viewport()->height())
+        viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
+}
+
+bool FlexGrid::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::LayoutDirectionChange:
+            relayoutAll_ = true;
+            break;
+        default:
+            break;
+    }
+    return QTableView::event(event);
+}
+
+void FlexGrid::updateGeometries() {
+    if (headerRow_ && horizontalHeader()->height() != headerRow_->rowHeight(0))
+        horizontalHeader()->setFixedHeight(headerRow_->rowHeight(0));
+    QTableView::updateGeometries();
+    if (headerRow_) headerRow_->setGeometry(horizontalHeader()->geometry());
 }
 
 void FlexGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,

@@ -152,10 +152,16 @@ class FlexGrid : public QTableView {
     // Whether a row is (at least partly) in view.
     bool rowIsVisible(int row) const;
 
+    // Lays the rows out again. When rows were only added at the end since
+    // the last time, the rows above them stay where they are and only the
+    // space from the first new row down is drawn again.
+    void doItemsLayout() override;
+
     static QColor FixedColor();
     static QColor CellColor() { return QColor(255, 255, 255); }
 
   protected:
+    bool event(QEvent* event) override;
     void updateGeometries() override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
@@ -187,6 +193,8 @@ class FlexGrid : public QTableView {
     QTableView* headerRow_ = nullptr;        // shows the fixed row 0 above the scrolled rows
     HeaderRowModel* headerModel_ = nullptr;  // row 0 of the model alone, for headerRow_
     QList<QMetaObject::Connection> modelConnections_;
+    int appendedFrom_ = -1;     // the first row added at the end since the last layout
+    bool relayoutAll_ = false;  // something else changed since the last layout
     int mouseRow_ = -1;
     int mouseCol_ = -1;
     bool leftPressed_ = false;  // a left press on the grid waits for its release
