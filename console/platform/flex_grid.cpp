@@ -361,7 +361,7 @@ class GridDelegate : public QStyledItemDelegate {
         return *laidOut_.insert(text, laidOut);
     }
 
-    static constexpr qsizetype kLaidOutTexts = 4096;
+    static constexpr qsizetype kLaidOutTexts = 1024;
 
     // The space the style keeps between a cell's edge and its text.
     int TextMargin(const QWidget* widget) const {
