@@ -109,6 +109,12 @@ void PanelSendWhileLogsGrow(benchmark::State& state) {
 
 }  // namespace
 
+// 300 Sends from 100 logged rows: the logs grow to 403 rows. Run first: a
+// run after the unpainted run below (the window's updates suspended and
+// resumed) has been seen to measure much less drawing, which would hide
+// what growing logs cost.
+BENCHMARK(PanelSendWhileLogsGrow)->Iterations(300)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(PanelSend)
     ->ArgNames({"logged_rows", "painted"})
     ->Args({0, 1})
@@ -116,9 +122,6 @@ BENCHMARK(PanelSend)
     ->Args({1000, 0})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
-
-// 300 Sends from 100 logged rows: the logs grow to 403 rows.
-BENCHMARK(PanelSendWhileLogsGrow)->Iterations(300)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     return bench::Main(argc, argv);
