@@ -2,10 +2,10 @@
 // first rows and columns are fixed cells (the header row, and for the
 // command table the row-number column), per-cell background colour and
 // alignment, column widths and row heights in twips, a current cell and a
-// top row. A table view with Qt's own headers hidden, over the grid's own
-// cells or over another table model (setModel: a log that keeps its rows
-// elsewhere); the fixed header row stays in place while the rows below it
-// scroll.
+// top row. A table view over the grid's own cells or over another table
+// model (setModel: a log that keeps its rows elsewhere), with none of Qt's
+// headers to be seen; the fixed header row is a view of row 0 of its own
+// that stays in place while the rows below it scroll.
 //
 // A cell is drawn as its background colour and one line of text in its
 // column's alignment (or its own), nothing else; the current cell of a grid
