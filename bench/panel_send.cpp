@@ -5,7 +5,9 @@
 // repainted). Once with the logs
 // emptied before every Send, once with 1000 rows logged: logging must cost
 // the same whatever the logs hold. A third run, with the window's updates
-// suspended, shows what the Send costs without painting.
+// suspended, shows what the Send costs without painting. A fourth starts at
+// 100 logged rows and makes 300 Sends, each adding a row to both logs: the
+// cost while the logs grow.
 //
 // ratio_to_raw: the mean time of one Send divided by the mean plain-socket
 // round trip of the same request, measured just before and after (the
@@ -25,9 +27,10 @@ SendSetup& Setup() {
     return bench::Kept<SendSetup>();
 }
 
-void PanelSend(benchmark::State& state) {
-    const int logged = static_cast<int>(state.range(0));
-    const bool painted = state.range(1) != 0;
+// Sends from the panel with `logged` rows in the logs at the start; with
+// emptyEach the logs are emptied before every Send, otherwise they keep
+// what the Sends add.
+void RunSends(benchmark::State& state, int logged, bool painted, bool emptyEach) {
     SendSetup& s = Setup();
     MotionControlProgrammTest& w = *s.session.w;
     if (!s.connected) {
@@ -64,7 +67,7 @@ void PanelSend(benchmark::State& state) {
     double sendSeconds = 0;
     int64_t sends = 0;
     for (auto _ : state) {
-        if (logged == 0) {
+        if (emptyEach) {
             state.PauseTiming();
             s.session.EmptyFc16Logs();
             ProcessPendingEvents();
@@ -95,7 +98,22 @@ void PanelSend(benchmark::State& state) {
     state.counters["log_rows"] = w.FC16_RequestFlexGrid->rows();
 }
 
+void PanelSend(benchmark::State& state) {
+    const int logged = static_cast<int>(state.range(0));
+    RunSends(state, logged, state.range(1) != 0, logged == 0);
+}
+
+void PanelSendWhileLogsGrow(benchmark::State& state) {
+    RunSends(state, 100, true, false);
+}
+
 }  // namespace
+
+// 300 Sends from 100 logged rows: the logs grow to 403 rows. Run first: a
+// run after the unpainted run below (the window's updates suspended and
+// resumed) has been seen to measure much less drawing, which would hide
+// what growing logs cost.
+BENCHMARK(PanelSendWhileLogsGrow)->Iterations(300)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(PanelSend)
     ->ArgNames({"logged_rows", "painted"})

@@ -1,10 +1,13 @@
 #include "main_window/frame_logs.h"
 
+#include <QColor>
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <utility>
 
+#include "main_window/frame_log_model.h"
 #include "main_window/modbus_frame.h"
 #include "platform/flex_grid.h"
 
@@ -45,63 +48,109 @@ int ColumnsForLength(int length) {
     return HalfRoundedToEven(length + 16);
 }
 
-bool AddField(RowTexts& row, const QByteArray& frame, const Field& field) {
-    return AppendField(row, frame, field.at, field.size, field.col);
+// Appends a field to a row when the frame holds it; false, and the row
+// marked incomplete, when it does not.
+bool AddField(RowFields& row, const QByteArray& frame, const Field& field) {
+    if (field.at < 0 || field.at + field.size > frame.size()) {
+        row.complete = false;
+        return false;
+    }
+    row.fields.push_back({field.col, field.at, field.size});
+    return true;
 }
 
 // Appends the fields in order, up to the first the frame does not hold.
-bool AddFields(RowTexts& row, const QByteArray& frame, std::span<const Field> fields) {
+bool AddFields(RowFields& row, const QByteArray& frame, std::span<const Field> fields) {
     for (const Field& field : fields) {
         if (!AddField(row, frame, field)) return false;
     }
     return true;
 }
 
+constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
+
 }  // namespace
 
 QString ByteText(uint8_t value) {
-    return modbus::ByteToHex(value);
+    const QChar text[2] = {kHexDigits[value >> 4], kHexDigits[value & 0xF]};
+    return QString(text, 2);
 }
 
 QString WordText(uint16_t value) {
-    return ByteText(static_cast<uint8_t>(value >> 8)) + QStringLiteral("  ") +
-           ByteText(static_cast<uint8_t>(value & 0xFF));
+    const QChar text[6] = {
+        kHexDigits[value >> 12],        kHexDigits[(value >> 8) & 0xF], u' ', u' ',
+        kHexDigits[(value >> 4) & 0xF], kHexDigits[value & 0xF]};
+    return QString(text, 6);
 }
 
 QString RegisterHeader(int n) {
     return QStringLiteral("Reg. ") + QString::number(n);
 }
 
-bool AppendField(RowTexts& row, const QByteArray& frame, int at, int size, int col) {
+QString FieldText(const QByteArray& frame, int at, int size) {
     if (size == 1) {
-        if (const std::optional<uint8_t> value = modbus::Byte(frame, at)) {
-            row.cells.push_back({col, ByteText(*value)});
-            return true;
-        }
+        if (const std::optional<uint8_t> value = modbus::Byte(frame, at)) return ByteText(*value);
     } else if (const std::optional<uint16_t> value = modbus::Word(frame, at)) {
-        row.cells.push_back({col, WordText(*value)});
-        return true;
+        return WordText(*value);
     }
-    row.complete = false;
-    return false;
+    return {};
 }
 
-RowTexts RequestRowTexts(uint8_t functionCode, const QByteArray& frame) {
-    RowTexts row;
+RowTexts TextsOf(const RowFields& row, const QByteArray& frame) {
+    RowTexts texts;
+    texts.cells.reserve(row.fields.size());
+    for (const FieldCell& field : row.fields)
+        texts.cells.push_back({field.col, FieldText(frame, field.at, field.size)});
+    texts.registers = row.registers;
+    texts.complete = row.complete;
+    return texts;
+}
+
+bool AppendField(RowTexts& row, const QByteArray& frame, int at, int size, int col) {
+    const QString text = FieldText(frame, at, size);
+    if (text.isEmpty()) {
+        row.complete = false;
+        return false;
+    }
+    row.cells.push_back({col, text});
+    return true;
+}
+
+RowFields RequestRowFields(uint8_t functionCode, const QByteArray& frame) {
+    RowFields row;
     if (!AddFields(row, frame, kRequestFields) || functionCode != 16) return row;
     if (!AddField(row, frame, kByteCountField)) return row;
     const int length = *modbus::Word(frame, kLengthAt);
-    AppendRegisterTexts(row, frame, kRequestRegistersAt, kRequestFirstRegisterCol, length + 5);
+    int n = 1;
+    for (int i = kRequestRegistersAt; i <= length + 5; i += 2, ++n) {
+        const int col = kRequestFirstRegisterCol + n - 1;
+        if (!AddField(row, frame, {i, 2, col})) break;
+        row.registers.push_back({col, n});
+    }
+    return row;
+}
+
+RowTexts RequestRowTexts(uint8_t functionCode, const QByteArray& frame) {
+    return TextsOf(RequestRowFields(functionCode, frame), frame);
+}
+
+QByteArray ReplyHeaderBytes(const QByteArray& reply, bool zeroFill) {
+    constexpr int kHeaderBytes = 7;
+    if (!zeroFill || reply.size() >= kHeaderBytes) return reply;
+    QByteArray bytes = reply;
+    bytes.resize(kHeaderBytes, '\0');
+    return bytes;
+}
+
+RowFields ReplyHeaderFields(const QByteArray& bytes) {
+    RowFields row;
+    AddFields(row, bytes, kHeaderFields);
     return row;
 }
 
 RowTexts ReplyHeaderTexts(const QByteArray& reply, bool zeroFill) {
-    constexpr int kHeaderBytes = 7;
-    QByteArray bytes = reply;
-    if (zeroFill && bytes.size() < kHeaderBytes) bytes.resize(kHeaderBytes, '\0');
-    RowTexts row;
-    AddFields(row, bytes, kHeaderFields);
-    return row;
+    const QByteArray bytes = ReplyHeaderBytes(reply, zeroFill);
+    return TextsOf(ReplyHeaderFields(bytes), bytes);
 }
 
 void AppendRegisterTexts(RowTexts& row, const QByteArray& frame, int firstByte, int firstCol,
@@ -109,7 +158,7 @@ void AppendRegisterTexts(RowTexts& row, const QByteArray& frame, int firstByte, 
     int n = 1;
     for (int i = firstByte; i <= lastByte; i += 2, ++n) {
         const int col = firstCol + n - 1;
-        if (!AddField(row, frame, {i, 2, col})) return;
+        if (!AppendField(row, frame, i, 2, col)) return;
         row.registers.push_back({col, n});
     }
 }
@@ -155,36 +204,66 @@ namespace {
 // Twips of a log row and of a register column.
 constexpr int kLogRowHeight = 200;
 constexpr int kRegisterColWidth = 680;
+// Red: the function-code cell of an exception reply.
+const QColor kExceptionColor(255, 0, 0);
+constexpr int kFunctionCodeCol = 5;
 
-// Row r's number and height, the grid grown to hold the row.
+// The log a grid shows; a grid that shows none yet is given one that takes
+// over its sizes and texts.
+FrameLogModel& LogOf(FlexGrid& grid) {
+    if (auto* log = qobject_cast<FrameLogModel*>(grid.model())) return *log;
+    auto* log = new FrameLogModel(grid.rows(), grid.cols(), &grid);
+    for (int r = 0; r < grid.rows(); ++r) {
+        for (int c = 0; c < grid.cols(); ++c) {
+            const QString text = grid.textMatrix(r, c);
+            if (!text.isEmpty()) log->setData(log->index(r, c), text, Qt::DisplayRole);
+        }
+    }
+    grid.setModel(log);
+    return *log;
+}
+
+// The grid grown to hold row r (r + 3 rows, in one step) and row r's height.
 void StartRow(FlexGrid& grid, int r) {
     const int rows = frame_log::LogRows(grid.rows(), r);
     if (rows != grid.rows()) grid.setRows(rows);
     grid.setRowHeightTwips(r, kLogRowHeight);
-    grid.setTextMatrix(r, 0, QString::number(r));
+}
+
+// Heads the register columns that are not headed with their number yet
+// ("Reg. n", centred, 680 twips wide); columns beyond the grid are skipped.
+void HeadRegisters(FlexGrid& grid, FrameLogModel& log,
+                   const std::vector<frame_log::RegisterColumn>& registers) {
+    for (const frame_log::RegisterColumn& reg : registers) {
+        if (reg.col >= grid.cols() || log.HeadedRegister(reg.col) == reg.number) continue;
+        grid.setTextMatrix(0, reg.col, frame_log::RegisterHeader(reg.number));
+        grid.setColAlignment(reg.col, Qt::AlignCenter);
+        grid.setColWidthTwips(reg.col, kRegisterColWidth);
+    }
 }
 
 }  // namespace
 
 void WriteLogCells(FlexGrid& grid, int r, const frame_log::RowTexts& row) {
-    for (const frame_log::RegisterColumn& reg : row.registers) {
-        if (reg.col >= grid.cols()) continue;
-        const QString header = frame_log::RegisterHeader(reg.number);
-        if (grid.textMatrix(0, reg.col) == header) continue;
-        grid.setTextMatrix(0, reg.col, header);
-        grid.setColAlignment(reg.col, Qt::AlignCenter);
-        grid.setColWidthTwips(reg.col, kRegisterColWidth);
-    }
-    for (const frame_log::Cell& cell : row.cells) {
-        if (cell.col < grid.cols()) grid.setTextMatrix(r, cell.col, cell.text);
-    }
+    FrameLogModel& log = LogOf(grid);
+    HeadRegisters(grid, log, row.registers);
+    log.WriteCells(r, row.cells);
+}
+
+void WriteReplyCells(FlexGrid& grid, int r, const frame_log::RowTexts& row, bool functionCodeRed) {
+    WriteLogCells(grid, r, row);
+    if (!functionCodeRed) return;
+    grid.setRowCol(r, kFunctionCodeCol);
+    grid.setCellBackColor(r, kFunctionCodeCol, kExceptionColor);
 }
 
 void WriteReplyRow(FlexGrid& grid, int r, const QByteArray& reply, bool zeroFill) {
+    FrameLogModel& log = LogOf(grid);
     const int cols = frame_log::ReplyLogColumns(grid.cols(), reply);
     if (cols != grid.cols()) grid.setCols(cols);
     StartRow(grid, r);
-    WriteLogCells(grid, r, frame_log::ReplyHeaderTexts(reply, zeroFill));
+    const QByteArray bytes = frame_log::ReplyHeaderBytes(reply, zeroFill);
+    log.WriteFrame(r, bytes, frame_log::ReplyHeaderFields(bytes).fields);
 }
 
 void KeepRowInView(FlexGrid& grid, frame_log::LogKind kind, int r) {
@@ -235,7 +314,10 @@ FrameLogs::FrameLogs(FlexGrid& FC16_RequestFlexGrid, FlexGrid& FC16_ResponseFlex
     : fc16Request_(FC16_RequestFlexGrid),
       fc16Response_(FC16_ResponseFlexGrid),
       fc3Request_(FC3_RequestFlexGrid),
-      fc3Response_(FC3_ResponseFlexGrid) {}
+      fc3Response_(FC3_ResponseFlexGrid) {
+    for (FlexGrid* grid : {&fc16Request_, &fc16Response_, &fc3Request_, &fc3Response_})
+        LogOf(*grid);
+}
 
 void FrameLogs::HeadColumns() {
     HeadLog(fc16Request_, kFrameHeader,
@@ -251,7 +333,10 @@ void FrameLogs::LogRequestRow(uint8_t functionCode, int32_t r, const QByteArray&
     const int cols = frame_log::RequestLogColumns(functionCode, grid.cols(), frame);
     if (cols != grid.cols()) grid.setCols(cols);
     StartRow(grid, r);
-    WriteLogCells(grid, r, frame_log::RequestRowTexts(functionCode, frame));
+    FrameLogModel& log = LogOf(grid);
+    frame_log::RowFields row = frame_log::RequestRowFields(functionCode, frame);
+    HeadRegisters(grid, log, row.registers);
+    log.WriteFrame(r, frame, std::move(row.fields));
     KeepRowInView(
         grid, functionCode == 16 ? frame_log::LogKind::FC16Request : frame_log::LogKind::FC3Request,
         r);

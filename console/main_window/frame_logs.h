@@ -9,9 +9,13 @@
 // upper-case hexadecimal digits ("0A"); a two-byte field the high byte's two
 // digits, two blanks and the low byte's two digits ("00  1F").
 //
-// The frame_log functions are pure: a frame in, the texts of its row and the
-// grid's new size out. FrameLogs and the Write/Keep functions put them into
-// the grids.
+// The frame_log functions are pure: a frame in, the fields or texts of its
+// row and the grid's new size out.
+//
+// Each log grid shows a FrameLogModel (FrameLogs puts one into each grid):
+// the frames' bytes in the rows of their counters, the texts of a row made
+// from them only when the row is drawn or read. FrameLogs and the
+// Write/Keep functions below are the logs' only writers.
 #pragma once
 
 #include <QByteArray>
@@ -44,6 +48,25 @@ struct RegisterColumn {
     bool operator==(const RegisterColumn&) const = default;
 };
 
+// A field of a frame that a log row shows: its column, its first byte and
+// its size (1 or 2 bytes).
+struct FieldCell {
+    int col;
+    int at;
+    int size;
+    bool operator==(const FieldCell&) const = default;
+};
+
+// The fields of one log row after column 0, as far as the frame holds them.
+struct RowFields {
+    std::vector<FieldCell> fields;
+    // The columns that hold register values, to be headed "Reg. " + number.
+    std::vector<RegisterColumn> registers;
+    // False when the frame ended before a field the row takes from it; the
+    // row stops at that field.
+    bool complete = true;
+};
+
 // The texts of one log row after column 0, as far as the frame holds them.
 struct RowTexts {
     std::vector<Cell> cells;
@@ -54,16 +77,29 @@ struct RowTexts {
     bool complete = true;
 };
 
+// The text of a field of a frame (size 1 or 2 bytes from byte at); the
+// empty text when the frame does not hold it.
+QString FieldText(const QByteArray& frame, int at, int size);
+
+// The texts of a row's fields.
+RowTexts TextsOf(const RowFields& row, const QByteArray& frame);
+
 // The request row of a frame just sent: transaction id, protocol id, length,
 // unit id, function code, first register and number of registers in columns
 // 1 to 7; function code 16 also the byte count in column 8 and the register
 // values from column 9 on ("Reg. 1"), for bytes 13, 15 ... up to the length
 // field + 5.
+RowFields RequestRowFields(uint8_t functionCode, const QByteArray& frame);
 RowTexts RequestRowTexts(uint8_t functionCode, const QByteArray& frame);
 
+// The bytes a reply row is read from: the reply, with zeroFill (the abort
+// mode) the bytes of its header that are missing read as 0.
+QByteArray ReplyHeaderBytes(const QByteArray& reply, bool zeroFill);
+
 // Columns 1 to 4 of a reply row: transaction id, protocol id, length and
-// unit id. With zeroFill, bytes missing from the reply read as 0 (the abort
-// mode); otherwise the row stops at the first missing field.
+// unit id, of the bytes ReplyHeaderBytes gives; the row stops at the first
+// missing field.
+RowFields ReplyHeaderFields(const QByteArray& bytes);
 RowTexts ReplyHeaderTexts(const QByteArray& reply, bool zeroFill);
 
 // Appends one field of a frame, size 1 or 2 bytes from byte at, as the cell
@@ -111,10 +147,15 @@ int TopRowInView(LogKind kind, int r, int visibleRows, int cols, int rows);
 
 // ---- Writing the rows -------------------------------------------------------------------
 
-// Writes a row's cells into row r (cells beyond the grid are skipped) and
-// heads its register columns that are not headed with their number yet
-// ("Reg. n", centred, 680 twips wide).
+// Writes a row's cells into row r of a log grid (cells beyond the grid are
+// skipped) and heads its register columns that are not headed with their
+// number yet ("Reg. n", centred, 680 twips wide).
 void WriteLogCells(FlexGrid& grid, int r, const frame_log::RowTexts& row);
+
+// The rest of a reply row after its first steps: its cells as
+// WriteLogCells writes them; with functionCodeRed (an exception reply) the
+// function-code cell (r, 5) becomes the grid's current cell, red.
+void WriteReplyCells(FlexGrid& grid, int r, const frame_log::RowTexts& row, bool functionCodeRed);
 
 // The first steps of a reply row in row r: the grid grown to r + 3 rows and
 // to the reply's columns, row height 200, the row number, then transaction
@@ -126,6 +167,7 @@ void KeepRowInView(FlexGrid& grid, frame_log::LogKind kind, int r);
 
 class FrameLogs {
   public:
+    // Each grid is given a log of its own to show (a FrameLogModel).
     FrameLogs(FlexGrid& FC16_RequestFlexGrid, FlexGrid& FC16_ResponseFlexGrid,
               FlexGrid& FC3_RequestFlexGrid, FlexGrid& FC3_ResponseFlexGrid);
 

@@ -1,7 +1,6 @@
 #include "main_window/reply_handlers.h"
 
 #include <QCheckBox>
-#include <QColor>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -123,8 +122,6 @@ constexpr int kLastPositionCol = 22;
 constexpr int kLastVelocityCol = 30;
 // The size of the buffer an aborted wait leaves.
 constexpr int kAbortedReplySize = 10;
-// Red: the function-code cell of an exception reply.
-const QColor kExceptionColor(255, 0, 0);
 
 QByteArray ZeroFilled(const QByteArray& reply) {
     QByteArray bytes = reply;
@@ -393,13 +390,7 @@ ReplySituation SituationOf(const ReplyContext& c, const HandedReply& reply) {
 void Apply(ReplyContext& c, FlexGrid* log, int r, const HandedReply& handed,
            const ReplyOutcome& out) {
     const QByteArray& reply = handed.bytes;
-    if (log && r > 0) {
-        WriteLogCells(*log, r, out.row);
-        if (out.functionCodeRed) {
-            log->setRowCol(r, kFunctionCodeCol);
-            log->setCellBackColor(r, kFunctionCodeCol, kExceptionColor);
-        }
-    }
+    if (log && r > 0) WriteReplyCells(*log, r, out.row, out.functionCodeRed);
     const SettingsWindowPort& window = c.settingsWindow;
     if (out.filterStatus && window.ShowFilterStatus) window.ShowFilterStatus(*out.filterStatus);
     if (out.filterRange && window.ShowFilterRange)

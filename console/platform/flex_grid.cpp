@@ -1,19 +1,268 @@
 #include "platform/flex_grid.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStaticText>
 #include <QStyledItemDelegate>
-#include <QTableView>
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "platform/combo_box.h"
 #include "platform/twips.h"
 
+// ---- The grid's own cells -------------------------------------------------------------
+
+// One cell that holds something: a text, a colour, an alignment of its own.
+struct GridCell {
+    QVariant text;        // the display text, or nothing
+    QVariant background;  // a QBrush, or nothing
+    QVariant alignment;   // an int of Qt::Alignment, or nothing
+};
+
+// The cells of a grid, row by row, with no cell object for an empty cell.
+// A cell that is written anew tells the views so only when it changed;
+// clearing every cell is a reset of the model.
+class GridCells : public QAbstractTableModel {
+  public:
+    explicit GridCells(QObject* parent) : QAbstractTableModel(parent) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : rows_;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : cols_;
+    }
+
+    const GridCell* at(int row, int col) const {
+        if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return nullptr;
+        return cells_[Slot(row, col)].get();
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const GridCell* cell = at(index.row(), index.column());
+        if (!cell) return {};
+        switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                return cell->text;
+            case Qt::BackgroundRole:
+                return cell->background;
+            case Qt::TextAlignmentRole:
+                return cell->alignment;
+            default:
+                return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::ItemIsDropEnabled;
+        return Qt::ItemIsEditable | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
+               Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (!index.isValid() || index.row() >= rows_ || index.column() >= cols_) return false;
+        QVariant GridCell::*field = nullptr;
+        switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                field = &GridCell::text;
+                break;
+            case Qt::BackgroundRole:
+                field = &GridCell::background;
+                break;
+            case Qt::TextAlignmentRole:
+                field = &GridCell::alignment;
+                break;
+            default:
+                return false;
+        }
+        std::unique_ptr<GridCell>& cell = cells_[Slot(index.row(), index.column())];
+        if (!cell) {
+            cell = std::make_unique<GridCell>();
+        } else if ((*cell).*field == value) {
+            return true;
+        }
+        (*cell).*field = value;
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+        } else {
+            emit dataChanged(index, index, {role});
+        }
+        return true;
+    }
+
+    bool insertRows(int row, int count, const QModelIndex& parent = {}) override {
+        if (parent.isValid() || count < 1 || row < 0 || row > rows_) return false;
+        beginInsertRows({}, row, row + count - 1);
+        std::vector<std::unique_ptr<GridCell>> added(static_cast<std::size_t>(count) * cols_);
+        cells_.insert(cells_.begin() + Slot(row, 0), std::make_move_iterator(added.begin()),
+                      std::make_move_iterator(added.end()));
+        rows_ += count;
+        endInsertRows();
+        return true;
+    }
+
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override {
+        if (parent.isValid() || count < 1 || row < 0 || row + count > rows_) return false;
+        beginRemoveRows({}, row, row + count - 1);
+        cells_.erase(cells_.begin() + Slot(row, 0), cells_.begin() + Slot(row + count, 0));
+        rows_ -= count;
+        endRemoveRows();
+        return true;
+    }
+
+    bool insertColumns(int col, int count, const QModelIndex& parent = {}) override {
+        if (parent.isValid() || count < 1 || col < 0 || col > cols_) return false;
+        beginInsertColumns({}, col, col + count - 1);
+        Reshape(cols_ + count, [&](int c) {
+            return c < col ? c : c >= col + count ? c - count : -1;
+        });
+        endInsertColumns();
+        return true;
+    }
+
+    bool removeColumns(int col, int count, const QModelIndex& parent = {}) override {
+        if (parent.isValid() || count < 1 || col < 0 || col + count > cols_) return false;
+        beginRemoveColumns({}, col, col + count - 1);
+        Reshape(cols_ - count, [&](int c) { return c < col ? c : c + count; });
+        endRemoveColumns();
+        return true;
+    }
+
+    // Removes every cell's contents; the counts stay.
+    void clearContents() {
+        beginResetModel();
+        for (std::unique_ptr<GridCell>& cell : cells_) cell.reset();
+        endResetModel();
+    }
+
+    // Puts a cell in place without telling the views; the caller repaints.
+    void putQuietly(int row, int col, std::unique_ptr<GridCell> cell) {
+        if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
+        cells_[Slot(row, col)] = std::move(cell);
+    }
+
+  private:
+    std::size_t Slot(int row, int col) const { return static_cast<std::size_t>(row) * cols_ + col; }
+
+    // The cells laid out for newCols columns; column c of the new layout
+    // takes old column from(c), or none for -1.
+    template <typename From>
+    void Reshape(int newCols, From from) {
+        std::vector<std::unique_ptr<GridCell>> cells(static_cast<std::size_t>(rows_) * newCols);
+        for (int r = 0; r < rows_; ++r) {
+            for (int c = 0; c < newCols; ++c) {
+                const int old = from(c);
+                if (old >= 0 && old < cols_)
+                    cells[static_cast<std::size_t>(r) * newCols + c] =
+                        std::move(cells_[Slot(r, old)]);
+            }
+        }
+        cells_ = std::move(cells);
+        cols_ = newCols;
+    }
+
+    int rows_ = 0;
+    int cols_ = 0;
+    std::vector<std::unique_ptr<GridCell>> cells_;
+};
+
+// ---- The header row's model -------------------------------------------------------------
+
+// Row 0 of a table model alone, for the view that shows the fixed header
+// row: the rows below it can be added, removed and rewritten without that
+// view hearing of it.
+class HeaderRowModel : public QAbstractTableModel {
+  public:
+    explicit HeaderRowModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+    void setSource(QAbstractItemModel* source) {
+        beginResetModel();
+        for (const QMetaObject::Connection& c : connections_) disconnect(c);
+        connections_.clear();
+        source_ = source;
+        if (source_) Follow();
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() || !source_ || source_->rowCount() == 0 ? 0 : 1;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() || !source_ ? 0 : source_->columnCount();
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!source_ || index.row() != 0) return {};
+        return source_->index(0, index.column()).data(role);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!source_ || index.row() != 0) return Qt::NoItemFlags;
+        return source_->flags(source_->index(0, index.column()));
+    }
+
+  private:
+    void Follow() {
+        const auto on = [this](auto signal, auto slot) {
+            connections_ << connect(source_, signal, this, slot);
+        };
+        on(&QAbstractItemModel::dataChanged,
+           [this](const QModelIndex& tl, const QModelIndex& br, const QList<int>& roles) {
+               if (tl.row() > 0) return;
+               emit dataChanged(index(0, tl.column()), index(0, br.column()), roles);
+           });
+        on(&QAbstractItemModel::columnsAboutToBeInserted,
+           [this](const QModelIndex&, int first, int last) {
+               beginInsertColumns({}, first, last);
+           });
+        on(&QAbstractItemModel::columnsInserted, [this] { endInsertColumns(); });
+        on(&QAbstractItemModel::columnsAboutToBeRemoved,
+           [this](const QModelIndex&, int first, int last) {
+               beginRemoveColumns({}, first, last);
+           });
+        on(&QAbstractItemModel::columnsRemoved, [this] { endRemoveColumns(); });
+        // Rows only matter where row 0 comes or goes.
+        on(&QAbstractItemModel::rowsAboutToBeInserted, [this](const QModelIndex&, int first) {
+            if (first == 0) beginResetModel();
+        });
+        on(&QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first) {
+            if (first == 0) endResetModel();
+        });
+        on(&QAbstractItemModel::rowsAboutToBeRemoved, [this](const QModelIndex&, int first) {
+            if (first == 0) beginResetModel();
+        });
+        on(&QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int first) {
+            if (first == 0) endResetModel();
+        });
+        on(&QAbstractItemModel::modelAboutToBeReset, [this] { beginResetModel(); });
+        on(&QAbstractItemModel::modelReset, [this] { endResetModel(); });
+        on(&QAbstractItemModel::layoutAboutToBeChanged, [this] { emit layoutAboutToBeChanged(); });
+        on(&QAbstractItemModel::layoutChanged, [this] { emit layoutChanged(); });
+    }
+
+    QAbstractItemModel* source_ = nullptr;
+    QList<QMetaObject::Connection> connections_;
+};
+
 namespace {
+
+// The room of the header row above the rows: a column header that draws
+// nothing (the header row's view lies over it).
+class HeaderRowSpace : public QHeaderView {
+  public:
+    explicit HeaderRowSpace(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {}
+};
 
 int ButtonCode(Qt::MouseButtons buttons) {
     return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
@@ -23,12 +272,58 @@ int ButtonCode(Qt::MouseButtons buttons) {
 constexpr int kDefaultColPixels = 64;
 constexpr int kDefaultRowPixels = 16;
 
-// Paints the fixed cells in the button face and gives every cell without an
-// alignment of its own the alignment of its column.
+// Draws a cell as its background colour (its own, or the grid's for fixed
+// and other cells) and its text in one line, aligned as the cell or its
+// column says, cut at the cell's edge: one fill and one text call a cell,
+// the text laid out once and kept.
+// Measuring a cell (sizeHint) is the styled delegate's, with the same
+// alignment.
 class GridDelegate : public QStyledItemDelegate {
   public:
     GridDelegate(const FlexGrid* grid, QObject* parent)
         : QStyledItemDelegate(parent), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const int row = index.row();
+        const int col = index.column();
+        const QVariant background = index.data(Qt::BackgroundRole);
+        painter->fillRect(option.rect, background.isValid()
+                                           ? qvariant_cast<QBrush>(background)
+                                           : QBrush(grid_->DefaultBackColor(row, col)));
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty()) {
+            const QVariant own = index.data(Qt::TextAlignmentRole);
+            const Qt::Alignment alignment =
+                own.isValid() ? Qt::Alignment(own.toInt()) : grid_->colAlignment(col);
+            const QPalette::ColorGroup group =
+                !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                : (option.state & QStyle::State_Active) ? QPalette::Normal
+                                                        : QPalette::Inactive;
+            const QVariant foreground = index.data(Qt::ForegroundRole);
+            painter->setPen(foreground.isValid() ? qvariant_cast<QBrush>(foreground).color()
+                                                 : option.palette.color(group, QPalette::Text));
+            painter->setFont(option.font);
+            const int margin = TextMargin(option.widget);
+            const QRectF room = QRectF(option.rect).adjusted(margin, 0, -margin, 0);
+            const QStaticText& laidOut = LaidOut(text, option.font);
+            const QSizeF size = laidOut.size();
+            const QPointF at(Aligned(alignment & Qt::AlignHorizontal_Mask, room.left(),
+                                     room.width(), size.width()),
+                             Aligned(alignment & Qt::AlignVertical_Mask, room.top(), room.height(),
+                                     size.height()));
+            if (size.width() <= room.width()) {
+                painter->drawStaticText(at, laidOut);
+            } else {
+                // Too long for its cell: cut at the cell's edge.
+                painter->save();
+                painter->setClipRect(option.rect, Qt::IntersectClip);
+                painter->drawStaticText(at, laidOut);
+                painter->restore();
+            }
+        }
+        if (option.state & QStyle::State_HasFocus) DrawFocus(painter, option);
+    }
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -41,7 +336,60 @@ class GridDelegate : public QStyledItemDelegate {
     }
 
   private:
+    // Where a text of the given extent starts in room of that extent from
+    // start, aligned (one direction of an alignment).
+    static qreal Aligned(Qt::Alignment alignment, qreal start, qreal room, qreal extent) {
+        if (alignment & (Qt::AlignRight | Qt::AlignBottom)) return start + room - extent;
+        if (alignment & (Qt::AlignHCenter | Qt::AlignVCenter)) return start + (room - extent) / 2;
+        return start;
+    }
+
+    // A text laid out once in a font: the grids show the same texts again and
+    // again (each repaint of a row), and laying out is the dear part of
+    // drawing one. At most kLaidOutTexts are kept.
+    const QStaticText& LaidOut(const QString& text, const QFont& font) const {
+        if (font != laidOutFont_) {
+            laidOut_.clear();
+            laidOutFont_ = font;
+        }
+        auto known = laidOut_.constFind(text);
+        if (known != laidOut_.constEnd()) return *known;
+        if (laidOut_.size() >= kLaidOutTexts) laidOut_.clear();
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), font);
+        return *laidOut_.insert(text, laidOut);
+    }
+
+    static constexpr qsizetype kLaidOutTexts = 1024;
+
+    // The space the style keeps between a cell's edge and its text.
+    int TextMargin(const QWidget* widget) const {
+        if (textMargin_ < 0) {
+            const QStyle* style = widget ? widget->style() : QApplication::style();
+            textMargin_ = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        }
+        return textMargin_;
+    }
+
+    // The style's frame around the current cell of a grid with the focus.
+    static void DrawFocus(QPainter* painter, const QStyleOptionViewItem& option) {
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = option.rect;
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        const QPalette::ColorGroup group =
+            (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        focus.backgroundColor = option.palette.color(group, QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+
     const FlexGrid* grid_;
+    mutable int textMargin_ = -1;
+    mutable QFont laidOutFont_;
+    mutable QHash<QString, QStaticText> laidOut_;
 };
 
 }  // namespace
@@ -51,10 +399,19 @@ QColor FlexGrid::FixedColor() {
 }
 
 FlexGrid::FlexGrid(int rows, int cols, int fixedRows, int fixedCols, QWidget* parent)
-    : QTableWidget(parent),
+    : QTableView(parent),
       fixedRows_(std::clamp(fixedRows, 0, 1)),
-      fixedCols_(std::clamp(fixedCols, 0, 1)) {
-    horizontalHeader()->hide();
+      fixedCols_(std::clamp(fixedCols, 0, 1)),
+      cells_(new GridCells(this)) {
+    // The header row's view lies over the table's own column header, which
+    // draws nothing and only keeps the header row's room above the rows: the
+    // table lays the rows out below it itself, so laying out never moves the
+    // rows away and back.
+    if (fixedRows_ > 0) {
+        setHorizontalHeader(new HeaderRowSpace(this));
+    } else {
+        horizontalHeader()->hide();
+    }
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -69,8 +426,9 @@ FlexGrid::FlexGrid(int rows, int cols, int fixedRows, int fixedCols, QWidget* pa
     setItemDelegate(new GridDelegate(this, this));
 
     if (fixedRows_ > 0) {
+        headerModel_ = new HeaderRowModel(this);
         headerRow_ = new QTableView(this);
-        headerRow_->setModel(model());
+        headerRow_->setModel(headerModel_);
         headerRow_->setItemDelegate(new GridDelegate(this, headerRow_));
         headerRow_->horizontalHeader()->hide();
         headerRow_->verticalHeader()->hide();
@@ -99,84 +457,181 @@ FlexGrid::FlexGrid(int rows, int cols, int fixedRows, int fixedCols, QWidget* pa
             if (Scroll) Scroll();
         });
     }
+    setModel(nullptr);
     setRows(rows);
     setCols(cols);
-    if (fixedRows_ > 0) setRowHidden(0, true);  // shown by headerRow_
-    setRowCol(std::min(fixedRows_, rowCount() - 1), std::min(fixedCols_, columnCount() - 1));
+    setRowCol(std::min(fixedRows_, this->rows() - 1), std::min(fixedCols_, this->cols() - 1));
 }
 
-void FlexGrid::setRows(int rows) {
-    setRowCount(std::max(rows, fixedRows_));
+FlexGrid::~FlexGrid() {
+    for (const QMetaObject::Connection& c : modelConnections_) disconnect(c);
+}
+
+void FlexGrid::setModel(QAbstractItemModel* model) {
+    if (!model) model = cells_;
+    if (model == this->model()) return;
+    for (const QMetaObject::Connection& c : modelConnections_) disconnect(c);
+    modelConnections_.clear();
+
+    // What the view keeps of the rows and columns the new model has too.
+    const QModelIndex current = currentIndex();
+    std::vector<int> widths, heights;
+    for (int c = 0; c < model->columnCount() && this->model() && c < cols(); ++c)
+        widths.push_back(columnWidth(c));
+    for (int r = 0; r < model->rowCount() && this->model() && r < rows(); ++r)
+        heights.push_back(r == 0 && headerRow_ ? headerRow_->rowHeight(0) : rowHeight(r));
+
+    QTableView::setModel(model);
+    if (headerModel_) headerModel_->setSource(model);
+    colAlignment_.resize(model->columnCount(), Qt::AlignLeft | Qt::AlignVCenter);
     const int min = minRowPixels();
-    for (int r = 0; r < rowCount(); ++r) {
-        if (rowHeight(r) < min && !isRowHidden(r)) setRowHeight(r, min);
+    for (int c = 0; c < cols(); ++c) {
+        if (c < static_cast<int>(widths.size())) setColumnWidth(c, widths[c]);
+        if (headerRow_) headerRow_->setColumnWidth(c, columnWidth(c));
+    }
+    for (int r = 0; r < rows(); ++r) {
+        const int h =
+            r < static_cast<int>(heights.size()) ? heights[r] : std::max(kDefaultRowPixels, min);
+        if (r == 0 && headerRow_) {
+            headerRow_->setRowHeight(0, h);
+        } else if (h != rowHeight(r)) {
+            setRowHeight(r, h);
+        }
+    }
+    if (fixedRows_ > 0 && rows() > 0) setRowHidden(0, true);  // shown by headerRow_
+    updateGeometries();
+
+    modelConnections_ << connect(model, &QAbstractItemModel::columnsInserted, this,
+                                 [this](const QModelIndex&, int first, int last) {
+                                     columnsInsertedAt(first, last);
+                                 })
+                      << connect(model, &QAbstractItemModel::columnsRemoved, this,
+                                 [this](const QModelIndex&, int first, int last) {
+                                     columnsRemovedAt(first, last);
+                                 })
+                      << connect(model, &QAbstractItemModel::rowsInserted, this,
+                                 [this](const QModelIndex&, int first, int last) {
+                                     if (last != rows() - 1) {
+                                         relayoutAll_ = true;
+                                     } else if (appendedFrom_ < 0 || first < appendedFrom_) {
+                                         appendedFrom_ = first;
+                                     }
+                                 });
+    // Any other change of the model's shape is laid out and drawn whole.
+    const auto whole = [this] { relayoutAll_ = true; };
+    modelConnections_ << connect(model, &QAbstractItemModel::rowsRemoved, this, whole)
+                      << connect(model, &QAbstractItemModel::rowsMoved, this, whole)
+                      << connect(model, &QAbstractItemModel::columnsInserted, this, whole)
+                      << connect(model, &QAbstractItemModel::columnsRemoved, this, whole)
+                      << connect(model, &QAbstractItemModel::columnsMoved, this, whole)
+                      << connect(model, &QAbstractItemModel::layoutChanged, this, whole)
+                      << connect(model, &QAbstractItemModel::modelReset, this, whole);
+    relayoutAll_ = true;
+    if (current.isValid()) setRowCol(current.row(), current.column());
+}
+
+bool FlexGrid::ownCells() const {
+    return model() == cells_;
+}
+
+void FlexGrid::columnsInsertedAt(int first, int last) {
+    colAlignment_.insert(first, last - first + 1, Qt::AlignLeft | Qt::AlignVCenter);
+    if (headerRow_) {
+        for (int c = first; c <= last; ++c) headerRow_->setColumnWidth(c, columnWidth(c));
     }
 }
 
+void FlexGrid::columnsRemovedAt(int first, int last) {
+    colAlignment_.remove(first,
+                         std::min<qsizetype>(last - first + 1, colAlignment_.size() - first));
+}
+
+int FlexGrid::rows() const {
+    return model()->rowCount();
+}
+
+int FlexGrid::cols() const {
+    return model()->columnCount();
+}
+
+void FlexGrid::setRows(int rows) {
+    const int want = std::max(rows, fixedRows_);
+    const int have = this->rows();
+    // New rows come at the default height, which is never below the lowest.
+    if (want > have) {
+        model()->insertRows(have, want - have);
+    } else if (want < have) {
+        model()->removeRows(want, have - want);
+    }
+    if (have == 0 && this->rows() > 0 && fixedRows_ > 0) setRowHidden(0, true);
+}
+
 void FlexGrid::setCols(int cols) {
-    const int before = columnCount();
-    setColumnCount(std::max(cols, fixedCols_));
-    colAlignment_.resize(columnCount(), Qt::AlignLeft | Qt::AlignVCenter);
-    if (headerRow_) {
-        for (int c = before; c < columnCount(); ++c) headerRow_->setColumnWidth(c, columnWidth(c));
+    const int want = std::max(cols, fixedCols_);
+    const int have = this->cols();
+    if (want > have) {
+        model()->insertColumns(have, want - have);
+    } else if (want < have) {
+        model()->removeColumns(want, have - want);
     }
 }
 
 QString FlexGrid::textMatrix(int row, int col) const {
-    const QTableWidgetItem* cell = item(row, col);
-    return cell ? cell->text() : QString();
+    if (ownCells()) {
+        const GridCell* cell = cells_->at(row, col);
+        return cell ? cell->text.toString() : QString();
+    }
+    return model()->index(row, col).data(Qt::DisplayRole).toString();
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
-    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return;
-    if (QTableWidgetItem* cell = item(row, col)) {
-        cell->setText(text);
-    } else {
-        setItem(row, col, new QTableWidgetItem(text));
-    }
+    if (row < 0 || row >= rows() || col < 0 || col >= cols()) return;
+    model()->setData(model()->index(row, col), text, Qt::DisplayRole);
 }
 
 void FlexGrid::setRowCol(int row, int col) {
-    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return;
+    if (row < 0 || row >= rows() || col < 0 || col >= cols()) return;
     // Moving the current cell leaves the rows in view as they are.
     const bool autoScroll = hasAutoScroll();
     setAutoScroll(false);
-    setCurrentCell(row, col);
+    setCurrentIndex(model()->index(row, col));
     setAutoScroll(autoScroll);
 }
 
 void FlexGrid::insertRowAt(int row) {
-    if (row < fixedRows_ || row > rowCount()) return;
-    insertRow(row);
+    if (row < fixedRows_ || row > rows()) return;
+    model()->insertRows(row, 1);
     const int min = minRowPixels();
     if (rowHeight(row) < min) setRowHeight(row, min);
 }
 
 void FlexGrid::removeRowAt(int row) {
-    if (row < fixedRows_ || row >= rowCount()) return;
-    removeRow(row);
+    if (row < fixedRows_ || row >= rows()) return;
+    model()->removeRows(row, 1);
 }
 
 QColor FlexGrid::cellBackColor(int row, int col) const {
-    if (const QTableWidgetItem* cell = item(row, col)) {
-        const QVariant own = cell->data(Qt::BackgroundRole);
-        if (own.isValid()) return own.value<QBrush>().color();
+    QVariant own;
+    if (!ownCells()) {
+        own = model()->index(row, col).data(Qt::BackgroundRole);
+    } else if (const GridCell* cell = cells_->at(row, col)) {
+        own = cell->background;
     }
+    if (own.isValid()) return qvariant_cast<QBrush>(own).color();
+    return DefaultBackColor(row, col);
+}
+
+QColor FlexGrid::DefaultBackColor(int row, int col) const {
     return (row < fixedRows_ || col < fixedCols_) ? FixedColor() : CellColor();
 }
 
 void FlexGrid::setCellBackColor(int row, int col, const QColor& color) {
-    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return;
-    QTableWidgetItem* cell = item(row, col);
-    if (!cell) {
-        cell = new QTableWidgetItem();
-        setItem(row, col, cell);
-    }
-    cell->setBackground(color);
+    if (row < 0 || row >= rows() || col < 0 || col >= cols()) return;
+    model()->setData(model()->index(row, col), QBrush(color), Qt::BackgroundRole);
 }
 
 void FlexGrid::clearCells() {
-    clearContents();
+    if (ownCells()) cells_->clearContents();
 }
 
 GridTexts::GridTexts(int rows, int cols)
@@ -184,41 +639,44 @@ GridTexts::GridTexts(int rows, int cols)
       cols_(std::max(cols, 0)),
       items_(static_cast<std::size_t>(rows_) * cols_) {}
 
+GridTexts::~GridTexts() = default;
+GridTexts::GridTexts(GridTexts&&) noexcept = default;
+GridTexts& GridTexts::operator=(GridTexts&&) noexcept = default;
+
 void GridTexts::setText(int row, int col, const QString& text) {
     if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
-    std::unique_ptr<QTableWidgetItem>& item = items_[static_cast<std::size_t>(row) * cols_ + col];
+    std::unique_ptr<GridCell>& item = items_[static_cast<std::size_t>(row) * cols_ + col];
     if (text.isEmpty()) {
         item.reset();
     } else {
-        item = std::make_unique<QTableWidgetItem>(text);
+        item = std::make_unique<GridCell>();
+        item->text = text;
     }
 }
 
 void FlexGrid::replaceCells(GridTexts texts) {
+    if (!ownCells()) return;
     const int top = topRow();
-    clearContents();
+    cells_->clearContents();
     // Adding columns moves the cells of every row: they are added while only
     // the fixed rows are there.
-    setRowCount(fixedRows_);
+    setRows(fixedRows_);
     setCols(texts.cols());
     setRows(texts.rows());
-    const int rows = std::min(rowCount(), texts.rows());
-    const int cols = std::min(columnCount(), texts.cols());
-    {
-        // Each new cell would have both views work out where it is on the
-        // screen; they repaint once below instead.
-        const QSignalBlocker quiet(model());
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < cols; ++c) {
-                std::unique_ptr<QTableWidgetItem>& item =
-                    texts.items_[static_cast<std::size_t>(r) * texts.cols() + c];
-                if (item) setItem(r, c, item.release());
-            }
+    const int rows = std::min(this->rows(), texts.rows());
+    const int cols = std::min(this->cols(), texts.cols());
+    // Each new cell would have both views work out where it is on the
+    // screen; they repaint once below instead.
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            std::unique_ptr<GridCell>& item =
+                texts.items_[static_cast<std::size_t>(r) * texts.cols() + c];
+            if (item) cells_->putQuietly(r, c, std::move(item));
         }
     }
     viewport()->update();
     if (headerRow_) headerRow_->viewport()->update();
-    setTopRow(std::min(top, rowCount() - 1));
+    setTopRow(std::min(top, this->rows() - 1));
 }
 
 Qt::Alignment FlexGrid::colAlignment(int col) const {
@@ -228,26 +686,20 @@ Qt::Alignment FlexGrid::colAlignment(int col) const {
 
 void FlexGrid::setColAlignment(int col, Qt::Alignment alignment) {
     if (col < 0 || col >= colAlignment_.size()) return;
+    if (colAlignment_[col] == alignment) return;
     colAlignment_[col] = alignment;
     viewport()->update();
     if (headerRow_) headerRow_->viewport()->update();
 }
 
 void FlexGrid::setCellAlignment(int row, int col, Qt::Alignment alignment) {
-    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return;
-    QTableWidgetItem* cell = item(row, col);
-    if (!cell) {
-        cell = new QTableWidgetItem();
-        setItem(row, col, cell);
-    }
-    cell->setTextAlignment(alignment);
+    if (row < 0 || row >= rows() || col < 0 || col >= cols()) return;
+    model()->setData(model()->index(row, col), int(alignment), Qt::TextAlignmentRole);
 }
 
 Qt::Alignment FlexGrid::cellAlignment(int row, int col) const {
-    if (const QTableWidgetItem* cell = item(row, col)) {
-        const QVariant own = cell->data(Qt::TextAlignmentRole);
-        if (own.isValid()) return Qt::Alignment(own.toInt());
-    }
+    const QVariant own = model()->index(row, col).data(Qt::TextAlignmentRole);
+    if (own.isValid()) return Qt::Alignment(own.toInt());
     return colAlignment(col);
 }
 
@@ -256,7 +708,7 @@ int FlexGrid::colWidthTwips(int col) const {
 }
 
 void FlexGrid::setColWidthTwips(int col, int twips) {
-    if (col < 0 || col >= columnCount()) return;
+    if (col < 0 || col >= cols()) return;
     setColumnWidth(col, std::max(0, TwipsToPixels(twips)));
 }
 
@@ -266,13 +718,23 @@ int FlexGrid::rowHeightTwips(int row) const {
 }
 
 void FlexGrid::setRowHeightTwips(int row, int twips) {
-    if (row < 0 || row >= rowCount()) return;
+    if (row < 0 || row >= rows()) return;
     const int px = std::max(TwipsToPixels(twips), minRowPixels());
     if (row == 0 && headerRow_) {
+        if (headerRow_->rowHeight(0) == px) return;
         headerRow_->setRowHeight(0, px);
         updateGeometries();
-    } else {
-        setRowHeight(row, px);
+    } else if (rowHeight(row) != px) {
+        // Only the rows from this one down move: they are drawn again, not
+        // the whole view (as the table itself would when scrolled to the end).
+        {
+            const QSignalBlocker quiet(verticalHeader());
+            setRowHeight(row, px);
+        }
+        updateGeometries();
+        const int top = std::max(0, rowViewportPosition(row));
+        if (top < viewport()->height())
+            viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
     }
 }
 
@@ -284,7 +746,9 @@ void FlexGrid::setRowHeightMinTwips(int twips) {
         headerRow_->setRowHeight(0, min);
         updateGeometries();
     }
-    setRows(rowCount());
+    for (int r = 0; r < rows(); ++r) {
+        if (rowHeight(r) < min && !isRowHidden(r)) setRowHeight(r, min);
+    }
 }
 
 int FlexGrid::minRowPixels() const {
@@ -293,34 +757,87 @@ int FlexGrid::minRowPixels() const {
 
 int FlexGrid::topRow() const {
     const int r = rowAt(0);
-    return r < 0 ? std::min(fixedRows_, rowCount() - 1) : r;
+    return r < 0 ? std::min(fixedRows_, rows() - 1) : r;
 }
 
 void FlexGrid::setTopRow(int row) {
-    if (row < fixedRows_ || row >= rowCount()) return;
+    if (row < fixedRows_ || row >= rows()) return;
     // Rows added just before have no scroll range yet; it is laid out lazily.
     updateGeometries();
+    // The rows scroll by whole rows; with no row hidden but the header row,
+    // the row's place among the rows below the header row is the position.
+    const int hiddenHeader = rows() > 0 && isRowHidden(0) ? 1 : 0;
+    if (verticalScrollMode() == QAbstractItemView::ScrollPerItem &&
+        verticalHeader()->hiddenSectionCount() == hiddenHeader) {
+        verticalScrollBar()->setValue(row - hiddenHeader);
+        return;
+    }
     const int h = horizontalScrollBar()->value();
-    scrollTo(model()->index(row, std::max(currentColumn(), 0)), QAbstractItemView::PositionAtTop);
+    scrollTo(model()->index(row, std::max(currentIndex().column(), 0)),
+             QAbstractItemView::PositionAtTop);
     horizontalScrollBar()->setValue(h);
 }
 
 bool FlexGrid::rowIsVisible(int row) const {
-    if (row < 0 || row >= rowCount()) return false;
+    if (row < 0 || row >= rows()) return false;
     if (row < fixedRows_) return true;
     const int y = rowViewportPosition(row);
     const int h = rowHeight(row);
     return h > 0 && y < viewport()->height() && y + h > 0;
 }
 
-void FlexGrid::updateGeometries() {
-    const int h = headerRow_ ? headerRow_->rowHeight(0) : 0;
-    if (viewportMargins().top() != h) setViewportMargins(0, h, 0, 0);
-    QTableWidget::updateGeometries();
-    if (headerRow_) {
-        const QRect area = viewport()->geometry();
-        headerRow_->setGeometry(area.left(), area.top() - h, area.width(), h);
+void FlexGrid::doItemsLayout() {
+    const int appended = appendedFrom_;
+    const bool whole = relayoutAll_ || appended < 0;
+    appendedFrom_ = -1;
+    relayoutAll_ = false;
+    if (whole) {
+        QTableView::doItemsLayout();
+        return;
     }
+    updateGeometries();
+    const int top = std::max(0, rowViewportPosition(appended));
+    if (top < viewport()->height())
+        viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
+}
+
+bool FlexGrid::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::LayoutDirectionChange:
+            relayoutAll_ = true;
+            break;
+        default:
+            break;
+    }
+    return QTableView::event(event);
+}
+
+void FlexGrid::updateGeometries() {
+    if (headerRow_ && horizontalHeader()->height() != headerRow_->rowHeight(0))
+        horizontalHeader()->setFixedHeight(headerRow_->rowHeight(0));
+    QTableView::updateGeometries();
+    if (headerRow_) headerRow_->setGeometry(horizontalHeader()->geometry());
+}
+
+void FlexGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                           const QList<int>& roles) {
+    if (!topLeft.isValid() || !bottomRight.isValid() || topLeft == bottomRight ||
+        topLeft.row() > bottomRight.row() || topLeft.column() > bottomRight.column()) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    // A range of cells: only the part of it in view is drawn again.
+    if (!isVisible()) return;
+    const int top = rowViewportPosition(topLeft.row());
+    const int bottom = rowViewportPosition(bottomRight.row()) + rowHeight(bottomRight.row());
+    const int left = columnViewportPosition(topLeft.column());
+    const int right =
+        columnViewportPosition(bottomRight.column()) + columnWidth(bottomRight.column());
+    const QRect changed =
+        QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & viewport()->rect();
+    if (!changed.isEmpty()) viewport()->update(changed);
 }
 
 // ---- Pointer events -------------------------------------------------------------------
@@ -355,7 +872,7 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event) {
                 break;
         }
     }
-    return QTableWidget::eventFilter(watched, event);
+    return QTableView::eventFilter(watched, event);
 }
 
 void FlexGrid::trackPointer(QPoint inner) {

@@ -2,8 +2,14 @@
 // first rows and columns are fixed cells (the header row, and for the
 // command table the row-number column), per-cell background colour and
 // alignment, column widths and row heights in twips, a current cell and a
-// top row. Built on QTableWidget with Qt's own headers hidden; the fixed
-// header row stays in place while the rows below it scroll.
+// top row. A table view over the grid's own cells or over another table
+// model (setModel: a log that keeps its rows elsewhere), with none of Qt's
+// headers to be seen; the fixed header row is a view of row 0 of its own
+// that stays in place while the rows below it scroll.
+//
+// A cell is drawn as its background colour and one line of text in its
+// column's alignment (or its own), nothing else; the current cell of a grid
+// with the focus also gets the style's focus frame.
 //
 // Events, each raised once by the grid itself (Qt's own mouse handling of
 // the table is not used):
@@ -23,13 +29,15 @@
 #pragma once
 
 #include <QColor>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVector>
 #include <functional>
 #include <memory>
 #include <vector>
 
-class QTableView;
+class GridCells;
+class HeaderRowModel;
+struct GridCell;
 
 // The texts of every cell of a grid of rows x cols, made away from any grid
 // (a few rows at a time if the caller likes, with events delivered between)
@@ -38,6 +46,9 @@ class QTableView;
 class GridTexts {
   public:
     GridTexts(int rows, int cols);
+    ~GridTexts();
+    GridTexts(GridTexts&&) noexcept;
+    GridTexts& operator=(GridTexts&&) noexcept;
 
     int rows() const { return rows_; }
     int cols() const { return cols_; }
@@ -49,18 +60,27 @@ class GridTexts {
     friend class FlexGrid;
     int rows_;
     int cols_;
-    std::vector<std::unique_ptr<QTableWidgetItem>> items_;  // row by row; none for an empty cell
+    std::vector<std::unique_ptr<GridCell>> items_;  // row by row; none for an empty cell
 };
 
-class FlexGrid : public QTableWidget {
+class FlexGrid : public QTableView {
     Q_OBJECT
   public:
     // fixedRows and fixedCols are 0 or 1.
     FlexGrid(int rows, int cols, int fixedRows, int fixedCols, QWidget* parent = nullptr);
+    ~FlexGrid() override;
 
-    int rows() const { return rowCount(); }
+    // Shows another table model instead of the grid's own cells (nullptr:
+    // the own cells again, as they were). Column widths, row heights and
+    // alignments stay for the rows and columns the model has; the current
+    // cell stays where the model has it. The grid's calls read and write the
+    // model through its data (display, background and alignment roles) and
+    // its row and column insertion and removal.
+    void setModel(QAbstractItemModel* model) override;
+
+    int rows() const;
     void setRows(int rows);
-    int cols() const { return columnCount(); }
+    int cols() const;
     void setCols(int cols);
     int fixedRows() const { return fixedRows_; }
     int fixedCols() const { return fixedCols_; }
@@ -72,8 +92,8 @@ class FlexGrid : public QTableWidget {
 
     // The current cell. Setting it does not scroll the grid; a cell outside
     // the grid is not taken.
-    int row() const { return currentRow(); }
-    int col() const { return currentColumn(); }
+    int row() const { return currentIndex().row(); }
+    int col() const { return currentIndex().column(); }
     void setRowCol(int row, int col);
 
     // Inserts an empty row before row (rows() appends it); the rows from
@@ -96,13 +116,17 @@ class FlexGrid : public QTableWidget {
     // Background colour of a cell: its own, or the grid's colour for fixed
     // cells (the button face) and for the others (white).
     QColor cellBackColor(int row, int col) const;
+    // The colour of a cell without one of its own.
+    QColor DefaultBackColor(int row, int col) const;
     void setCellBackColor(int row, int col, const QColor& color);
-    // Removes the texts and colours of every cell; counts stay.
+    // Removes the texts and colours of every cell; counts stay. Only for
+    // the grid's own cells: another model keeps its cells.
     void clearCells();
     // Replaces every cell: the same as clearCells, then setRows and setCols
     // with the counts of texts and setTextMatrix for each of its cells, at a
     // cost that stays small at the largest counts (the views repaint once,
     // not once per cell). The rows in view stay as far as the new rows reach.
+    // Only for the grid's own cells.
     void replaceCells(GridTexts texts);
 
     // Alignment of a column's cells (all rows, also rows added later), and of
@@ -128,11 +152,19 @@ class FlexGrid : public QTableWidget {
     // Whether a row is (at least partly) in view.
     bool rowIsVisible(int row) const;
 
+    // Lays the rows out again. When rows were only added at the end since
+    // the last time, the rows above them stay where they are and only the
+    // space from the first new row down is drawn again.
+    void doItemsLayout() override;
+
     static QColor FixedColor();
     static QColor CellColor() { return QColor(255, 255, 255); }
 
   protected:
+    bool event(QEvent* event) override;
     void updateGeometries() override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -140,6 +172,11 @@ class FlexGrid : public QTableWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    bool ownCells() const;
+    // Follows the columns a model inserts or removes (their alignment, the
+    // header row's widths).
+    void columnsInsertedAt(int first, int last);
+    void columnsRemovedAt(int first, int last);
     int minRowPixels() const;
     // Handles a mouse event delivered to `source` (the grid's viewport or
     // the header row's).
@@ -152,7 +189,12 @@ class FlexGrid : public QTableWidget {
     int fixedCols_;
     int rowHeightMinTwips_ = 0;
     QVector<Qt::Alignment> colAlignment_;
-    QTableView* headerRow_ = nullptr;  // shows the fixed row 0 above the scrolled rows
+    GridCells* cells_ = nullptr;             // the grid's own cells
+    QTableView* headerRow_ = nullptr;        // shows the fixed row 0 above the scrolled rows
+    HeaderRowModel* headerModel_ = nullptr;  // row 0 of the model alone, for headerRow_
+    QList<QMetaObject::Connection> modelConnections_;
+    int appendedFrom_ = -1;     // the first row added at the end since the last layout
+    bool relayoutAll_ = false;  // something else changed since the last layout
     int mouseRow_ = -1;
     int mouseCol_ = -1;
     bool leftPressed_ = false;  // a left press on the grid waits for its release

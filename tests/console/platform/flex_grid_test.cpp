@@ -1,11 +1,16 @@
-// The grid on a real QTableWidget.
+// The grid on a real table view.
 #include "platform/flex_grid.h"
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTest>
+#include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 TEST(FlexGrid, CountsTextsAndTheCurrentCell) {
     FlexGrid grid(30, 3, 1, 1);
@@ -335,4 +340,80 @@ TEST(FlexGrid, ReplacingTheCellsGivesWhatWritingThemOneByOneGives) {
         EXPECT_EQ(replaced->topRow(), c.topRow);
         EXPECT_EQ(oneByOne->topRow(), c.topRow);
     }
+}
+
+namespace {
+
+// Counts the cells a grid's views draw, row by row, and draws them as the
+// grid's own delegate does.
+class PaintCounter : public QStyledItemDelegate {
+  public:
+    explicit PaintCounter(QAbstractItemDelegate* drawer) : drawer_(drawer) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        ++rows[index.row()];
+        drawer_->paint(painter, option, index);
+    }
+    mutable std::map<int, int> rows;
+
+  private:
+    QAbstractItemDelegate* drawer_;
+};
+
+// A shown grid of 100 rows of 20 pixels, ten of them in view below the
+// header row, every cell with a text, its cells counted from now on.
+struct ShownGrid {
+    ShownGrid() : grid(100, 4, 1, 1), counter(grid.itemDelegate()) {
+        grid.setRowHeightMinTwips(300);
+        grid.resize(300, 20 * 11 + 2 * grid.frameWidth());
+        for (int r = 0; r < grid.rows(); ++r)
+            for (int c = 0; c < grid.cols(); ++c) grid.setTextMatrix(r, c, QString::number(r));
+        // Away from the pointer, which a cell under it would have drawn
+        // again as the rows move.
+        grid.move(QCursor::pos() + QPoint(40, 40));
+        grid.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        grid.setItemDelegate(&counter);
+        Drawn();
+    }
+    // The rows drawn since the last call: the events due delivered, then
+    // whatever waits to be drawn drawn at once (by repainting a pixel of the
+    // grid's border).
+    std::vector<int> Drawn() {
+        QCoreApplication::processEvents();
+        grid.repaint(0, 0, 1, 1);
+        std::vector<int> rows;
+        for (const auto& [row, cells] : counter.rows) rows.push_back(row);
+        counter.rows.clear();
+        return rows;
+    }
+    FlexGrid grid;
+    PaintCounter counter;
+};
+
+}  // namespace
+
+TEST(FlexGrid, AddingRowsOrScrollingDrawsOnlyTheRowsThatChangeInView) {
+    ShownGrid s;
+    FlexGrid& grid = s.grid;
+
+    // Rows added below the rows in view: nothing in view is drawn again.
+    grid.setRows(101);
+    grid.setRows(150);
+    EXPECT_EQ(s.Drawn(), std::vector<int>{});
+    // A row written in view: that row alone.
+    grid.setTextMatrix(5, 2, QStringLiteral("new"));
+    EXPECT_EQ(s.Drawn(), std::vector<int>{5});
+    // Row heights set below the rows in view: nothing; in view: the rows
+    // from there down.
+    grid.setRowHeightTwips(60, 450);
+    EXPECT_EQ(s.Drawn(), std::vector<int>{});
+    grid.setRowHeightTwips(9, 450);  // 30 pixels: row 10 only half in view
+    EXPECT_EQ(s.Drawn(), (std::vector<int>{9, 10}));
+
+    // Scrolling by two rows: rows 3 to 12 in view (12 in part), only those
+    // that come into view drawn.
+    grid.setTopRow(3);
+    EXPECT_EQ(grid.topRow(), 3);
+    EXPECT_EQ(s.Drawn(), (std::vector<int>{10, 11, 12}));
 }

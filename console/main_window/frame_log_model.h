@@ -1,0 +1,91 @@
+// One frame log as a table model: the header row's texts, and for each row
+// below it the frames written into it, kept as their bytes and the fields
+// the row shows of them. A cell's text is made when a view or a reader asks
+// for it (the rows drawn, a textMatrix), never when a frame is written, so
+// writing a frame costs the same whatever the log holds and however it is
+// shown.
+//
+// A row shows what was last written into each of its cells: a frame that
+// reaches fewer columns than an earlier one in the same row (the counters
+// come round to it again) leaves the earlier one's further cells standing,
+// as single-cell writes would. Only what can still show is kept: a write
+// that covers every cell of an earlier one drops the earlier one, so a row
+// holds a few writes at most. Removing columns removes their cells.
+//
+// Rows and columns are added and removed at the end only (the row numbers
+// are the counters' values); each change is one insertion or removal for
+// the views.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QBrush>
+#include <QByteArray>
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "main_window/frame_logs.h"
+
+class FrameLogModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    FrameLogModel(int rows, int cols, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    // Display: the header texts in row 0; below it the cell's text, the row
+    // number in column 0 of a row a frame was written into. Background: a
+    // colour given to the cell.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Display text (a header, or one cell of a row) and background colour.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
+    bool insertColumns(int col, int count, const QModelIndex& parent = {}) override;
+    bool removeColumns(int col, int count, const QModelIndex& parent = {}) override;
+
+    // Writes a frame into row r (not the header row): its row number in
+    // column 0 and its fields, each in its column as far as the log has
+    // columns now. The views hear of one changed row.
+    void WriteFrame(int r, const QByteArray& bytes, std::vector<frame_log::FieldCell> fields);
+    // Writes cells with their texts into row r (as far as the log has
+    // columns now).
+    void WriteCells(int r, std::vector<frame_log::Cell> cells);
+
+    // The register whose header column col has ("Reg. " and its number), or
+    // 0 for any other header.
+    int HeadedRegister(int col) const;
+
+    // How many writes row r keeps (for tests of the bound).
+    int WritesKept(int r) const;
+
+  private:
+    // One write into a row: a frame's fields (read from bytes), cells with
+    // their texts, and whether it numbered the row. Cells from column limit
+    // on do not show (the log had fewer columns then, or lost them since).
+    struct Write {
+        QByteArray bytes;
+        std::vector<frame_log::FieldCell> fields;
+        std::vector<frame_log::Cell> cells;
+        bool numbered = false;
+        int limit = 0;
+    };
+    struct Row {
+        std::vector<Write> writes;  // oldest first
+        std::vector<std::pair<int, QBrush>> colours;
+    };
+
+    // Adds a write to row r, drops the writes it leaves nothing of, and
+    // tells the views which cells changed.
+    void Add(int r, Write write);
+    // The text of cell (r, c) below the header row; none when no write
+    // reached it.
+    QVariant CellText(int r, int c) const;
+    void SetHeader(int col, const QString& text);
+
+    int cols_ = 0;
+    std::vector<QString> headers_;
+    std::vector<int> headedRegisters_;  // per column, from its header
+    std::vector<Row> rows_;             // row 0 unused: the header row is headers_
+};
