@@ -1,6 +1,8 @@
 #include "platform/termination_signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
@@ -14,14 +16,30 @@ namespace {
 std::atomic<int> g_writeEnd{-1};
 static_assert(std::atomic<int>::is_always_lock_free, "the handler may read it");
 
-extern "C" void OnTerminationSignal(int signal) {
+// The three signals as a set.
+sigset_t CaughtSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : TerminationSignals::kSignals) sigaddset(&set, s);
+    return set;
+}
+
+// Per signal: whether a byte of it waits in the pipe, not yet delivered.
+std::atomic<bool> g_waiting[NSIG];
+static_assert(std::atomic<bool>::is_always_lock_free, "the handler sets it");
+
+extern "C" void OnTerminationSignal(int signal, siginfo_t*, void* context) {
     const int savedErrno = errno;
     const int fd = g_writeEnd.load(std::memory_order_relaxed);
-    if (fd >= 0) {
-        const auto byte = static_cast<unsigned char>(signal);
-        // A full pipe drops the byte: the signals waiting in it still end
-        // the program.
-        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
+    const auto byte = static_cast<unsigned char>(signal);
+    if (g_waiting[signal].exchange(true)) {
+        // The same signal again before the event loop took the last one:
+        // the thread goes on with it blocked until then, so that a stream of
+        // it waits as one pending signal instead of running this handler
+        // for each, which would leave the program no time to start or end.
+        sigaddset(&static_cast<ucontext_t*>(context)->uc_sigmask, signal);
+    } else if (fd < 0 || ::write(fd, &byte, 1) != 1) {
+        g_waiting[signal].store(false);
     }
     errno = savedErrno;
 }
@@ -43,10 +61,9 @@ TerminationSignals::TerminationSignals(std::function<void(int)> onSignal, QObjec
     g_writeEnd.store(pipe_[1]);
 
     struct sigaction action = {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    for (int s : kSignals) sigaddset(&action.sa_mask, s);
-    action.sa_flags = SA_RESTART;
+    action.sa_sigaction = OnTerminationSignal;
+    action.sa_mask = CaughtSet();
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
     for (std::size_t i = 0; i < std::size(kSignals); ++i)
         ::sigaction(kSignals[i], &action, &previous_[i]);
     active_ = true;
@@ -54,9 +71,19 @@ TerminationSignals::TerminationSignals(std::function<void(int)> onSignal, QObjec
 
 TerminationSignals::~TerminationSignals() {
     if (active_) {
+        // Signals still pending behind the block were never delivered and
+        // nothing reads the pipe any more: ignoring them discards them, so
+        // that unblocking cannot hand them to the previous handlers.
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        for (int s : kSignals) ::sigaction(s, &ignore, nullptr);
+        const sigset_t set = CaughtSet();
+        ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
         for (std::size_t i = 0; i < std::size(kSignals); ++i)
             ::sigaction(kSignals[i], &previous_[i], nullptr);
         g_writeEnd.store(-1);
+        for (int s : kSignals) g_waiting[s].store(false);
     }
     delete notifier_;
     for (int fd : pipe_)
@@ -72,18 +99,27 @@ void TerminationSignals::IgnoreFromNow() {
         ::sigaction(kSignals[i], &ignore, nullptr);
         previous_[i] = ignore;  // what the destructor puts back
     }
+    // Ignored, a pending one is discarded: nothing is left to unblock for.
+    const sigset_t set = CaughtSet();
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
     notifier_->setEnabled(false);
 }
 
 void TerminationSignals::Deliver() {
+    // One read per notification: bytes that come while this runs wait for
+    // the next pass of the loop, so that they cannot hold the loop here.
     unsigned char buffer[64];
-    for (;;) {
-        const ssize_t n = ::read(pipe_[0], buffer, sizeof buffer);
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) continue;
-            return;
-        }
-        for (ssize_t i = 0; i < n; ++i)
-            if (onSignal_) onSignal_(buffer[i]);
+    ssize_t n;
+    do n = ::read(pipe_[0], buffer, sizeof buffer);
+    while (n < 0 && errno == EINTR);
+    for (ssize_t i = 0; i < n; ++i) {
+        g_waiting[buffer[i]].store(false);
+        if (onSignal_) onSignal_(buffer[i]);
+    }
+    // The signals taken, the next ones may come (one that came meanwhile is
+    // handled as this returns).
+    if (active_ && notifier_->isEnabled()) {
+        const sigset_t set = CaughtSet();
+        ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
     }
 }

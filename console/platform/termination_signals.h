@@ -22,8 +22,9 @@ class TerminationSignals : public QObject {
     Q_OBJECT
   public:
     // Catches the three signals from now on. onSignal runs in the event
-    // loop, once for each signal that arrived (a burst beyond the pipe's
-    // capacity is delivered at least once).
+    // loop for the signals that arrived, in their order; a signal that comes
+    // again before the loop took it is delivered once more after that,
+    // however often it came meanwhile (it waits blocked).
     explicit TerminationSignals(std::function<void(int signal)> onSignal,
                                 QObject* parent = nullptr);
     ~TerminationSignals() override;

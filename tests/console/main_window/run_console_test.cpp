@@ -181,9 +181,18 @@ class ConsoleProgram {
     }
 
     // Sends `signal` over and over, from the first one until the program has
-    // ended; returns its wait status.
+    // ended; returns its wait status. A program still running after 30 s is
+    // killed (its status then says so) so that the test fails, not hangs.
     int SendUntilEnded(int signal) {
-        while (::waitpid(pid_, &status_, WNOHANG) == 0) ::kill(pid_, signal);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (::waitpid(pid_, &status_, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > until) {
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, &status_, 0);
+                break;
+            }
+            ::kill(pid_, signal);
+        }
         pid_ = -1;
         return status_;
     }

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <vector>
 
 #include "platform/event_wait.h"
@@ -117,4 +121,40 @@ TEST(TerminationSignals, OnceToldToIgnoreNothingMoreIsDeliveredAndTheSignalsStay
     }
     for (int s : kCaught) EXPECT_EQ(CurrentHandler(s), SIG_IGN);
     for (int i = 0; i < 3; ++i) ::sigaction(kCaught[i], &before[i], nullptr);
+}
+
+// Signals that keep coming as fast as another thread can send them must not
+// hold the event loop: a quit asked for meanwhile still ends the loop while
+// the stream goes on.
+TEST(TerminationSignals, AStreamOfSignalsLeavesTheEventLoopFreeToEnd) {
+    std::atomic<long> delivered{0};
+    TerminationSignals signals_([&](int) { ++delivered; });
+    ASSERT_TRUE(signals_.Active());
+
+    std::atomic<bool> stop{false};
+    std::atomic<bool> streaming{true};
+    std::thread sender([&] {
+        // The signals go to the process; blocked here, they reach the loop's
+        // thread.
+        sigset_t all;
+        sigemptyset(&all);
+        sigaddset(&all, SIGHUP);
+        pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!stop && std::chrono::steady_clock::now() < until) ::kill(::getpid(), SIGHUP);
+        streaming = false;
+    });
+    // The loop runs until the stream has been delivered for a while.
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (delivered > 1000) loop.quit();
+    });
+    check.start(10);
+    loop.exec();
+    const bool endedDuringTheStream = streaming;
+    stop = true;
+    sender.join();
+    ProcessPendingEvents();
+    EXPECT_TRUE(endedDuringTheStream);
 }
