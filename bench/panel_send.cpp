@@ -53,7 +53,9 @@ void RunSends(benchmark::State& state, int logged, bool painted, bool emptyEach)
             return;
         }
     }
-    ProcessPendingEvents();
+    // The window as the operator sees it before the first timed Send: its
+    // repaints (which come at the display's pace, not at once) done.
+    WaitMilliseconds(250);
     s.controller.ClearRequests();
 
     bench::RawSocket raw(s.controller.port());

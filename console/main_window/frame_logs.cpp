@@ -293,6 +293,8 @@ void HeadLog(FlexGrid& grid, std::span<const LogColumn> common,
              std::initializer_list<LogColumn> own) {
     std::vector<LogColumn> columns(common.begin(), common.end());
     columns.insert(columns.end(), own.begin(), own.end());
+    // Logged rows come with their height.
+    grid.setDefaultRowHeightTwips(kLogRowHeight);
     grid.setRows(2);
     grid.setRowHeightTwips(0, 250);
     grid.setRowHeightTwips(1, 200);

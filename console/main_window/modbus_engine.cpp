@@ -378,7 +378,9 @@ void ModbusEngine::Timer1Tick() {
 // ---- Data arrival and send status ---------------------------------------------------
 
 void ModbusEngine::OnReadyRead() {
-    framer_.Append(socket_.readAll(), TickCount(), v_.MBResponseTimeout);
+    // What has come, read at its size (readAll reserves a large buffer
+    // for a socket each time).
+    framer_.Append(socket_.read(socket_.bytesAvailable()), TickCount(), v_.MBResponseTimeout);
     // One reply at a time; a handler that lets events in meanwhile may take
     // later replies out first, in their order.
     while (std::optional<QByteArray> reply = framer_.Next()) DataArrival(*reply);

@@ -260,6 +260,11 @@ class HeaderRowSpace : public QHeaderView {
   public:
     explicit HeaderRowSpace(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
 
+    // Its height is fixed to the header row's: nothing to measure (the
+    // header's own hint measures the header texts of its sections, which it
+    // has none of, each time the table lays itself out).
+    QSize sizeHint() const override { return {length(), minimumHeight()}; }
+
   protected:
     void paintEvent(QPaintEvent*) override {}
 };
@@ -736,6 +741,10 @@ void FlexGrid::setRowHeightTwips(int row, int twips) {
         if (top < viewport()->height())
             viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
     }
+}
+
+void FlexGrid::setDefaultRowHeightTwips(int twips) {
+    verticalHeader()->setDefaultSectionSize(std::max(TwipsToPixels(twips), minRowPixels()));
 }
 
 void FlexGrid::setRowHeightMinTwips(int twips) {

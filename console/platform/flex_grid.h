@@ -141,6 +141,9 @@ class FlexGrid : public QTableView {
     void setColWidthTwips(int col, int twips);
     int rowHeightTwips(int row) const;
     void setRowHeightTwips(int row, int twips);
+    // The height every row has until it is given its own, existing rows
+    // included: rows added later need no height of their own.
+    void setDefaultRowHeightTwips(int twips);
     // No row is lower than this (twips).
     int rowHeightMinTwips() const { return rowHeightMinTwips_; }
     void setRowHeightMinTwips(int twips);
