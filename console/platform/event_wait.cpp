@@ -1,12 +1,9 @@
 #include "platform/event_wait.h"
 
-#include <poll.h>
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/program.h"
 #include "platform/tick_count.h"
