@@ -112,7 +112,7 @@ void CommandTable::KeepBlankRowsAtEnd() {
 
 void CommandTable::PaintRow(int r, const QColor& color) {
     if (!IsDataRow(r)) return;
-    for (int c = 1; c < MSFlexGrid1->cols(); ++c) MSFlexGrid1->setCellBackColor(r, c, color);
+    MSFlexGrid1->setRowBackColor(r, 1, color);
 }
 
 void CommandTable::HighlightActiveRow() {

@@ -138,6 +138,26 @@ class GridCells : public QAbstractTableModel {
         return true;
     }
 
+    // Sets the background of the cells of a row from fromCol to the last
+    // and tells the views once, of the cells that changed.
+    void setRowBackground(int row, int fromCol, const QVariant& brush) {
+        if (row < 0 || row >= rows_) return;
+        int first = -1;
+        int last = -1;
+        for (int col = std::max(fromCol, 0); col < cols_; ++col) {
+            std::unique_ptr<GridCell>& cell = cells_[Slot(row, col)];
+            if (!cell) {
+                cell = std::make_unique<GridCell>();
+            } else if (cell->background == brush) {
+                continue;
+            }
+            cell->background = brush;
+            if (first < 0) first = col;
+            last = col;
+        }
+        if (first >= 0) emit dataChanged(index(row, first), index(row, last), {Qt::BackgroundRole});
+    }
+
     // Removes every cell's contents; the counts stay.
     void clearContents() {
         beginResetModel();
@@ -633,6 +653,15 @@ QColor FlexGrid::DefaultBackColor(int row, int col) const {
 void FlexGrid::setCellBackColor(int row, int col, const QColor& color) {
     if (row < 0 || row >= rows() || col < 0 || col >= cols()) return;
     model()->setData(model()->index(row, col), QBrush(color), Qt::BackgroundRole);
+}
+
+void FlexGrid::setRowBackColor(int row, int fromCol, const QColor& color) {
+    if (row < 0 || row >= rows()) return;
+    if (ownCells()) {
+        cells_->setRowBackground(row, fromCol, QBrush(color));
+        return;
+    }
+    for (int col = std::max(fromCol, 0); col < cols(); ++col) setCellBackColor(row, col, color);
 }
 
 void FlexGrid::clearCells() {

@@ -119,6 +119,10 @@ class FlexGrid : public QTableView {
     // The colour of a cell without one of its own.
     QColor DefaultBackColor(int row, int col) const;
     void setCellBackColor(int row, int col, const QColor& color);
+    // The background colour of the cells of a row from column fromCol to the
+    // last: the same as setCellBackColor on each, told to the views as one
+    // change.
+    void setRowBackColor(int row, int fromCol, const QColor& color);
     // Removes the texts and colours of every cell; counts stay. Only for
     // the grid's own cells: another model keeps its cells.
     void clearCells();

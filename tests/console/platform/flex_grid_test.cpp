@@ -62,6 +62,34 @@ TEST(FlexGrid, FixedCellsAndCellColours) {
     EXPECT_EQ(log.cellBackColor(0, 0), FlexGrid::FixedColor());
 }
 
+// A row's colour set at once: the cells from the given column on take it,
+// the views hear of the cells that changed in one notice.
+TEST(FlexGrid, ARowsColourIsSetInOneChange) {
+    FlexGrid grid(5, 6, 1, 1);
+    grid.setCellBackColor(2, 4, QColor(0, 255, 0));
+    std::vector<std::pair<QModelIndex, QModelIndex>> changes;
+    QObject::connect(
+        grid.model(), &QAbstractItemModel::dataChanged,
+        [&](const QModelIndex& from, const QModelIndex& to) { changes.emplace_back(from, to); });
+
+    grid.setRowBackColor(2, 1, QColor(0, 255, 0));
+    for (int c = 1; c < 6; ++c) EXPECT_EQ(grid.cellBackColor(2, c), QColor(0, 255, 0)) << c;
+    EXPECT_EQ(grid.cellBackColor(2, 0), FlexGrid::FixedColor());
+    EXPECT_EQ(grid.cellBackColor(3, 1), QColor(255, 255, 255));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].first.row(), 2);
+    EXPECT_EQ(changes[0].first.column(), 1);
+    EXPECT_EQ(changes[0].second.row(), 2);
+    EXPECT_EQ(changes[0].second.column(), 5);
+
+    // The same colour again changes nothing; rows outside the grid are left.
+    changes.clear();
+    grid.setRowBackColor(2, 1, QColor(0, 255, 0));
+    grid.setRowBackColor(9, 1, QColor(0, 255, 0));
+    grid.setRowBackColor(-1, 1, QColor(0, 255, 0));
+    EXPECT_TRUE(changes.empty());
+}
+
 TEST(FlexGrid, WidthsAndHeightsInTwips) {
     FlexGrid grid(5, 10, 1, 0);
     struct Case {
