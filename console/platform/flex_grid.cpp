@@ -800,16 +800,19 @@ int FlexGrid::topRow() const {
 
 void FlexGrid::setTopRow(int row) {
     if (row < fixedRows_ || row >= rows()) return;
-    // Rows added just before have no scroll range yet; it is laid out lazily.
-    updateGeometries();
     // The rows scroll by whole rows; with no row hidden but the header row,
     // the row's place among the rows below the header row is the position.
     const int hiddenHeader = rows() > 0 && isRowHidden(0) ? 1 : 0;
     if (verticalScrollMode() == QAbstractItemView::ScrollPerItem &&
         verticalHeader()->hiddenSectionCount() == hiddenHeader) {
+        // Rows added just before have no scroll range yet (it is laid out
+        // lazily); laying out again when the range holds the row already
+        // would only raise and repaint the scroll bars.
+        if (verticalScrollBar()->maximum() < row - hiddenHeader) updateGeometries();
         verticalScrollBar()->setValue(row - hiddenHeader);
         return;
     }
+    updateGeometries();
     const int h = horizontalScrollBar()->value();
     scrollTo(model()->index(row, std::max(currentIndex().column(), 0)),
              QAbstractItemView::PositionAtTop);

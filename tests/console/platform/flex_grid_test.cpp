@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <map>
@@ -444,4 +445,34 @@ TEST(FlexGrid, AddingRowsOrScrollingDrawsOnlyTheRowsThatChangeInView) {
     grid.setTopRow(3);
     EXPECT_EQ(grid.topRow(), 3);
     EXPECT_EQ(s.Drawn(), (std::vector<int>{10, 11, 12}));
+}
+
+// Scrolling within the rows already laid out leaves the other scroll bar
+// alone: it is not laid out, raised and drawn again for each scroll.
+TEST(FlexGrid, ScrollingDoesNotDrawTheOtherScrollBarAgain) {
+    FlexGrid grid(200, 30, 1, 1);
+    grid.resize(300, 200);
+    grid.move(QCursor::pos() + QPoint(40, 40));
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ASSERT_TRUE(grid.horizontalScrollBar()->isVisible());
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    grid.horizontalScrollBar()->installEventFilter(&paints);
+    QCoreApplication::processEvents();
+    grid.repaint();
+    paints.count = 0;
+
+    for (int top : {20, 40, 60, 80}) {
+        grid.setTopRow(top);
+        QCoreApplication::processEvents();
+        grid.repaint(0, 0, 1, 1);
+        EXPECT_EQ(grid.topRow(), top);
+    }
+    EXPECT_EQ(paints.count, 0);
 }
