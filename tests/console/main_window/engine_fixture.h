@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "event_pump.h"
 #include "fake_controller.h"
 #include "main_window/connect_form.h"
 #include "main_window/main_window.h"
@@ -76,27 +77,8 @@ inline QByteArray Fc16Reply(uint16_t tid, uint8_t unit, uint16_t start, uint16_t
         tid, unit, {16, uint8_t(start >> 8), uint8_t(start), uint8_t(count >> 8), uint8_t(count)}));
 }
 
-// Delivers events until the condition holds; false after limitMs.
-inline bool PumpUntil(const std::function<bool()>& condition, int limitMs = 5000) {
-    QElapsedTimer wall;
-    wall.start();
-    while (!condition()) {
-        if (wall.elapsed() > limitMs) return false;
-        ProcessPendingEvents();
-        SleepUntilNextEvent();
-    }
-    return true;
-}
-
-// Delivers events for about ms milliseconds.
-inline void PumpFor(int ms) {
-    QElapsedTimer wall;
-    wall.start();
-    while (wall.elapsed() < ms) {
-        ProcessPendingEvents();
-        SleepUntilNextEvent();
-    }
-}
+using test_support::PumpFor;
+using test_support::PumpUntil;
 
 // A tick count the test sets; optionally moved on by a timer while events
 // are delivered.

@@ -10,15 +10,7 @@ using namespace engine_test;
 
 namespace {
 
-// Installed on a window: counts the update requests that reach it, past
-// every filter of the application.
-struct RepaintCounter : QObject {
-    int repaints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::UpdateRequest) ++repaints;
-        return false;
-    }
-};
+using test_support::RepaintCounter;
 
 // Installed on the application: counts the paints of one widget and its
 // children.

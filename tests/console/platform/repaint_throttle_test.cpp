@@ -14,41 +14,15 @@
 #include <QWidget>
 #include <memory>
 
+#include "event_pump.h"
 #include "platform/event_wait.h"
 #include "platform/tick_count.h"
 
+using test_support::PumpFor;
+using test_support::PumpUntil;
+using test_support::RepaintCounter;
+
 namespace {
-
-// Counts the update requests that reach a window (after every filter of
-// the application).
-struct RepaintCounter : QObject {
-    int repaints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::UpdateRequest) ++repaints;
-        return false;
-    }
-};
-
-// Delivers events for about ms milliseconds of real time.
-void PumpFor(int ms) {
-    QElapsedTimer wall;
-    wall.start();
-    while (wall.elapsed() < ms) {
-        ProcessPendingEvents();
-        SleepUntilNextEvent();
-    }
-}
-
-bool PumpUntil(const std::function<bool()>& condition) {
-    QElapsedTimer wall;
-    wall.start();
-    while (!condition()) {
-        if (wall.elapsed() > 5000) return false;
-        ProcessPendingEvents();
-        SleepUntilNextEvent();
-    }
-    return true;
-}
 
 class Repaints : public ::testing::Test {
   protected:
