@@ -14,6 +14,7 @@
 #include "platform/message_service.h"
 #include "platform/program.h"
 #include "platform/repaint_throttle.h"
+#include "platform/socket_io.h"
 #include "platform/tick_count.h"
 
 namespace {
@@ -157,7 +158,17 @@ void ModbusEngine::ReportError() {
 }
 
 bool ModbusEngine::Write(const QByteArray& frame) {
-    if (socket_.write(frame) != frame.size()) {
+    // Straight onto the wire when nothing of an earlier frame still waits in
+    // the socket's buffer (which would have to go first).
+    const qsizetype sent = socket_.bytesToWrite() == 0 ? socket_io::SendNow(socket_, frame) : 0;
+    if (sent == frame.size()) {
+        NoteBytesWritten();
+        return true;
+    }
+    // What the descriptor did not take goes through the socket's buffer,
+    // which also finds and reports a failed connection.
+    const QByteArray rest = frame.mid(sent);
+    if (socket_.write(rest) != rest.size()) {
         ReportError();
         return false;
     }
@@ -270,11 +281,18 @@ void ModbusEngine::WaitOnSocket(int maxMs) {
         SleepUntilNextEvent(maxMs);
         return;
     }
-    // Blocks on the socket until bytes arrive or the slice ends, and reads
-    // what came: the socket signals it (OnReadyRead), or finds the
-    // connection closed and raises its events. A slice that ended without
-    // bytes reports a time-out error, which is no fault of the connection.
-    if (socket_.waitForReadyRead(maxMs) && socket_.bytesAvailable() > 0) OnReadyRead();
+    // Blocks on the descriptor until bytes arrive or the slice ends, and
+    // takes what came.
+    if (socket_io::WaitReadable(socket_, maxMs) == socket_io::Readiness::Nothing) return;
+    const QByteArray bytes = socket_io::ReceiveNow(socket_);
+    if (!bytes.isEmpty()) {
+        TakeIn(bytes);
+        return;
+    }
+    // The connection ended or failed: the socket reads once more, finds it
+    // and raises its events. (Had the descriptor nothing after all, the
+    // socket reports a time-out error, which is no fault of the connection.)
+    if (socket_.waitForReadyRead(0) && socket_.bytesAvailable() > 0) OnReadyRead();
 }
 
 SendOutcome ModbusEngine::AwaitReply(FunctionCode code, const QByteArray& request) {
@@ -380,7 +398,11 @@ void ModbusEngine::Timer1Tick() {
 void ModbusEngine::OnReadyRead() {
     // What has come, read at its size (readAll reserves a large buffer
     // for a socket each time).
-    framer_.Append(socket_.read(socket_.bytesAvailable()), TickCount(), v_.MBResponseTimeout);
+    TakeIn(socket_.read(socket_.bytesAvailable()));
+}
+
+void ModbusEngine::TakeIn(const QByteArray& bytes) {
+    framer_.Append(bytes, TickCount(), v_.MBResponseTimeout);
     // One reply at a time; a handler that lets events in meanwhile may take
     // later replies out first, in their order.
     while (std::optional<QByteArray> reply = framer_.Next()) DataArrival(*reply);

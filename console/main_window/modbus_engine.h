@@ -154,6 +154,8 @@ class ModbusEngine : public QObject, public FrameSender {
   private:
     // Feeds the arrived bytes to the framer and hands on every whole reply.
     void OnReadyRead();
+    // Frames the bytes that came and hands each whole reply on.
+    void TakeIn(const QByteArray& bytes);
     // Raises the error event once, after the socket's own signal has
     // returned (its handler may wait and reconnect the same socket).
     void ReportError();

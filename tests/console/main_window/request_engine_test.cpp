@@ -4,6 +4,7 @@
 // and replies that arrive in pieces, together or as garbage.
 #include <QAbstractEventDispatcher>
 #include <QRegularExpression>
+#include <ctime>
 #include <set>
 
 #include "engine_fixture.h"
@@ -484,4 +485,42 @@ TEST_F(RequestEngine, TheSendStatusShowsOnlyForARequestStillUnansweredAFrameAfte
               (std::vector<QString>{"Send Status: Response Arrived", "Send Status: Send Complete",
                                     "Send Status: Response Arrived"}));
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// The wait takes the reply straight from the connection; the controller
+// ending the connection instead of replying is still noticed during the
+// wait (the close or error event raised, the socket unconnected), and the
+// rest of the wait sleeps rather than spins.
+TEST_F(RequestEngine, TheControllerEndingTheConnectionDuringAWaitIsNoticedAndTheWaitSleeps) {
+    struct Case {
+        const char* name;
+        fake::Behaviour behaviour;
+    };
+    const Case cases[] = {{"closed", fake::Behaviour::Close()},
+                          {"reset", fake::Behaviour::Reset()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connect();
+        w->MBResponseTimeout = 300;
+        fake.Push(c.behaviour);
+        messages.shown.clear();
+        messages.answers = {MsgAnswer::Yes};
+        int stateAtQuestion = -1;
+        messages.onShow = [&](const MessageRequest& box) {
+            if (box.title == "Modbus Response Timeout") stateAtQuestion = w->Winsock1State();
+        };
+        QElapsedTimer wall;
+        wall.start();
+        const std::clock_t cpuBefore = std::clock();
+        w->FC16_Send(Fc16Request(w->iTransactionID(), 1, 8000, {0x0A0A}));
+        const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+        const double wallSeconds = wall.elapsed() / 1000.0;
+
+        EXPECT_EQ(stateAtQuestion, 0);
+        EXPECT_EQ(w->FC16ReplyBuffer(), kTenZeros);
+        EXPECT_GE(wallSeconds, 0.3);
+        EXPECT_LT(cpuSeconds, 0.5 * wallSeconds);
+        messages.onShow = {};
+        PumpFor(50);
+    }
 }
