@@ -808,7 +808,8 @@ void FlexGrid::setTopRow(int row) {
         // Rows added just before have no scroll range yet (it is laid out
         // lazily); laying out again when the range holds the row already
         // would only raise and repaint the scroll bars.
-        if (verticalScrollBar()->maximum() < row - hiddenHeader) updateGeometries();
+        if (verticalScrollBar()->maximum() < row - hiddenHeader && !layOutAddedRows())
+            updateGeometries();
         verticalScrollBar()->setValue(row - hiddenHeader);
         return;
     }
@@ -836,10 +837,56 @@ void FlexGrid::doItemsLayout() {
         QTableView::doItemsLayout();
         return;
     }
-    updateGeometries();
+    if (!layOutAddedRows()) updateGeometries();
     const int top = std::max(0, rowViewportPosition(appended));
     if (top < viewport()->height())
         viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
+}
+
+bool FlexGrid::layOutAddedRows() {
+    // Rows added at the end change no margin, header or column when the
+    // rows scroll by whole rows, no row header stands beside them and no
+    // widget sits on the view: only the vertical scroll range grows. The
+    // table's own layout would also size both scroll bars and place the
+    // headers and the view again, for every row a log adds.
+    QHeaderView* rowsHeader = verticalHeader();
+    if (relayoutAll_ || verticalScrollMode() != QAbstractItemView::ScrollPerItem ||
+        !rowsHeader->isHidden() || !viewport()->children().isEmpty())
+        return false;
+    // While all rows fit the view the table takes the largest view the
+    // scroll bars could leave; that case is left to it.
+    const QMargins margins = viewportMargins();
+    if (rowsHeader->length() <= contentsRect().height() - margins.top() - margins.bottom())
+        return false;
+    // The rows that fit the view from the last one up: the range ends
+    // where they are all in view.
+    const int viewHeight = viewport()->height();
+    const int count = rowsHeader->count();
+    int inView = 0;
+    for (int height = 0, visual = count - 1; visual >= 0; --visual) {
+        const int logical = rowsHeader->logicalIndex(visual);
+        if (rowsHeader->isSectionHidden(logical)) continue;
+        height += rowsHeader->sectionSize(logical);
+        if (height > viewHeight) break;
+        ++inView;
+    }
+    inView = std::max(inView, 1);
+    const int maximum = count - rowsHeader->hiddenSectionCount() - inView;
+    QScrollBar* bar = verticalScrollBar();
+    // A range that would move the rows in view is the table's to lay out.
+    if (maximum < bar->value() || maximum < bar->maximum()) return false;
+    {
+        // A range that was above 0 already leaves the scroll bar shown: the
+        // scroll area need not lay its parts out again for it (which it
+        // does, queued, on every change of the range).
+        const bool shownAlready =
+            bar->maximum() > 0 && verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
+        const QSignalBlocker quiet(shownAlready ? bar : nullptr);
+        bar->setRange(0, maximum);
+    }
+    bar->setPageStep(inView);
+    bar->setSingleStep(1);
+    return true;
 }
 
 bool FlexGrid::event(QEvent* event) {
@@ -853,6 +900,31 @@ bool FlexGrid::event(QEvent* event) {
             break;
     }
     return QTableView::event(event);
+}
+
+void FlexGrid::scrollContentsBy(int dx, int dy) {
+    // A scroll moves the pixels already drawn in the window's backing store
+    // (a copy of the whole view) and draws only what came into view. When
+    // the view is scrolled again before it was drawn, scrolls come faster
+    // than frames (a log following its newest row during back-to-back
+    // exchanges): copying the pixels each time would cost more than drawing
+    // the view once, so the view is only marked to be drawn whole with the
+    // next frame. Widgets on the view (an open editor) are moved the usual
+    // way.
+    QWidget* view = viewport();
+    if (!scrolledSincePaint_ || !view->children().isEmpty() || !view->updatesEnabled()) {
+        QTableView::scrollContentsBy(dx, dy);
+        scrolledSincePaint_ = true;
+        return;
+    }
+    view->setUpdatesEnabled(false);
+    QTableView::scrollContentsBy(dx, dy);
+    view->setUpdatesEnabled(true);  // marks the whole view to be drawn
+}
+
+void FlexGrid::paintEvent(QPaintEvent* event) {
+    scrolledSincePaint_ = false;
+    QTableView::paintEvent(event);
 }
 
 void FlexGrid::updateGeometries() {

@@ -170,6 +170,8 @@ class FlexGrid : public QTableView {
   protected:
     bool event(QEvent* event) override;
     void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -185,6 +187,10 @@ class FlexGrid : public QTableView {
     void columnsInsertedAt(int first, int last);
     void columnsRemovedAt(int first, int last);
     int minRowPixels() const;
+    // Brings the vertical scroll range up to rows added at the end, when
+    // nothing else of the layout can have changed with them; false when the
+    // whole layout must be done.
+    bool layOutAddedRows();
     // Handles a mouse event delivered to `source` (the grid's viewport or
     // the header row's).
     void pointerEvent(QMouseEvent* event, const QWidget* source);
@@ -195,6 +201,8 @@ class FlexGrid : public QTableView {
     int fixedRows_;
     int fixedCols_;
     int rowHeightMinTwips_ = 0;
+    // The rows were scrolled since the view was last drawn.
+    bool scrolledSincePaint_ = false;
     QVector<Qt::Alignment> colAlignment_;
     GridCells* cells_ = nullptr;             // the grid's own cells
     QTableView* headerRow_ = nullptr;        // shows the fixed row 0 above the scrolled rows

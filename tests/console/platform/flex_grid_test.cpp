@@ -5,9 +5,11 @@
 
 #include <QCursor>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -445,6 +447,83 @@ TEST(FlexGrid, AddingRowsOrScrollingDrawsOnlyTheRowsThatChangeInView) {
     grid.setTopRow(3);
     EXPECT_EQ(grid.topRow(), 3);
     EXPECT_EQ(s.Drawn(), (std::vector<int>{10, 11, 12}));
+}
+
+// Scrolls that come faster than the view is drawn (a log following its
+// newest row during back-to-back exchanges) draw the whole view once, and
+// what the window shows is the rows at the last scroll.
+TEST(FlexGrid, ScrollsBetweenTwoDrawingsDrawTheWholeViewOnceAndShowTheLastScroll) {
+    ShownGrid s;
+    FlexGrid& grid = s.grid;
+    for (int top : {3, 5, 8}) grid.setTopRow(top);
+    EXPECT_EQ(grid.topRow(), 8);
+    EXPECT_EQ(s.Drawn(), (std::vector<int>{8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
+
+    // The pixels in the window are those of a grid shown at row 8 at once.
+    ShownGrid direct;
+    direct.grid.setTopRow(8);
+    direct.Drawn();
+    const auto shown = [](FlexGrid& g) {
+        return g.screen()->grabWindow(g.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage scrolled = shown(grid);
+    ASSERT_FALSE(scrolled.isNull());
+    EXPECT_EQ(scrolled, shown(direct.grid));
+
+    // One scroll after a drawing still draws only the rows that came into
+    // view (the drawing first: the other grid's window taking the focus
+    // has the grid drawn whole).
+    s.Drawn();
+    grid.setTopRow(9);
+    EXPECT_EQ(s.Drawn(), std::vector<int>{18});
+}
+
+// Rows added at the end are given the scroll range the table's own layout
+// gives: the rows that fit the view from the last one up end the range.
+TEST(FlexGrid, RowsAddedAtTheEndGetTheScrollRangeOfTheWholeLayout) {
+    struct Case {
+        const char* name;
+        std::function<void(FlexGrid&)> before;  // laid out and drawn first
+        std::function<void(FlexGrid&)> add;
+        int maximum;
+        int pageStep;
+        int topRow;
+    };
+    const auto nothing = [](FlexGrid&) {};
+    const Case cases[] = {
+        // 149 rows below the hidden header row, 10 of 20 pixels in view.
+        {"fifty rows added", nothing, [](FlexGrid& g) { g.setRows(150); }, 139, 10, 1},
+        // A row scrolled to before the layout came: the range is there for it,
+        // the rows stop at the end.
+        {"rows added and the newest scrolled to at once", nothing,
+         [](FlexGrid& g) {
+             g.setRows(160);
+             g.setTopRow(155);
+         },
+         149, 10, 150},
+        // Row 99 is 80 pixels high: from the new last row up, 7 rows fit.
+        {"rows added below a tall row", [](FlexGrid& g) { g.setRowHeightTwips(99, 1200); },
+         [](FlexGrid& g) { g.setRows(103); }, 95, 7, 1},
+        // Hidden rows count neither in the range nor in the view.
+        {"rows added below hidden rows",
+         [](FlexGrid& g) {
+             g.setRowHidden(98, true);
+             g.setRowHidden(99, true);
+         },
+         [](FlexGrid& g) { g.setRows(105); }, 92, 10, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownGrid s;
+        c.before(s.grid);
+        s.Drawn();
+        c.add(s.grid);
+        s.Drawn();
+        EXPECT_EQ(s.grid.verticalScrollBar()->maximum(), c.maximum);
+        EXPECT_EQ(s.grid.verticalScrollBar()->pageStep(), c.pageStep);
+        EXPECT_EQ(s.grid.topRow(), c.topRow);
+        EXPECT_TRUE(s.grid.verticalScrollBar()->isVisible());
+    }
 }
 
 // Scrolling within the rows already laid out leaves the other scroll bar
