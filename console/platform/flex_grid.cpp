@@ -851,16 +851,20 @@ bool FlexGrid::layOutAddedRows() {
     // headers and the view again, for every row a log adds.
     QHeaderView* rowsHeader = verticalHeader();
     if (relayoutAll_ || verticalScrollMode() != QAbstractItemView::ScrollPerItem ||
-        !rowsHeader->isHidden() || !viewport()->children().isEmpty())
+        !rowsHeader->isHidden() || !viewport()->children().isEmpty() ||
+        verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded ||
+        horizontalScrollBarPolicy() != Qt::ScrollBarAsNeeded)
         return false;
-    // While all rows fit the view the table takes the largest view the
-    // scroll bars could leave; that case is left to it.
+    // While all rows and columns fit the largest view the scroll bars could
+    // leave, the rows are fitted to that view, as the table does.
     const QMargins margins = viewportMargins();
-    if (rowsHeader->length() <= contentsRect().height() - margins.top() - margins.bottom())
-        return false;
+    const int innerHeight = contentsRect().height() - margins.top() - margins.bottom();
+    const int innerWidth = contentsRect().width() - margins.left() - margins.right();
+    const bool allFit =
+        rowsHeader->length() <= innerHeight && horizontalHeader()->length() <= innerWidth;
     // The rows that fit the view from the last one up: the range ends
     // where they are all in view.
-    const int viewHeight = viewport()->height();
+    const int viewHeight = allFit ? innerHeight : viewport()->height();
     const int count = rowsHeader->count();
     int inView = 0;
     for (int height = 0, visual = count - 1; visual >= 0; --visual) {
@@ -871,7 +875,10 @@ bool FlexGrid::layOutAddedRows() {
         ++inView;
     }
     inView = std::max(inView, 1);
-    const int maximum = count - rowsHeader->hiddenSectionCount() - inView;
+    const int shown = count - rowsHeader->hiddenSectionCount();
+    // Rows that all fit start at the top.
+    if (inView >= shown && rowsHeader->offset() != 0) return false;
+    const int maximum = shown - inView;
     QScrollBar* bar = verticalScrollBar();
     // A range that would move the rows in view is the table's to lay out.
     if (maximum < bar->value() || maximum < bar->maximum()) return false;
@@ -879,9 +886,7 @@ bool FlexGrid::layOutAddedRows() {
         // A range that was above 0 already leaves the scroll bar shown: the
         // scroll area need not lay its parts out again for it (which it
         // does, queued, on every change of the range).
-        const bool shownAlready =
-            bar->maximum() > 0 && verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
-        const QSignalBlocker quiet(shownAlready ? bar : nullptr);
+        const QSignalBlocker quiet(bar->maximum() > 0 ? bar : nullptr);
         bar->setRange(0, maximum);
     }
     bar->setPageStep(inView);

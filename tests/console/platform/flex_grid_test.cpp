@@ -488,6 +488,7 @@ TEST(FlexGrid, RowsAddedAtTheEndGetTheScrollRangeOfTheWholeLayout) {
         int maximum;
         int pageStep;
         int topRow;
+        bool barShown = true;
     };
     const auto nothing = [](FlexGrid&) {};
     const Case cases[] = {
@@ -511,6 +512,9 @@ TEST(FlexGrid, RowsAddedAtTheEndGetTheScrollRangeOfTheWholeLayout) {
              g.setRowHidden(99, true);
          },
          [](FlexGrid& g) { g.setRows(105); }, 92, 10, 1},
+        // Rows that all fit the view: no range, all of them a page.
+        {"rows added that all fit", [](FlexGrid& g) { g.setRows(5); },
+         [](FlexGrid& g) { g.setRows(8); }, 0, 7, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -522,7 +526,7 @@ TEST(FlexGrid, RowsAddedAtTheEndGetTheScrollRangeOfTheWholeLayout) {
         EXPECT_EQ(s.grid.verticalScrollBar()->maximum(), c.maximum);
         EXPECT_EQ(s.grid.verticalScrollBar()->pageStep(), c.pageStep);
         EXPECT_EQ(s.grid.topRow(), c.topRow);
-        EXPECT_TRUE(s.grid.verticalScrollBar()->isVisible());
+        EXPECT_EQ(s.grid.verticalScrollBar()->isVisible(), c.barShown);
     }
 }
 
