@@ -12,6 +12,7 @@
 #include <QStaticText>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <utility>
 
@@ -909,17 +910,24 @@ bool FlexGrid::event(QEvent* event) {
 
 void FlexGrid::scrollContentsBy(int dx, int dy) {
     // A scroll moves the pixels already drawn in the window's backing store
-    // (a copy of the whole view) and draws only what came into view. When
-    // the view is scrolled again before it was drawn, scrolls come faster
+    // (a copy of the whole view) and draws only what came into view. Once a
+    // whole view's height has scrolled by since the view was last drawn,
+    // nothing of what it showed is in view any more: scrolls come faster
     // than frames (a log following its newest row during back-to-back
-    // exchanges): copying the pixels each time would cost more than drawing
-    // the view once, so the view is only marked to be drawn whole with the
-    // next frame. Widgets on the view (an open editor) are moved the usual
-    // way.
+    // exchanges), and moving pixels that are drawn over anyway would cost a
+    // copy of the view per scroll. The view is then only marked to be drawn
+    // whole with the next frame. Widgets on the view (an open editor) are
+    // always moved the usual way.
     QWidget* view = viewport();
-    if (!scrolledSincePaint_ || !view->children().isEmpty() || !view->updatesEnabled()) {
+    // dy comes in the vertical scroll bar's steps: rows when the rows scroll
+    // by whole rows (a page is then the rows in view), else pixels.
+    const int viewExtent = verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                               ? verticalScrollBar()->pageStep()
+                               : view->height();
+    scrolledSincePaint_ += std::abs(dy);
+    if (dx != 0 || scrolledSincePaint_ < viewExtent || !view->children().isEmpty() ||
+        !view->updatesEnabled()) {
         QTableView::scrollContentsBy(dx, dy);
-        scrolledSincePaint_ = true;
         return;
     }
     view->setUpdatesEnabled(false);
@@ -928,7 +936,7 @@ void FlexGrid::scrollContentsBy(int dx, int dy) {
 }
 
 void FlexGrid::paintEvent(QPaintEvent* event) {
-    scrolledSincePaint_ = false;
+    scrolledSincePaint_ = 0;
     QTableView::paintEvent(event);
 }
 

@@ -201,8 +201,9 @@ class FlexGrid : public QTableView {
     int fixedRows_;
     int fixedCols_;
     int rowHeightMinTwips_ = 0;
-    // The rows were scrolled since the view was last drawn.
-    bool scrolledSincePaint_ = false;
+    // How far the rows were scrolled since the view was last drawn, in the
+    // vertical scroll bar's steps.
+    int scrolledSincePaint_ = 0;
     QVector<Qt::Alignment> colAlignment_;
     GridCells* cells_ = nullptr;             // the grid's own cells
     QTableView* headerRow_ = nullptr;        // shows the fixed row 0 above the scrolled rows

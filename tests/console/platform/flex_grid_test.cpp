@@ -450,18 +450,24 @@ TEST(FlexGrid, AddingRowsOrScrollingDrawsOnlyTheRowsThatChangeInView) {
 }
 
 // Scrolls that come faster than the view is drawn (a log following its
-// newest row during back-to-back exchanges) draw the whole view once, and
-// what the window shows is the rows at the last scroll.
-TEST(FlexGrid, ScrollsBetweenTwoDrawingsDrawTheWholeViewOnceAndShowTheLastScroll) {
+// newest row during back-to-back exchanges): while less than a view's
+// height has scrolled by, the rows in view are moved and only the rows that
+// came into view drawn; beyond that, the view is drawn whole, once. What
+// the window shows is the rows at the last scroll.
+TEST(FlexGrid, ScrollsBetweenTwoDrawingsDrawOnlyNewRowsUntilAWholeViewHasScrolledBy) {
     ShownGrid s;
     FlexGrid& grid = s.grid;
-    for (int top : {3, 5, 8}) grid.setTopRow(top);
-    EXPECT_EQ(grid.topRow(), 8);
-    EXPECT_EQ(s.Drawn(), (std::vector<int>{8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
+    // 2 + 5 rows of the 10 in view.
+    for (int top : {3, 8}) grid.setTopRow(top);
+    EXPECT_EQ(s.Drawn(), (std::vector<int>{11, 12, 13, 14, 15, 16, 17}));
+    // 2 + 5 + 6 rows: more than a view.
+    for (int top : {10, 15, 21}) grid.setTopRow(top);
+    EXPECT_EQ(grid.topRow(), 21);
+    EXPECT_EQ(s.Drawn(), (std::vector<int>{21, 22, 23, 24, 25, 26, 27, 28, 29, 30}));
 
-    // The pixels in the window are those of a grid shown at row 8 at once.
+    // The pixels in the window are those of a grid shown at row 21 at once.
     ShownGrid direct;
-    direct.grid.setTopRow(8);
+    direct.grid.setTopRow(21);
     direct.Drawn();
     const auto shown = [](FlexGrid& g) {
         return g.screen()->grabWindow(g.winId()).toImage().convertToFormat(QImage::Format_RGB32);
@@ -470,12 +476,11 @@ TEST(FlexGrid, ScrollsBetweenTwoDrawingsDrawTheWholeViewOnceAndShowTheLastScroll
     ASSERT_FALSE(scrolled.isNull());
     EXPECT_EQ(scrolled, shown(direct.grid));
 
-    // One scroll after a drawing still draws only the rows that came into
-    // view (the drawing first: the other grid's window taking the focus
-    // has the grid drawn whole).
+    // After a drawing, rows are moved again (the drawing first: the other
+    // grid's window taking the focus has the grid drawn whole).
     s.Drawn();
-    grid.setTopRow(9);
-    EXPECT_EQ(s.Drawn(), std::vector<int>{18});
+    grid.setTopRow(22);
+    EXPECT_EQ(s.Drawn(), std::vector<int>{31});
 }
 
 // Rows added at the end are given the scroll range the table's own layout
