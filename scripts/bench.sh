@@ -12,6 +12,9 @@
 #
 # BENCH_JOBS sets the build's parallel jobs (default 3).
 # BENCH_REPETITIONS sets how often each benchmark runs (default 5).
+# BENCH_CPUS runs each benchmark on the given CPUs only (taskset list, e.g.
+# 3): with the console and the fake controller on one CPU, no wake-up
+# crosses CPUs, which on a virtual machine varies widely from run to run.
 # DRIVIX_BENCH_POLL_SECONDS shortens the 30 s of each polling run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,7 +37,9 @@ results=$(mktemp -d "${TMPDIR:-/tmp}/drivix-bench-results.XXXXXX")
 trap 'rm -rf "$results"' EXIT
 for name in "${names[@]}"; do
   echo "+ bench_$name"
-  bash tests/support/run_isolated.sh "build-bench/bin/bench_$name" \
+  pin=()
+  if [ -n "${BENCH_CPUS:-}" ]; then pin=(taskset -c "$BENCH_CPUS"); fi
+  "${pin[@]}" bash tests/support/run_isolated.sh "build-bench/bin/bench_$name" \
     --benchmark_counters_tabular=true --benchmark_out="$results/$name.json" \
     --benchmark_out_format=json --benchmark_repetitions="${BENCH_REPETITIONS:-5}" \
     --benchmark_display_aggregates_only=true
