@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "event_pump.h"
 #include "main_window/connect_form.h"
 #include "main_window/main_window.h"
 #include "platform/event_wait.h"
@@ -150,16 +151,7 @@ inline double Now() {
 }
 
 // Delivers events until the condition holds; false after limitMs.
-inline bool PumpUntil(const std::function<bool()>& condition, int limitMs = 5000) {
-    QElapsedTimer wall;
-    wall.start();
-    while (!condition()) {
-        if (wall.elapsed() > limitMs) return false;
-        ProcessPendingEvents();
-        SleepUntilNextEvent();
-    }
-    return true;
-}
+using test_support::PumpUntil;
 
 // The console's main window, shown (offscreen) and loaded, with the scripted
 // message service, connected through its toolbar to the controller on the
