@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QStringList>
 #include <algorithm>
 #include <array>
