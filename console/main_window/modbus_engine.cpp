@@ -249,9 +249,9 @@ ModbusEngine::WaitEnd ModbusEngine::WaitForReply(const QByteArray& replyBuffer,
     for (;;) {
         // Abort mode ends the wait in its first pass: no slice is waited.
         if (!v_.AbortFlag && !answered()) WaitOnSocket(kWaitSliceMs);
-        // Window events are delivered between slices; a reply that came
-        // within the first slice is handled at once, and what the window
-        // had meanwhile comes right after.
+        // Window events are delivered between slices; once the reply is
+        // taken it is handled at once, and the window's events of the
+        // meantime come right after.
         if (!answered() || v_.AbortFlag) ProcessPendingEvents();
         if (ProgramEnding()) return WaitEnd::ProgramEnding;
         const bool arrived = answered();
