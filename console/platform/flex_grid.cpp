@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QBitArray>
 #include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QStaticText>
 #include <QStyledItemDelegate>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
@@ -298,6 +300,8 @@ int ButtonCode(Qt::MouseButtons buttons) {
 constexpr int kDefaultColPixels = 64;
 constexpr int kDefaultRowPixels = 16;
 
+}  // namespace
+
 // Draws a cell as its background colour (its own, or the grid's for fixed
 // and other cells) and its text in one line, aligned as the cell or its
 // column says, cut at the cell's edge: one fill and one text call a cell,
@@ -329,7 +333,7 @@ class GridDelegate : public QStyledItemDelegate {
             const QVariant foreground = index.data(Qt::ForegroundRole);
             painter->setPen(foreground.isValid() ? qvariant_cast<QBrush>(foreground).color()
                                                  : option.palette.color(group, QPalette::Text));
-            painter->setFont(option.font);
+            if (painter != fontSetOn_) painter->setFont(option.font);
             const int margin = TextMargin(option.widget);
             const QRectF room = QRectF(option.rect).adjusted(margin, 0, -margin, 0);
             const QStaticText& laidOut = LaidOut(text, option.font);
@@ -350,6 +354,10 @@ class GridDelegate : public QStyledItemDelegate {
         }
         if (option.state & QStyle::State_HasFocus) DrawFocus(painter, option);
     }
+
+    // While a grid draws its cells with painter, the painter has the cells'
+    // font already: each cell need not set it again (nullptr: each sets it).
+    void SetFontSetOn(const QPainter* painter) { fontSetOn_ = painter; }
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -413,12 +421,11 @@ class GridDelegate : public QStyledItemDelegate {
     }
 
     const FlexGrid* grid_;
+    const QPainter* fontSetOn_ = nullptr;
     mutable int textMargin_ = -1;
     mutable QFont laidOutFont_;
     mutable QHash<QString, QStaticText> laidOut_;
 };
-
-}  // namespace
 
 QColor FlexGrid::FixedColor() {
     return QApplication::palette().color(QPalette::Button);
@@ -937,7 +944,125 @@ void FlexGrid::scrollContentsBy(int dx, int dy) {
 
 void FlexGrid::paintEvent(QPaintEvent* event) {
     scrolledSincePaint_ = 0;
-    QTableView::paintEvent(event);
+    auto* delegate = dynamic_cast<GridDelegate*>(itemDelegate());
+    const QHeaderView* rowsHeader = verticalHeader();
+    const QHeaderView* colsHeader = horizontalHeader();
+    // What the table draws beyond cells and grid lines (alternating or
+    // selected rows, spans, moved sections, right to left) the grid never
+    // has; should it, the table draws.
+    if (!delegate || !model() || !showGrid() || gridStyle() != Qt::SolidLine ||
+        alternatingRowColors() || !isLeftToRight() || rowsHeader->sectionsMoved() ||
+        colsHeader->sectionsMoved() || (selectionModel() && selectionModel()->hasSelection())) {
+        QTableView::paintEvent(event);
+        return;
+    }
+    drawCells(event->region(), *delegate);
+}
+
+// The cells in a region of the view and the grid lines around them, as the
+// table draws them, without the table's work per cell: its copy of the
+// style option, its selection and hover look-ups, the style's row panel
+// (which draws nothing without selection and alternating rows) and the
+// font set anew for each cell.
+void FlexGrid::drawCells(const QRegion& region, GridDelegate& delegate) {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QHeaderView* rowsHeader = verticalHeader();
+    const QHeaderView* colsHeader = horizontalHeader();
+    QPainter painter(viewport());
+    if (colsHeader->count() == 0 || rowsHeader->count() == 0) return;
+    const QColor gridColor = QColor::fromRgba(
+        static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const bool leftLineWhenHidden =
+        style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this);
+    const QAbstractItemModel* cells = model();
+    const QModelIndex current = currentIndex();
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    const QStyle::State state = option.state;
+    const int lastX = colsHeader->length() - colsHeader->offset() - 1;
+    const int lastY = rowsHeader->length() - rowsHeader->offset() - 1;
+
+    painter.setFont(option.font);
+    delegate.SetFontSetOn(&painter);
+    // A cell in two rectangles of the region is drawn once: a bit for each
+    // cell in view.
+    const int firstRow = std::max(rowsHeader->visualIndexAt(0), 0);
+    int lastRow = rowsHeader->visualIndexAt(rowsHeader->height());
+    if (lastRow == -1) lastRow = rowsHeader->count() - 1;
+    const int firstCol = std::max(colsHeader->visualIndexAt(0), 0);
+    int lastCol = colsHeader->visualIndexAt(colsHeader->width());
+    if (lastCol == -1) lastCol = colsHeader->count() - 1;
+    const int colsInView = lastCol - firstCol + 1;
+    QBitArray drawn;
+    if (region.rectCount() > 1) drawn.resize(std::max(lastRow - firstRow + 1, 0) * colsInView);
+    QVarLengthArray<QRect, 256> lines;
+    for (QRect area : region) {
+        area.setBottom(std::min(area.bottom(), lastY));
+        area.setRight(std::min(area.right(), lastX));
+        if (!area.isValid()) continue;
+        int left = colsHeader->visualIndexAt(area.left());
+        int right = colsHeader->visualIndexAt(area.right());
+        if (left == -1) left = 0;
+        if (right == -1) right = colsHeader->count() - 1;
+        int top = rowsHeader->visualIndexAt(area.top());
+        int bottom = rowsHeader->visualIndexAt(area.bottom());
+        if (bottom == -1) bottom = rowsHeader->count() - 1;
+        if (top == -1 || top > bottom) continue;
+
+        for (int row = top; row <= bottom; ++row) {
+            if (rowsHeader->isSectionHidden(row)) continue;
+            const int y = rowViewportPosition(row);
+            const int h = rowHeight(row) - 1;
+            for (int col = left; col <= right; ++col) {
+                if (colsHeader->isSectionHidden(col)) continue;
+                if (!drawn.isEmpty()) {
+                    const qsizetype bit = qsizetype(row - firstRow) * colsInView + col - firstCol;
+                    if (bit < 0 || bit >= drawn.size() || drawn.testBit(bit)) continue;
+                    drawn.setBit(bit);
+                }
+                const QModelIndex index = cells->index(row, col);
+                if (!index.isValid()) continue;
+                option.rect = QRect(columnViewportPosition(col), y, columnWidth(col) - 1, h);
+                option.state = state;
+                const bool enabled =
+                    !(state & QStyle::State_Enabled) || (cells->flags(index) & Qt::ItemIsEnabled);
+                if (!enabled) option.state &= ~QStyle::State_Enabled;
+                if (focus && index == current) {
+                    // The focus frame reads the palette's current colours.
+                    QStyleOptionViewItem own = option;
+                    own.state |= QStyle::State_HasFocus;
+                    if (state & QStyle::State_Enabled)
+                        own.palette.setCurrentColorGroup(enabled ? QPalette::Normal
+                                                                 : QPalette::Disabled);
+                    delegate.paint(&painter, own, index);
+                } else {
+                    delegate.paint(&painter, option, index);
+                }
+            }
+        }
+
+        // The grid lines: below each row and right of each column, one
+        // pixel wide, drawn as the rectangles they cover (the table's lines
+        // cover the same pixels, at several times the cost).
+        while (bottom > 0 && rowsHeader->isSectionHidden(bottom)) --bottom;
+        lines.clear();
+        for (int row = top; row <= bottom; ++row) {
+            if (rowsHeader->isSectionHidden(row)) continue;
+            const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+            lines.append(QRect(area.left(), y, area.width(), 1));
+        }
+        for (int col = left; col <= right; ++col) {
+            if (colsHeader->isSectionHidden(col)) continue;
+            const int x = columnViewportPosition(col) + columnWidth(col) - 1;
+            lines.append(QRect(x, area.top(), 1, area.height()));
+        }
+        if (leftLineWhenHidden && rowsHeader->isHidden() && !colsHeader->isSectionHidden(left)) {
+            const int x = columnViewportPosition(left);
+            if (x == area.left()) lines.append(QRect(x, area.top(), 1, area.height()));
+        }
+        for (const QRect& line : lines) painter.fillRect(line, gridColor);
+    }
+    delegate.SetFontSetOn(nullptr);
 }
 
 void FlexGrid::updateGeometries() {

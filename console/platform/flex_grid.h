@@ -63,6 +63,8 @@ class GridTexts {
     std::vector<std::unique_ptr<GridCell>> items_;  // row by row; none for an empty cell
 };
 
+class GridDelegate;
+
 class FlexGrid : public QTableView {
     Q_OBJECT
   public:
@@ -182,6 +184,8 @@ class FlexGrid : public QTableView {
 
   private:
     bool ownCells() const;
+    // Draws the cells of a region of the view and their grid lines.
+    void drawCells(const QRegion& region, GridDelegate& delegate);
     // Follows the columns a model inserts or removes (their alignment, the
     // header row's widths).
     void columnsInsertedAt(int first, int last);

@@ -564,3 +564,78 @@ TEST(FlexGrid, ScrollingDoesNotDrawTheOtherScrollBarAgain) {
     }
     EXPECT_EQ(paints.count, 0);
 }
+
+// The grid draws its cells itself, with the table's look: the window's
+// pixels are those the table's own drawing gives. A selection (of the last
+// cell, out of view) has the table draw instead, which is what each case is
+// compared with.
+TEST(FlexGrid, DrawsItsCellsAsTheTableDrawsThem) {
+    const auto shown = [](FlexGrid& g) {
+        QCoreApplication::processEvents();
+        g.viewport()->repaint();
+        return g.screen()->grabWindow(g.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(FlexGrid&)> setUp;
+        // Changes after the first drawing, drawn in part before the grab.
+        std::function<void(FlexGrid&)> change = nullptr;
+    };
+    const Case cases[] = {
+        {"texts, colours, alignments, a text cut at its cell's edge", [](FlexGrid&) {}},
+        {"scrolled down and right",
+         [](FlexGrid& g) {
+             g.setTopRow(12);
+             g.horizontalScrollBar()->setValue(2);
+         }},
+        {"a hidden column and a tall row",
+         [](FlexGrid& g) {
+             g.setColumnHidden(2, true);
+             g.setRowHeightTwips(4, 600);
+         }},
+        {"disabled", [](FlexGrid& g) { g.setEnabled(false); }},
+        {"the focus on the current cell",
+         [](FlexGrid& g) {
+             g.setRowCol(3, 2);
+             g.activateWindow();
+             g.setFocus();
+         }},
+        {"one cell written", [](FlexGrid&) {},
+         [](FlexGrid& g) { g.setTextMatrix(5, 3, QStringLiteral("written")); }},
+        {"two cells far apart coloured", [](FlexGrid&) {},
+         [](FlexGrid& g) {
+             g.setCellBackColor(2, 1, QColor(0, 128, 255));
+             g.setCellBackColor(9, 5, QColor(255, 0, 0));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlexGrid grid(40, 8, 1, 1);
+        grid.resize(420, 230);
+        for (int r = 0; r < grid.rows(); ++r)
+            for (int col = 0; col < grid.cols(); ++col)
+                grid.setTextMatrix(r, col, QStringLiteral("%1.%2").arg(r).arg(col));
+        grid.setTextMatrix(3, 4, QStringLiteral("a text far too long for its cell"));
+        grid.setColAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+        grid.setCellAlignment(6, 6, Qt::AlignHCenter | Qt::AlignVCenter);
+        grid.setCellBackColor(7, 3, QColor(255, 255, 128));
+        grid.setRowBackColor(8, 2, QColor(192, 255, 192));
+        grid.move(QCursor::pos() + QPoint(40, 40));
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        c.setUp(grid);
+        QImage own = shown(grid);
+        if (c.change) {
+            c.change(grid);
+            QCoreApplication::processEvents();  // drawn in part
+            own = grid.screen()
+                      ->grabWindow(grid.winId())
+                      .toImage()
+                      .convertToFormat(QImage::Format_RGB32);
+        }
+        ASSERT_FALSE(own.isNull());
+        grid.selectionModel()->select(grid.model()->index(39, 7), QItemSelectionModel::Select);
+        ASSERT_TRUE(grid.selectionModel()->hasSelection());
+        EXPECT_EQ(own, shown(grid));
+    }
+}
