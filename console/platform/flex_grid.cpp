@@ -12,7 +12,6 @@
 #include <QSignalBlocker>
 #include <QStaticText>
 #include <QStyledItemDelegate>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
@@ -986,16 +985,18 @@ void FlexGrid::drawCells(const QRegion& region, GridDelegate& delegate) {
     delegate.SetFontSetOn(&painter);
     // A cell in two rectangles of the region is drawn once: a bit for each
     // cell in view.
-    const int firstRow = std::max(rowsHeader->visualIndexAt(0), 0);
-    int lastRow = rowsHeader->visualIndexAt(rowsHeader->height());
-    if (lastRow == -1) lastRow = rowsHeader->count() - 1;
-    const int firstCol = std::max(colsHeader->visualIndexAt(0), 0);
-    int lastCol = colsHeader->visualIndexAt(colsHeader->width());
-    if (lastCol == -1) lastCol = colsHeader->count() - 1;
-    const int colsInView = lastCol - firstCol + 1;
+    int firstRow = 0, firstCol = 0, colsInView = 0;
     QBitArray drawn;
-    if (region.rectCount() > 1) drawn.resize(std::max(lastRow - firstRow + 1, 0) * colsInView);
-    QVarLengthArray<QRect, 256> lines;
+    if (region.rectCount() > 1) {
+        firstRow = std::max(rowsHeader->visualIndexAt(0), 0);
+        int lastRow = rowsHeader->visualIndexAt(rowsHeader->height());
+        if (lastRow == -1) lastRow = rowsHeader->count() - 1;
+        firstCol = std::max(colsHeader->visualIndexAt(0), 0);
+        int lastCol = colsHeader->visualIndexAt(colsHeader->width());
+        if (lastCol == -1) lastCol = colsHeader->count() - 1;
+        colsInView = lastCol - firstCol + 1;
+        drawn.resize(std::max(lastRow - firstRow + 1, 0) * colsInView);
+    }
     for (QRect area : region) {
         area.setBottom(std::min(area.bottom(), lastY));
         area.setRight(std::min(area.right(), lastX));
@@ -1044,23 +1045,21 @@ void FlexGrid::drawCells(const QRegion& region, GridDelegate& delegate) {
         // The grid lines: below each row and right of each column, one
         // pixel wide, drawn as the rectangles they cover (the table's lines
         // cover the same pixels, at several times the cost).
-        while (bottom > 0 && rowsHeader->isSectionHidden(bottom)) --bottom;
-        lines.clear();
+        const auto line = [&](const QRect& covered) { painter.fillRect(covered, gridColor); };
         for (int row = top; row <= bottom; ++row) {
             if (rowsHeader->isSectionHidden(row)) continue;
-            const int y = rowViewportPosition(row) + rowHeight(row) - 1;
-            lines.append(QRect(area.left(), y, area.width(), 1));
+            line(
+                QRect(area.left(), rowViewportPosition(row) + rowHeight(row) - 1, area.width(), 1));
         }
         for (int col = left; col <= right; ++col) {
             if (colsHeader->isSectionHidden(col)) continue;
-            const int x = columnViewportPosition(col) + columnWidth(col) - 1;
-            lines.append(QRect(x, area.top(), 1, area.height()));
+            line(QRect(columnViewportPosition(col) + columnWidth(col) - 1, area.top(), 1,
+                       area.height()));
         }
         if (leftLineWhenHidden && rowsHeader->isHidden() && !colsHeader->isSectionHidden(left)) {
             const int x = columnViewportPosition(left);
-            if (x == area.left()) lines.append(QRect(x, area.top(), 1, area.height()));
+            if (x == area.left()) line(QRect(x, area.top(), 1, area.height()));
         }
-        for (const QRect& line : lines) painter.fillRect(line, gridColor);
     }
     delegate.SetFontSetOn(nullptr);
 }
