@@ -31,11 +31,12 @@ bool Cover(QVarLengthArray<bool, 64>& covered, const WriteT& write, bool onlyChe
 }  // namespace
 
 FrameLogModel::FrameLogModel(int rows, int cols, QObject* parent)
-    : QAbstractTableModel(parent),
+    : ShownRowsModel(parent),
       cols_(std::max(cols, 0)),
+      shown_(std::max(rows, 0)),
       headers_(cols_),
       headedRegisters_(cols_),
-      rows_(std::max(rows, 0)) {}
+      rows_(std::max(shown_, kRows)) {}
 
 int FrameLogModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -140,6 +141,23 @@ int FrameLogModel::WritesKept(int r) const {
     return r > 0 && r < rowCount() ? static_cast<int>(rows_[r].writes.size()) : 0;
 }
 
+void FrameLogModel::setShownRows(int rows) {
+    rows = std::max(rows, 0);
+    if (rows > rowCount()) insertRows(rowCount(), rows - rowCount());
+    const int before = shown_;
+    shown_ = rows;
+    if (rows >= before) return;
+    bool cleared = false;
+    for (int r = std::max(rows, 1); r < before; ++r) {
+        Row& row = rows_[r];
+        cleared = cleared || !row.writes.empty() || !row.colours.empty();
+        row = Row();
+    }
+    if (cleared && cols_ > 0)
+        emit dataChanged(index(rows, 0), index(before - 1, cols_ - 1),
+                         {Qt::DisplayRole, Qt::BackgroundRole});
+}
+
 bool FrameLogModel::insertRows(int row, int count, const QModelIndex& parent) {
     if (parent.isValid() || count < 1 || row != rowCount()) return false;
     beginInsertRows({}, row, row + count - 1);
@@ -152,6 +170,7 @@ bool FrameLogModel::removeRows(int row, int count, const QModelIndex& parent) {
     if (parent.isValid() || count < 1 || row < 0 || row + count != rowCount()) return false;
     beginRemoveRows({}, row, row + count - 1);
     rows_.resize(row);
+    shown_ = std::min(shown_, row);
     endRemoveRows();
     return true;
 }

@@ -12,12 +12,15 @@
 // that covers every cell of an earlier one drops the earlier one, so a row
 // holds a few writes at most. Removing columns removes their cells.
 //
-// Rows and columns are added and removed at the end only (the row numbers
-// are the counters' values); each change is one insertion or removal for
-// the views.
+// The log holds its rows from the start, as many as a log can ever show
+// (kRows: the header row, the counters' rows 1 to 1000 and the two below
+// the newest), and shows the first of them (shownRows): a log that grows
+// by a row with each frame changes that count, and no view has to insert
+// the row. Rows no longer shown lose their contents. Columns are added and
+// removed at the end only, each change one insertion or removal for the
+// views.
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QBrush>
 #include <QByteArray>
 #include <QString>
@@ -25,12 +28,18 @@
 #include <vector>
 
 #include "main_window/frame_logs.h"
+#include "platform/shown_rows_model.h"
 
-class FrameLogModel : public QAbstractTableModel {
+class FrameLogModel : public ShownRowsModel {
     Q_OBJECT
   public:
+    // The rows a log holds from the start.
+    static constexpr int kRows = 1003;
+
+    // Shows `rows` rows of kRows (or of `rows`, when more).
     FrameLogModel(int rows, int cols, QObject* parent = nullptr);
 
+    // Every row held, shown or not.
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     // Display: the header texts in row 0; below it the cell's text, the row
@@ -40,6 +49,9 @@ class FrameLogModel : public QAbstractTableModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // Display text (a header, or one cell of a row) and background colour.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    int shownRows() const override { return shown_; }
+    void setShownRows(int rows) override;
+    // Rows held are added and removed at the end only.
     bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
     bool insertColumns(int col, int count, const QModelIndex& parent = {}) override;
@@ -85,6 +97,7 @@ class FrameLogModel : public QAbstractTableModel {
     void SetHeader(int col, const QString& text);
 
     int cols_ = 0;
+    int shown_ = 0;
     std::vector<QString> headers_;
     std::vector<int> headedRegisters_;  // per column, from its header
     std::vector<Row> rows_;             // row 0 unused: the header row is headers_

@@ -514,6 +514,7 @@ void FlexGrid::setModel(QAbstractItemModel* model) {
         heights.push_back(r == 0 && headerRow_ ? headerRow_->rowHeight(0) : rowHeight(r));
 
     QTableView::setModel(model);
+    shown_ = dynamic_cast<ShownRowsModel*>(model);
     if (headerModel_) headerModel_->setSource(model);
     colAlignment_.resize(model->columnCount(), Qt::AlignLeft | Qt::AlignVCenter);
     const int min = minRowPixels();
@@ -578,7 +579,12 @@ void FlexGrid::columnsRemovedAt(int first, int last) {
                          std::min<qsizetype>(last - first + 1, colAlignment_.size() - first));
 }
 
+ShownRowsModel* FlexGrid::shownRowsModel() const {
+    return shown_ && model() == shown_.data() ? shown_.data() : nullptr;
+}
+
 int FlexGrid::rows() const {
+    if (const ShownRowsModel* shown = shownRowsModel()) return shown->shownRows();
     return model()->rowCount();
 }
 
@@ -590,12 +596,62 @@ void FlexGrid::setRows(int rows) {
     const int want = std::max(rows, fixedRows_);
     const int have = this->rows();
     // New rows come at the default height, which is never below the lowest.
-    if (want > have) {
+    if (shownRowsModel()) {
+        showRows(have, want);
+    } else if (want > have) {
         model()->insertRows(have, want - have);
     } else if (want < have) {
         model()->removeRows(want, have - want);
     }
     if (have == 0 && this->rows() > 0 && fixedRows_ > 0) setRowHidden(0, true);
+}
+
+void FlexGrid::showRows(int have, int want) {
+    if (want == have) return;
+    ShownRowsModel* shown = shownRowsModel();
+    QHeaderView* rowsHeader = verticalHeader();
+    const int height = rowsHeader->defaultSectionSize();
+    if (want < have) {
+        // The rows no longer shown are as rows never added: not hidden (they
+        // get the default height when shown again), and the current cell
+        // not among them.
+        for (int r = want; r < have; ++r) {
+            if (isRowHidden(r)) setRowHidden(r, false);
+        }
+        if (currentIndex().row() >= want) {
+            if (want > 0) {
+                setRowCol(want - 1, currentIndex().column());
+            } else {
+                setCurrentIndex({});
+            }
+        }
+        shown->setShownRows(want);
+        relayoutAll_ = true;
+        doItemsLayout();
+        return;
+    }
+    shown->setShownRows(want);  // a model that adds rows for it is laid out whole
+    // The rows come at the height new rows get.
+    for (int r = have; r < want; ++r) {
+        if (!isRowHidden(r) && rowHeight(r) != height) {
+            const QSignalBlocker quiet(rowsHeader);
+            setRowHeight(r, height);
+        }
+    }
+    if (!layOutAddedRows()) {
+        relayoutAll_ = true;
+        scheduleDelayedItemsLayout();
+    }
+    const int top = std::max(0, rowViewportPosition(have));
+    if (top < viewport()->height())
+        viewport()->update(0, top, viewport()->width(), viewport()->height() - top);
+}
+
+int FlexGrid::rowsLength() const {
+    const QHeaderView* rowsHeader = verticalHeader();
+    if (!shownRowsModel()) return rowsHeader->length();
+    const int last = rows() - 1;
+    return last < 0 ? 0 : rowsHeader->sectionPosition(last) + rowsHeader->sectionSize(last);
 }
 
 void FlexGrid::setCols(int cols) {
@@ -867,12 +923,11 @@ bool FlexGrid::layOutAddedRows() {
     const QMargins margins = viewportMargins();
     const int innerHeight = contentsRect().height() - margins.top() - margins.bottom();
     const int innerWidth = contentsRect().width() - margins.left() - margins.right();
-    const bool allFit =
-        rowsHeader->length() <= innerHeight && horizontalHeader()->length() <= innerWidth;
+    const bool allFit = rowsLength() <= innerHeight && horizontalHeader()->length() <= innerWidth;
     // The rows that fit the view from the last one up: the range ends
     // where they are all in view.
     const int viewHeight = allFit ? innerHeight : viewport()->height();
-    const int count = rowsHeader->count();
+    const int count = rows();
     int inView = 0;
     for (int height = 0, visual = count - 1; visual >= 0; --visual) {
         const int logical = rowsHeader->logicalIndex(visual);
@@ -899,6 +954,14 @@ bool FlexGrid::layOutAddedRows() {
     bar->setPageStep(inView);
     bar->setSingleStep(1);
     return true;
+}
+
+QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex next = QTableView::moveCursor(action, modifiers);
+    const int last = rows() - 1;
+    if (!next.isValid() || next.row() <= last) return next;
+    // Keys stop at the last shown row.
+    return last >= fixedRows_ ? model()->index(last, next.column()) : currentIndex();
 }
 
 bool FlexGrid::event(QEvent* event) {
@@ -931,14 +994,31 @@ void FlexGrid::scrollContentsBy(int dx, int dy) {
                                ? verticalScrollBar()->pageStep()
                                : view->height();
     scrolledSincePaint_ += std::abs(dy);
+    const auto scroll = [&] {
+        QTableView::scrollContentsBy(dx, dy);
+        if (dy == 0) return;
+        if (const int moved = alignLastShownRow()) view->scroll(0, moved);
+    };
     if (dx != 0 || scrolledSincePaint_ < viewExtent || !view->children().isEmpty() ||
         !view->updatesEnabled()) {
-        QTableView::scrollContentsBy(dx, dy);
+        scroll();
         return;
     }
     view->setUpdatesEnabled(false);
-    QTableView::scrollContentsBy(dx, dy);
+    scroll();
     view->setUpdatesEnabled(true);  // marks the whole view to be drawn
+}
+
+int FlexGrid::alignLastShownRow() {
+    const QScrollBar* bar = verticalScrollBar();
+    if (!shownRowsModel() || verticalScrollMode() != QAbstractItemView::ScrollPerItem ||
+        bar->maximum() <= 0 || bar->value() != bar->maximum())
+        return 0;
+    QHeaderView* rowsHeader = verticalHeader();
+    const int offset = rowsLength() - rowsHeader->viewport()->height();
+    const int moved = rowsHeader->offset() - offset;
+    if (moved != 0) rowsHeader->setOffset(offset);
+    return moved;
 }
 
 void FlexGrid::paintEvent(QPaintEvent* event) {
@@ -952,7 +1032,14 @@ void FlexGrid::paintEvent(QPaintEvent* event) {
     if (!delegate || !model() || !showGrid() || gridStyle() != Qt::SolidLine ||
         alternatingRowColors() || !isLeftToRight() || rowsHeader->sectionsMoved() ||
         colsHeader->sectionsMoved() || (selectionModel() && selectionModel()->hasSelection())) {
-        QTableView::paintEvent(event);
+        if (!shownRowsModel()) {
+            QTableView::paintEvent(event);
+            return;
+        }
+        // Nothing of the rows past the shown ones.
+        const int shownHeight = std::max(0, rowsLength() - rowsHeader->offset());
+        QPaintEvent shownPart(event->region() & QRect(0, 0, viewport()->width(), shownHeight));
+        QTableView::paintEvent(&shownPart);
         return;
     }
     drawCells(event->region(), *delegate);
@@ -979,7 +1066,7 @@ void FlexGrid::drawCells(const QRegion& region, GridDelegate& delegate) {
     const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
     const QStyle::State state = option.state;
     const int lastX = colsHeader->length() - colsHeader->offset() - 1;
-    const int lastY = rowsHeader->length() - rowsHeader->offset() - 1;
+    const int lastY = rowsLength() - rowsHeader->offset() - 1;
 
     painter.setFont(option.font);
     delegate.SetFontSetOn(&painter);
@@ -1068,7 +1155,38 @@ void FlexGrid::updateGeometries() {
     if (headerRow_ && horizontalHeader()->height() != headerRow_->rowHeight(0))
         horizontalHeader()->setFixedHeight(headerRow_->rowHeight(0));
     QTableView::updateGeometries();
+    if (shownRowsModel()) fitShownRows();
     if (headerRow_) headerRow_->setGeometry(horizontalHeader()->geometry());
+}
+
+void FlexGrid::fitShownRows() {
+    // The table laid out every row of the model; the scroll range is that of
+    // the shown rows, and where those fit the view along with every column,
+    // the view has no scroll bars (as the table does when all its rows fit).
+    if (verticalScrollMode() != QAbstractItemView::ScrollPerItem) return;
+    const QHeaderView* rowsHeader = verticalHeader();
+    QHeaderView* colsHeader = horizontalHeader();
+    const QSize most = maximumViewportSize();
+    const bool allFit = rowsLength() <= most.height() && colsHeader->length() <= most.width();
+    const int viewHeight = allFit ? most.height() : viewport()->height();
+    const int shown = rows();
+    int inView = 0;
+    for (int height = 0, row = shown - 1; row >= 0; --row) {
+        if (rowsHeader->isSectionHidden(row)) continue;
+        height += rowsHeader->sectionSize(row);
+        if (height > viewHeight) break;
+        ++inView;
+    }
+    inView = std::max(inView, 1);
+    const int visible = shown - rowsHeader->hiddenSectionCount();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, std::max(visible - inView, 0));
+    bar->setPageStep(inView);
+    if (allFit && horizontalScrollMode() == QAbstractItemView::ScrollPerItem) {
+        horizontalScrollBar()->setRange(0, 0);
+        colsHeader->setOffset(0);
+    }
+    if (alignLastShownRow() != 0) viewport()->update();
 }
 
 void FlexGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -1131,6 +1249,7 @@ void FlexGrid::trackPointer(QPoint inner) {
         mouseRow_ = 0;
     } else {
         mouseRow_ = rowAt(inner.y() - headerHeight);
+        if (mouseRow_ >= rows()) mouseRow_ = -1;  // below the shown rows
     }
     mouseCol_ = columnAt(inner.x());
 }

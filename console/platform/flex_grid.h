@@ -29,11 +29,14 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QTableView>
 #include <QVector>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "platform/shown_rows_model.h"
 
 class GridCells;
 class HeaderRowModel;
@@ -77,7 +80,9 @@ class FlexGrid : public QTableView {
     // alignments stay for the rows and columns the model has; the current
     // cell stays where the model has it. The grid's calls read and write the
     // model through its data (display, background and alignment roles) and
-    // its row and column insertion and removal.
+    // its row and column insertion and removal. A ShownRowsModel's rows are
+    // its shown rows: setRows shows more or fewer of them, and the rows past
+    // them are neither drawn, scrolled to nor reached by pointer or keys.
     void setModel(QAbstractItemModel* model) override;
 
     int rows() const;
@@ -171,6 +176,7 @@ class FlexGrid : public QTableView {
 
   protected:
     bool event(QEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;
@@ -184,6 +190,19 @@ class FlexGrid : public QTableView {
 
   private:
     bool ownCells() const;
+    // The model when it shows only some of its rows, else nullptr.
+    ShownRowsModel* shownRowsModel() const;
+    // setRows for a ShownRowsModel: from `have` rows shown to `want`.
+    void showRows(int have, int want);
+    // The height of the rows (of the shown ones, for a ShownRowsModel).
+    int rowsLength() const;
+    // The vertical scroll range of a ShownRowsModel's shown rows, after the
+    // table laid out all of the model's rows.
+    void fitShownRows();
+    // Scrolled to the end, the table puts the model's last row at the
+    // bottom of the view; for a ShownRowsModel the last shown row goes
+    // there. How far the rows moved for it, in pixels.
+    int alignLastShownRow();
     // Draws the cells of a region of the view and their grid lines.
     void drawCells(const QRegion& region, GridDelegate& delegate);
     // Follows the columns a model inserts or removes (their alignment, the
@@ -210,6 +229,7 @@ class FlexGrid : public QTableView {
     int scrolledSincePaint_ = 0;
     QVector<Qt::Alignment> colAlignment_;
     GridCells* cells_ = nullptr;             // the grid's own cells
+    QPointer<ShownRowsModel> shown_;         // the model, when it shows only some rows
     QTableView* headerRow_ = nullptr;        // shows the fixed row 0 above the scrolled rows
     HeaderRowModel* headerModel_ = nullptr;  // row 0 of the model alone, for headerRow_
     QList<QMetaObject::Connection> modelConnections_;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBrush>
 #include <QIdentityProxyModel>
+#include <QSignalSpy>
 #include <QTest>
 #include <set>
 
@@ -97,6 +99,42 @@ TEST(FrameLogModel, RemovedColumnsLoseTheirCellsAlsoWhenTheyComeBack) {
     // Rows and columns change at the end only.
     EXPECT_FALSE(log.insertRows(1, 1));
     EXPECT_FALSE(log.removeColumns(0, 1));
+}
+
+// The log holds its 1003 rows from the start; showing fewer empties the
+// rows no longer shown, and more rows than it holds are added to it.
+TEST(FrameLogModel, HoldsItsRowsAndShowsTheFirstOfThem) {
+    FrameLogModel log(2, 10);
+    EXPECT_EQ(log.rowCount(), 1003);
+    EXPECT_EQ(log.shownRows(), 2);
+    QSignalSpy inserted(&log, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&log, &QAbstractItemModel::dataChanged);
+    log.setShownRows(300);
+    WriteRequest(log, 250, Fc16Request(1, 1));
+    log.setData(log.index(250, 5), QBrush(QColor(255, 0, 0)), Qt::BackgroundRole);
+    WriteRequest(log, 3, Fc16Request(2, 1));
+    log.setData(log.index(0, 1), QStringLiteral("TxID"));
+    changed.clear();
+
+    log.setShownRows(100);
+    EXPECT_EQ(log.shownRows(), 100);
+    EXPECT_EQ(log.rowCount(), 1003);
+    EXPECT_EQ(Row(log, 250), QStringList(10, ""));
+    EXPECT_FALSE(log.index(250, 5).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(log.WritesKept(250), 0);
+    ASSERT_EQ(changed.count(), 1);  // the rows emptied
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 100);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 299);
+    // The rows still shown and the header row keep theirs.
+    EXPECT_EQ(log.index(3, 0).data().toString(), "3");
+    EXPECT_EQ(log.index(0, 1).data().toString(), "TxID");
+    log.setShownRows(300);
+    EXPECT_EQ(Row(log, 250), QStringList(10, ""));
+    EXPECT_EQ(inserted.count(), 0);
+
+    log.setShownRows(1200);
+    EXPECT_EQ(log.rowCount(), 1200);
+    EXPECT_EQ(inserted.count(), 1);
 }
 
 TEST(FrameLogModel, HeadersTellTheRegisterTheyHead) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QSignalSpy>
 #include <vector>
 
 #include "platform/flex_grid.h"
@@ -265,6 +266,29 @@ TEST(FrameLogsGrid, RowZeroIsNeverWrittenAndNoLogExceeds1003Rows) {
     EXPECT_EQ(l.fc3Request.rows(), 1003);
     EXPECT_EQ(l.fc3Request.textMatrix(1, 1), "00  02");
     EXPECT_EQ(l.fc3Request.textMatrix(1000, 1), "00  01");
+}
+
+// A log grows by a row with each frame without inserting one; cut back to
+// two rows, the rows it loses come back empty.
+TEST(FrameLogsGrid, ALogGrowsWithoutInsertingRows) {
+    Logs l;
+    FlexGrid& g = l.fc16Request;
+    QSignalSpy inserted(g.model(), &QAbstractItemModel::rowsInserted);
+    for (int r = 1; r <= 300; ++r) l.logs.LogRequestRow(16, r, Fc16Request(1));
+    EXPECT_EQ(g.rows(), 303);
+    EXPECT_EQ(g.textMatrix(300, 0), "300");
+    EXPECT_EQ(g.textMatrix(300, 9), "01  01");
+    EXPECT_EQ(inserted.count(), 0);
+
+    l.logs.HeadColumns();
+    EXPECT_EQ(g.rows(), 2);
+    l.logs.LogRequestRow(16, 5, Fc16Request(1));
+    EXPECT_EQ(g.rows(), 8);
+    EXPECT_EQ(g.textMatrix(5, 0), "5");
+    EXPECT_EQ(g.textMatrix(1, 0), "1");
+    for (int r : {2, 3, 4, 6, 7}) EXPECT_EQ(g.textMatrix(r, 0), "") << r;
+    EXPECT_EQ(g.textMatrix(0, 1), "TxID");
+    EXPECT_EQ(inserted.count(), 0);
 }
 
 TEST(FrameLogsGrid, AShortRequestIsLoggedAsFarAsItGoes) {
