@@ -918,26 +918,10 @@ bool FlexGrid::layOutAddedRows() {
         verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded ||
         horizontalScrollBarPolicy() != Qt::ScrollBarAsNeeded)
         return false;
-    // While all rows and columns fit the largest view the scroll bars could
-    // leave, the rows are fitted to that view, as the table does.
-    const QMargins margins = viewportMargins();
-    const int innerHeight = contentsRect().height() - margins.top() - margins.bottom();
-    const int innerWidth = contentsRect().width() - margins.left() - margins.right();
-    const bool allFit = rowsLength() <= innerHeight && horizontalHeader()->length() <= innerWidth;
     // The rows that fit the view from the last one up: the range ends
     // where they are all in view.
-    const int viewHeight = allFit ? innerHeight : viewport()->height();
-    const int count = rows();
-    int inView = 0;
-    for (int height = 0, visual = count - 1; visual >= 0; --visual) {
-        const int logical = rowsHeader->logicalIndex(visual);
-        if (rowsHeader->isSectionHidden(logical)) continue;
-        height += rowsHeader->sectionSize(logical);
-        if (height > viewHeight) break;
-        ++inView;
-    }
-    inView = std::max(inView, 1);
-    const int shown = count - rowsHeader->hiddenSectionCount();
+    const int inView = std::max(rowsInView(), 1);
+    const int shown = rows() - rowsHeader->hiddenSectionCount();
     // Rows that all fit start at the top.
     if (inView >= shown && rowsHeader->offset() != 0) return false;
     const int maximum = shown - inView;
@@ -1164,29 +1148,58 @@ void FlexGrid::fitShownRows() {
     // the shown rows, and where those fit the view along with every column,
     // the view has no scroll bars (as the table does when all its rows fit).
     if (verticalScrollMode() != QAbstractItemView::ScrollPerItem) return;
-    const QHeaderView* rowsHeader = verticalHeader();
-    QHeaderView* colsHeader = horizontalHeader();
-    const QSize most = maximumViewportSize();
-    const bool allFit = rowsLength() <= most.height() && colsHeader->length() <= most.width();
-    const int viewHeight = allFit ? most.height() : viewport()->height();
-    const int shown = rows();
-    int inView = 0;
-    for (int height = 0, row = shown - 1; row >= 0; --row) {
-        if (rowsHeader->isSectionHidden(row)) continue;
-        height += rowsHeader->sectionSize(row);
-        if (height > viewHeight) break;
-        ++inView;
-    }
-    inView = std::max(inView, 1);
-    const int visible = shown - rowsHeader->hiddenSectionCount();
+    const int inView = std::max(rowsInView(), 1);
+    const int visible = rows() - verticalHeader()->hiddenSectionCount();
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, std::max(visible - inView, 0));
     bar->setPageStep(inView);
-    if (allFit && horizontalScrollMode() == QAbstractItemView::ScrollPerItem) {
+    if (allFit() && horizontalScrollMode() == QAbstractItemView::ScrollPerItem) {
         horizontalScrollBar()->setRange(0, 0);
-        colsHeader->setOffset(0);
+        horizontalHeader()->setOffset(0);
     }
     if (alignLastShownRow() != 0) viewport()->update();
+}
+
+bool FlexGrid::allFit() const {
+    // The view is never larger than the grid: rows or columns longer than
+    // the grid need no measuring of what the scroll bars leave.
+    const int rowsExtent = rowsLength();
+    const int colsExtent = horizontalHeader()->length();
+    if (rowsExtent > height() || colsExtent > width()) return false;
+    const QSize most = maximumViewportSize();
+    return rowsExtent <= most.height() && colsExtent <= most.width();
+}
+
+int FlexGrid::rowsInView() const {
+    // While all rows and columns fit the largest view the scroll bars could
+    // leave, the rows are fitted to that view, as the table does.
+    const int viewHeight = allFit() ? maximumViewportSize().height() : viewport()->height();
+    const QHeaderView* rowsHeader = verticalHeader();
+    const int count = rows();
+    const int hidden = rowsHeader->hiddenSectionCount();
+    const bool firstHidden = count > 0 && rowsHeader->isSectionHidden(0);
+    if (!rowsHeader->sectionsMoved() && hidden == (firstHidden ? 1 : 0)) {
+        // Rows in their order, none hidden but the first: the rows in view
+        // start with the row that starts at the view's height above the end
+        // of the rows, or the one below it, and any rows of no height just
+        // above.
+        const int top = rowsLength() - viewHeight;
+        if (top <= 0) return count - hidden;
+        int first = rowsHeader->visualIndexAt(top - rowsHeader->offset());
+        if (first < 0) return 0;
+        if (rowsHeader->sectionPosition(first) < top) ++first;
+        while (first > (firstHidden ? 1 : 0) && rowsHeader->sectionSize(first - 1) == 0) --first;
+        return count - first;
+    }
+    int inView = 0;
+    for (int height = 0, visual = count - 1; visual >= 0; --visual) {
+        const int logical = rowsHeader->logicalIndex(visual);
+        if (rowsHeader->isSectionHidden(logical)) continue;
+        height += rowsHeader->sectionSize(logical);
+        if (height > viewHeight) break;
+        ++inView;
+    }
+    return inView;
 }
 
 void FlexGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,

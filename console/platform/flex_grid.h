@@ -199,6 +199,11 @@ class FlexGrid : public QTableView {
     // The vertical scroll range of a ShownRowsModel's shown rows, after the
     // table laid out all of the model's rows.
     void fitShownRows();
+    // Whether every row and column fits the largest view the scroll bars
+    // could leave.
+    bool allFit() const;
+    // How many rows fit the view from the last row up.
+    int rowsInView() const;
     // Scrolled to the end, the table puts the model's last row at the
     // bottom of the view; for a ShownRowsModel the last shown row goes
     // there. How far the rows moved for it, in pixels.
