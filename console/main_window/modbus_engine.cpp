@@ -412,8 +412,9 @@ void ModbusEngine::TakeIn(const QByteArray& bytes) {
 }
 
 void ModbusEngine::DataArrival(const QByteArray& reply) {
-    // The progress of the send is no news any more.
+    // The progress of the send is no news any more (nor a wake-up to show it).
     heldStatus_ = HeldStatus::None;
+    sendStatusDelay_.stop();
     status_.SetText(4, QStringLiteral("Send Status: Response Arrived"));
     const std::optional<uint8_t> functionCode = modbus::FunctionCode(reply);
     if (!functionCode) return;
