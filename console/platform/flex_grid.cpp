@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStaticText>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cstdlib>
@@ -291,6 +292,44 @@ class HeaderRowSpace : public QHeaderView {
     void paintEvent(QPaintEvent*) override {}
 };
 
+// A scroll bar that draws itself again only when what it shows changes:
+// the place and size of its slider, whether it can scroll at all and
+// whether it stands at either end (the arrows' look). A log scrolled by a
+// row or two, or grown by a row, mostly moves the slider by less than a
+// pixel; drawing the bar again would also draw every widget under it.
+class SteadyScrollBar : public QScrollBar {
+  public:
+    SteadyScrollBar(Qt::Orientation orientation, QWidget* parent)
+        : QScrollBar(orientation, parent) {}
+
+  protected:
+    void sliderChange(SliderChange change) override {
+        // Being dragged or pointed at, the bar shows more than its place.
+        if (isSliderDown() || underMouse() || Look() != drawn_) QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        drawn_ = Look();
+        QScrollBar::paintEvent(event);
+    }
+
+  private:
+    struct Shown {
+        QRect slider;
+        bool scrolls = false;
+        bool atMinimum = false;
+        bool atMaximum = false;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown Look() const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                        this),
+                minimum() < maximum(), value() == minimum(), value() == maximum()};
+    }
+    Shown drawn_;
+};
+
 int ButtonCode(Qt::MouseButtons buttons) {
     return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
            (buttons & Qt::MiddleButton ? 4 : 0);
@@ -435,6 +474,8 @@ FlexGrid::FlexGrid(int rows, int cols, int fixedRows, int fixedCols, QWidget* pa
       fixedRows_(std::clamp(fixedRows, 0, 1)),
       fixedCols_(std::clamp(fixedCols, 0, 1)),
       cells_(new GridCells(this)) {
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new SteadyScrollBar(Qt::Horizontal, this));
     // The header row's view lies over the table's own column header, which
     // draws nothing and only keeps the header row's room above the rows: the
     // table lays the rows out below it itself, so laying out never moves the

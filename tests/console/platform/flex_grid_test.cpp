@@ -639,3 +639,66 @@ TEST(FlexGrid, DrawsItsCellsAsTheTableDrawsThem) {
         EXPECT_EQ(own, shown(grid));
     }
 }
+
+namespace {
+
+// Counts the paint events a widget gets.
+struct PaintEvents : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+}  // namespace
+
+// A scroll bar is drawn again when its slider moves or its ends' look
+// changes, not for every row the grid scrolls by or adds; what it shows is
+// always what drawing it whole shows.
+TEST(FlexGrid, AScrollBarIsDrawnAgainOnlyWhenItLooksDifferent) {
+    FlexGrid grid(1000, 4, 1, 0);
+    grid.setRowHeightMinTwips(300);
+    grid.resize(300, 20 * 11 + 2 * grid.frameWidth());
+    grid.move(QCursor::pos() + QPoint(40, 40));
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QScrollBar* bar = grid.verticalScrollBar();
+    const auto drawn = [&] {
+        QCoreApplication::processEvents();
+        return grid.screen()
+            ->grabWindow(grid.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto drawnWhole = [&] {
+        bar->repaint();
+        return drawn();
+    };
+    PaintEvents paints;
+    bar->installEventFilter(&paints);
+    drawn();
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    std::vector<Step> steps = {
+        {"to the end", [&] { grid.setTopRow(grid.rows() - 1); }},
+        {"back to the start", [&] { grid.setTopRow(1); }},
+    };
+    for (int i = 0; i < 40; ++i) {
+        steps.push_back({"a row down", [&] { grid.setTopRow(grid.topRow() + 1); }});
+        steps.push_back({"a row added", [&] { grid.setRows(grid.rows() + 1); }});
+    }
+    const int changes = static_cast<int>(steps.size());
+    paints.count = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const QImage now = drawn();
+        EXPECT_EQ(now, drawnWhole());
+    }
+    // Forced whole drawings aside, most changes drew nothing.
+    EXPECT_LT(paints.count - changes, changes / 2);
+}
