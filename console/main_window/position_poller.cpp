@@ -341,7 +341,10 @@ void PositionPoller::DisplayCurrentValues(const QByteArray& bCurrentValues) {
     const PositionDisplay out = InterpretPositionReply(bCurrentValues, s);
     for (int box = 0; box < kValueBoxCount; ++box) {
         if (!out.texts[box] || !c_.valueBoxes[box]) continue;
-        c_.valueBoxes[box]->setText(*out.texts[box]);
+        // A box keeps a value it shows already (setting it again would still
+        // move its cursor and tell accessibility of a change, every poll).
+        if (c_.valueBoxes[box]->text() != *out.texts[box])
+            c_.valueBoxes[box]->setText(*out.texts[box]);
         ShowCurrent(box, true);
     }
     // Every reply after the panel's Send is its answer; the flag is cleared
