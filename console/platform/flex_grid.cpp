@@ -3,19 +3,25 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QBitArray>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStaticText>
 #include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "platform/combo_box.h"
@@ -374,6 +380,19 @@ class GridDelegate : public QStyledItemDelegate {
             if (painter != fontSetOn_) painter->setFont(option.font);
             const int margin = TextMargin(option.widget);
             const QRectF room = QRectF(option.rect).adjusted(margin, 0, -margin, 0);
+            if (const QGlyphRun* run = Glyphs(text, option.font)) {
+                const QSizeF size = glyphsSize_;
+                if (size.width() <= room.width()) {
+                    const QPointF at(Aligned(alignment & Qt::AlignHorizontal_Mask, room.left(),
+                                             room.width(), size.width()),
+                                     Aligned(alignment & Qt::AlignVertical_Mask, room.top(),
+                                             room.height(), size.height()) +
+                                         glyphsAscent_);
+                    painter->drawGlyphRun(at, *run);
+                    if (option.state & QStyle::State_HasFocus) DrawFocus(painter, option);
+                    return;
+                }
+            }
             const QStaticText& laidOut = LaidOut(text, option.font);
             const QSizeF size = laidOut.size();
             const QPointF at(Aligned(alignment & Qt::AlignHorizontal_Mask, room.left(),
@@ -435,6 +454,54 @@ class GridDelegate : public QStyledItemDelegate {
 
     static constexpr qsizetype kLaidOutTexts = 1024;
 
+    // A text of digits, upper-case hexadecimal letters, blanks and points
+    // (the logs' numbers and fields) as glyphs placed by their advances,
+    // which is what laying it out gives for these characters, without
+    // laying it out; nullptr for any other text. Its size and ascent are
+    // left in glyphsSize_ and glyphsAscent_.
+    const QGlyphRun* Glyphs(const QString& text, const QFont& font) const {
+        if (text.size() > kMaxGlyphs) return nullptr;
+        if (!glyphsFont_ || font != *glyphsFont_) {
+            glyphsFont_ = font;
+            const QRawFont raw = QRawFont::fromFont(font);
+            charGlyphs_.fill(0);
+            charAdvances_.fill(0);
+            glyphsFontOk_ = raw.isValid();
+            if (glyphsFontOk_) {
+                const QString chars = QStringLiteral("0123456789ABCDEF .");
+                const QList<quint32> glyphs = raw.glyphIndexesForString(chars);
+                const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+                for (qsizetype i = 0; i < chars.size() && i < glyphs.size(); ++i) {
+                    charGlyphs_[chars[i].unicode()] = glyphs[i];
+                    charAdvances_[chars[i].unicode()] = advances[i].x();
+                    // A character the font lacks is laid out with another font.
+                    if (glyphs[i] == 0) glyphsFontOk_ = false;
+                }
+                const QFontMetricsF metrics(font);
+                glyphsAscent_ = metrics.ascent();
+                glyphsHeight_ = std::ceil(metrics.ascent() + metrics.descent());
+                glyphRun_.setRawFont(raw);
+            }
+        }
+        if (!glyphsFontOk_) return nullptr;
+        glyphIndexes_.resize(text.size());
+        glyphPositions_.resize(text.size());
+        qreal x = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c >= charGlyphs_.size() || charGlyphs_[c] == 0) return nullptr;
+            glyphIndexes_[i] = charGlyphs_[c];
+            glyphPositions_[i] = QPointF(x, 0);
+            x += charAdvances_[c];
+        }
+        glyphRun_.setGlyphIndexes(glyphIndexes_);
+        glyphRun_.setPositions(glyphPositions_);
+        glyphsSize_ = QSizeF(x, glyphsHeight_);
+        return &glyphRun_;
+    }
+
+    static constexpr qsizetype kMaxGlyphs = 32;
+
     // The space the style keeps between a cell's edge and its text.
     int TextMargin(const QWidget* widget) const {
         if (textMargin_ < 0) {
@@ -463,6 +530,16 @@ class GridDelegate : public QStyledItemDelegate {
     mutable int textMargin_ = -1;
     mutable QFont laidOutFont_;
     mutable QHash<QString, QStaticText> laidOut_;
+    mutable std::optional<QFont> glyphsFont_;
+    mutable bool glyphsFontOk_ = false;
+    mutable std::array<quint32, 128> charGlyphs_{};
+    mutable std::array<qreal, 128> charAdvances_{};
+    mutable qreal glyphsAscent_ = 0;
+    mutable qreal glyphsHeight_ = 0;
+    mutable QSizeF glyphsSize_;
+    mutable QList<quint32> glyphIndexes_;
+    mutable QList<QPointF> glyphPositions_;
+    mutable QGlyphRun glyphRun_;
 };
 
 QColor FlexGrid::FixedColor() {

@@ -702,3 +702,50 @@ TEST(FlexGrid, AScrollBarIsDrawnAgainOnlyWhenItLooksDifferent) {
     // Forced whole drawings aside, most changes drew nothing.
     EXPECT_LT(paints.count - changes, changes / 2);
 }
+
+// A cell's text is drawn as Qt draws a single line of text aligned in the
+// cell's room (inside the style's text margins), for the logs' texts of
+// digits and hexadecimal fields as for any other.
+TEST(FlexGrid, ACellsTextIsDrawnAsQtDrawsTextInItsRoom) {
+    const char* texts[] = {"0A", "00  1F", "FF  FF", "1003", "12.5", "BC", "Reg. 12", "x"};
+    const Qt::Alignment alignments[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter,
+                                        Qt::AlignRight | Qt::AlignVCenter,
+                                        Qt::AlignHCenter | Qt::AlignTop};
+    FlexGrid grid(9, 5, 0, 0);
+    grid.setShowGrid(false);
+    for (int c = 0; c < 4; ++c) {
+        grid.setColWidthTwips(c, 1000 + 15 * c);  // odd widths: centred texts start mid-pixel
+        grid.setColAlignment(c, alignments[c]);
+    }
+    grid.setRowHeightMinTwips(317);
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 4; ++c) grid.setTextMatrix(r, c, QString::fromLatin1(texts[r]));
+    grid.setRowCol(8, 4);  // the focus frame on an empty cell
+    grid.resize(600, 400);
+    grid.move(QCursor::pos() + QPoint(40, 40));
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QCoreApplication::processEvents();
+    grid.viewport()->repaint();
+    const QImage window =
+        grid.screen()->grabWindow(grid.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint origin = grid.viewport()->mapTo(&grid, QPoint(0, 0));
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            SCOPED_TRACE(QStringLiteral("%1 in column %2").arg(texts[r]).arg(c).toStdString());
+            const QRect cell(grid.columnViewportPosition(c), grid.rowViewportPosition(r),
+                             grid.columnWidth(c), grid.rowHeight(r));
+            QImage expected(cell.size(), QImage::Format_RGB32);
+            expected.fill(FlexGrid::CellColor());
+            QPainter painter(&expected);
+            painter.setFont(grid.font());
+            painter.setPen(grid.palette().color(QPalette::Active, QPalette::Text));
+            painter.drawText(QRectF(margin, 0, cell.width() - 2 * margin, cell.height()),
+                             int(alignments[c]) | Qt::TextSingleLine,
+                             QString::fromLatin1(texts[r]));
+            painter.end();
+            EXPECT_EQ(window.copy(cell.translated(origin)), expected);
+        }
+    }
+}
