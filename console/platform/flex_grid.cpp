@@ -346,6 +346,98 @@ constexpr int kDefaultRowPixels = 16;
 
 }  // namespace
 
+// The logs' texts (numbers and hexadecimal fields: digits, upper-case
+// hexadecimal letters, blanks and points) as glyphs placed one after the
+// other by their advances and the font's kerning of each pair, without
+// laying the text out. Used only for a font that has every character of the
+// set itself (another would be laid out in a fallback font) and measures
+// each of them alone as its advance says.
+class PlacedGlyphs {
+  public:
+    // The text's glyphs, or nullptr for a text of other characters (or too
+    // long, or a font the glyphs are not used for). The run lives until the
+    // next call.
+    const QGlyphRun* Of(const QString& text, const QFont& font) {
+        if (text.size() > kMaxGlyphs) return nullptr;
+        if (!font_ || font != *font_) Take(font);
+        if (!usable_) return nullptr;
+        glyphs_.resize(text.size());
+        positions_.resize(text.size());
+        qreal x = 0;
+        int previous = -1;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            const int slot = c < slotOf_.size() ? slotOf_[c] : -1;
+            if (slot < 0) return nullptr;
+            if (previous >= 0) x += kerning_[previous][slot];
+            glyphs_[i] = glyph_[slot];
+            positions_[i] = QPointF(x, 0);
+            x += advance_[slot];
+            previous = slot;
+        }
+        run_.setGlyphIndexes(glyphs_);
+        run_.setPositions(positions_);
+        size_ = QSizeF(x, height_);
+        return &run_;
+    }
+    // The last text's size as a laid-out line gives it, and its baseline
+    // below its top.
+    QSizeF size() const { return size_; }
+    qreal ascent() const { return ascent_; }
+
+  private:
+    static constexpr qsizetype kMaxGlyphs = 32;
+    static constexpr char16_t kChars[] = u"0123456789ABCDEF .";
+    static constexpr int kCount = sizeof(kChars) / sizeof(kChars[0]) - 1;
+
+    void Take(const QFont& font) {
+        font_ = font;
+        usable_ = false;
+        slotOf_.fill(-1);
+        const QRawFont raw = QRawFont::fromFont(font);
+        if (!raw.isValid()) return;
+        const QString chars = QString::fromUtf16(kChars, kCount);
+        const QList<quint32> glyphs = raw.glyphIndexesForString(chars);
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+        if (glyphs.size() != kCount || advances.size() != kCount) return;
+        const QFontMetricsF metrics(font);
+        for (int i = 0; i < kCount; ++i) {
+            if (glyphs[i] == 0) return;
+            if (std::abs(metrics.horizontalAdvance(chars.mid(i, 1)) - advances[i].x()) > 1e-3)
+                return;
+            glyph_[i] = glyphs[i];
+            advance_[i] = advances[i].x();
+        }
+        // Each pair laid out: how much closer or further apart the font
+        // sets the two than their advances.
+        for (int i = 0; i < kCount; ++i) {
+            for (int j = 0; j < kCount; ++j) {
+                const QChar pair[2] = {chars[i], chars[j]};
+                kerning_[i][j] =
+                    metrics.horizontalAdvance(QString(pair, 2)) - advance_[i] - advance_[j];
+            }
+        }
+        for (int i = 0; i < kCount; ++i) slotOf_[kChars[i]] = static_cast<int8_t>(i);
+        ascent_ = metrics.ascent();
+        height_ = std::ceil(metrics.ascent() + metrics.descent());
+        run_.setRawFont(raw);
+        usable_ = true;
+    }
+
+    std::optional<QFont> font_;
+    bool usable_ = false;
+    std::array<int8_t, 128> slotOf_{};
+    std::array<quint32, kCount> glyph_{};
+    std::array<qreal, kCount> advance_{};
+    std::array<std::array<qreal, kCount>, kCount> kerning_{};
+    qreal ascent_ = 0;
+    qreal height_ = 0;
+    QSizeF size_;
+    QList<quint32> glyphs_;
+    QList<QPointF> positions_;
+    QGlyphRun run_;
+};
+
 // Draws a cell as its background colour (its own, or the grid's for fixed
 // and other cells) and its text in one line, aligned as the cell or its
 // column says, cut at the cell's edge: one fill and one text call a cell,
@@ -380,14 +472,15 @@ class GridDelegate : public QStyledItemDelegate {
             if (painter != fontSetOn_) painter->setFont(option.font);
             const int margin = TextMargin(option.widget);
             const QRectF room = QRectF(option.rect).adjusted(margin, 0, -margin, 0);
-            if (const QGlyphRun* run = Glyphs(text, option.font)) {
-                const QSizeF size = glyphsSize_;
+            static PlacedGlyphs placed;
+            if (const QGlyphRun* run = placed.Of(text, option.font)) {
+                const QSizeF size = placed.size();
                 if (size.width() <= room.width()) {
                     const QPointF at(Aligned(alignment & Qt::AlignHorizontal_Mask, room.left(),
                                              room.width(), size.width()),
                                      Aligned(alignment & Qt::AlignVertical_Mask, room.top(),
                                              room.height(), size.height()) +
-                                         glyphsAscent_);
+                                         placed.ascent());
                     painter->drawGlyphRun(at, *run);
                     if (option.state & QStyle::State_HasFocus) DrawFocus(painter, option);
                     return;
@@ -454,54 +547,6 @@ class GridDelegate : public QStyledItemDelegate {
 
     static constexpr qsizetype kLaidOutTexts = 1024;
 
-    // A text of digits, upper-case hexadecimal letters, blanks and points
-    // (the logs' numbers and fields) as glyphs placed by their advances,
-    // which is what laying it out gives for these characters, without
-    // laying it out; nullptr for any other text. Its size and ascent are
-    // left in glyphsSize_ and glyphsAscent_.
-    const QGlyphRun* Glyphs(const QString& text, const QFont& font) const {
-        if (text.size() > kMaxGlyphs) return nullptr;
-        if (!glyphsFont_ || font != *glyphsFont_) {
-            glyphsFont_ = font;
-            const QRawFont raw = QRawFont::fromFont(font);
-            charGlyphs_.fill(0);
-            charAdvances_.fill(0);
-            glyphsFontOk_ = raw.isValid();
-            if (glyphsFontOk_) {
-                const QString chars = QStringLiteral("0123456789ABCDEF .");
-                const QList<quint32> glyphs = raw.glyphIndexesForString(chars);
-                const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-                for (qsizetype i = 0; i < chars.size() && i < glyphs.size(); ++i) {
-                    charGlyphs_[chars[i].unicode()] = glyphs[i];
-                    charAdvances_[chars[i].unicode()] = advances[i].x();
-                    // A character the font lacks is laid out with another font.
-                    if (glyphs[i] == 0) glyphsFontOk_ = false;
-                }
-                const QFontMetricsF metrics(font);
-                glyphsAscent_ = metrics.ascent();
-                glyphsHeight_ = std::ceil(metrics.ascent() + metrics.descent());
-                glyphRun_.setRawFont(raw);
-            }
-        }
-        if (!glyphsFontOk_) return nullptr;
-        glyphIndexes_.resize(text.size());
-        glyphPositions_.resize(text.size());
-        qreal x = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            if (c >= charGlyphs_.size() || charGlyphs_[c] == 0) return nullptr;
-            glyphIndexes_[i] = charGlyphs_[c];
-            glyphPositions_[i] = QPointF(x, 0);
-            x += charAdvances_[c];
-        }
-        glyphRun_.setGlyphIndexes(glyphIndexes_);
-        glyphRun_.setPositions(glyphPositions_);
-        glyphsSize_ = QSizeF(x, glyphsHeight_);
-        return &glyphRun_;
-    }
-
-    static constexpr qsizetype kMaxGlyphs = 32;
-
     // The space the style keeps between a cell's edge and its text.
     int TextMargin(const QWidget* widget) const {
         if (textMargin_ < 0) {
@@ -530,16 +575,6 @@ class GridDelegate : public QStyledItemDelegate {
     mutable int textMargin_ = -1;
     mutable QFont laidOutFont_;
     mutable QHash<QString, QStaticText> laidOut_;
-    mutable std::optional<QFont> glyphsFont_;
-    mutable bool glyphsFontOk_ = false;
-    mutable std::array<quint32, 128> charGlyphs_{};
-    mutable std::array<qreal, 128> charAdvances_{};
-    mutable qreal glyphsAscent_ = 0;
-    mutable qreal glyphsHeight_ = 0;
-    mutable QSizeF glyphsSize_;
-    mutable QList<quint32> glyphIndexes_;
-    mutable QList<QPointF> glyphPositions_;
-    mutable QGlyphRun glyphRun_;
 };
 
 QColor FlexGrid::FixedColor() {

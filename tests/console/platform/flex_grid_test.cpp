@@ -707,7 +707,8 @@ TEST(FlexGrid, AScrollBarIsDrawnAgainOnlyWhenItLooksDifferent) {
 // cell's room (inside the style's text margins), for the logs' texts of
 // digits and hexadecimal fields as for any other.
 TEST(FlexGrid, ACellsTextIsDrawnAsQtDrawsTextInItsRoom) {
-    const char* texts[] = {"0A", "00  1F", "FF  FF", "1003", "12.5", "BC", "Reg. 12", "x"};
+    // Some with pairs many fonts set closer together ("FA", "F.", "AC").
+    const char* texts[] = {"0A", "00  1F", "FA  DA", "1003", "F.AC.5", "BCA", "Reg. 12", "x"};
     const Qt::Alignment alignments[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter,
                                         Qt::AlignRight | Qt::AlignVCenter,
                                         Qt::AlignHCenter | Qt::AlignTop};
