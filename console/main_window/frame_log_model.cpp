@@ -34,12 +34,17 @@ FrameLogModel::FrameLogModel(int rows, int cols, QObject* parent)
     : ShownRowsModel(parent),
       cols_(std::max(cols, 0)),
       shown_(std::max(rows, 0)),
+      held_(std::max(shown_, kRows)),
       headers_(cols_),
-      headedRegisters_(cols_),
-      rows_(std::max(shown_, kRows)) {}
+      headedRegisters_(cols_) {}
 
 int FrameLogModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : held_;
+}
+
+FrameLogModel::Row& FrameLogModel::Stored(int r) {
+    if (r >= static_cast<int>(rows_.size())) rows_.resize(r + 1);
+    return rows_[r];
 }
 
 int FrameLogModel::columnCount(const QModelIndex& parent) const {
@@ -56,6 +61,7 @@ QVariant FrameLogModel::data(const QModelIndex& index, int role) const {
             if (r == 0) return headers_[c];
             return CellText(r, c);
         case Qt::BackgroundRole:
+            if (r >= static_cast<int>(rows_.size())) return {};
             for (const auto& [col, brush] : rows_[r].colours) {
                 if (col == c) return brush;
             }
@@ -66,6 +72,7 @@ QVariant FrameLogModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant FrameLogModel::CellText(int r, int c) const {
+    if (r >= static_cast<int>(rows_.size())) return {};
     const std::vector<Write>& writes = rows_[r].writes;
     for (auto write = writes.rbegin(); write != writes.rend(); ++write) {
         if (c >= write->limit) continue;
@@ -100,7 +107,7 @@ bool FrameLogModel::setData(const QModelIndex& index, const QVariant& value, int
             }
             return true;
         case Qt::BackgroundRole: {
-            std::vector<std::pair<int, QBrush>>& colours = rows_[r].colours;
+            std::vector<std::pair<int, QBrush>>& colours = Stored(r).colours;
             const auto own = std::find_if(colours.begin(), colours.end(),
                                           [c](const auto& colour) { return colour.first == c; });
             if (!value.isValid()) {
@@ -138,7 +145,8 @@ int FrameLogModel::HeadedRegister(int col) const {
 }
 
 int FrameLogModel::WritesKept(int r) const {
-    return r > 0 && r < rowCount() ? static_cast<int>(rows_[r].writes.size()) : 0;
+    return r > 0 && r < static_cast<int>(rows_.size()) ? static_cast<int>(rows_[r].writes.size())
+                                                       : 0;
 }
 
 void FrameLogModel::setShownRows(int rows) {
@@ -148,11 +156,9 @@ void FrameLogModel::setShownRows(int rows) {
     shown_ = rows;
     if (rows >= before) return;
     bool cleared = false;
-    for (int r = std::max(rows, 1); r < before; ++r) {
-        Row& row = rows_[r];
-        cleared = cleared || !row.writes.empty() || !row.colours.empty();
-        row = Row();
-    }
+    for (int r = std::max(rows, 1); r < static_cast<int>(rows_.size()); ++r)
+        cleared = cleared || !rows_[r].writes.empty() || !rows_[r].colours.empty();
+    if (static_cast<int>(rows_.size()) > rows) rows_.resize(std::max(rows, 1));
     if (cleared && cols_ > 0)
         emit dataChanged(index(rows, 0), index(before - 1, cols_ - 1),
                          {Qt::DisplayRole, Qt::BackgroundRole});
@@ -161,7 +167,7 @@ void FrameLogModel::setShownRows(int rows) {
 bool FrameLogModel::insertRows(int row, int count, const QModelIndex& parent) {
     if (parent.isValid() || count < 1 || row != rowCount()) return false;
     beginInsertRows({}, row, row + count - 1);
-    rows_.resize(rows_.size() + count);
+    held_ += count;
     endInsertRows();
     return true;
 }
@@ -169,7 +175,8 @@ bool FrameLogModel::insertRows(int row, int count, const QModelIndex& parent) {
 bool FrameLogModel::removeRows(int row, int count, const QModelIndex& parent) {
     if (parent.isValid() || count < 1 || row < 0 || row + count != rowCount()) return false;
     beginRemoveRows({}, row, row + count - 1);
-    rows_.resize(row);
+    held_ = row;
+    if (static_cast<int>(rows_.size()) > row) rows_.resize(row);
     shown_ = std::min(shown_, row);
     endRemoveRows();
     return true;
@@ -229,7 +236,7 @@ void FrameLogModel::Add(int r, Write write) {
     for (const frame_log::FieldCell& field : write.fields) span(field.col);
     for (const frame_log::Cell& cell : write.cells) span(cell.col);
 
-    std::vector<Write>& writes = rows_[r].writes;
+    std::vector<Write>& writes = Stored(r).writes;
     writes.push_back(std::move(write));
     // Keep an earlier write only while some cell of it still shows.
     QVarLengthArray<bool, 64> covered;

@@ -16,7 +16,8 @@
 // (kRows: the header row, the counters' rows 1 to 1000 and the two below
 // the newest), and shows the first of them (shownRows): a log that grows
 // by a row with each frame changes that count, and no view has to insert
-// the row. Rows no longer shown lose their contents. Columns are added and
+// the row. A row takes memory once written; rows no longer shown lose
+// their contents. Columns are added and
 // removed at the end only, each change one insertion or removal for the
 // views.
 #pragma once
@@ -96,9 +97,15 @@ class FrameLogModel : public ShownRowsModel {
     QVariant CellText(int r, int c) const;
     void SetHeader(int col, const QString& text);
 
+    // Row r's storage, made as rows are written.
+    Row& Stored(int r);
+
     int cols_ = 0;
     int shown_ = 0;
+    int held_ = 0;  // rows the views see
     std::vector<QString> headers_;
     std::vector<int> headedRegisters_;  // per column, from its header
-    std::vector<Row> rows_;             // row 0 unused: the header row is headers_
+    // The rows written since they were last shown, as far as the last
+    // written; row 0 unused: the header row is headers_.
+    std::vector<Row> rows_;
 };
