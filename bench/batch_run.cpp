@@ -5,7 +5,9 @@
 // the engine, waiting for each reply; the logs record every row.
 //
 // ratio_to_raw: the time of the run divided by 500 plain-socket round trips
-// of the same request, measured just before and after (the lower).
+// of the same request, taken after each run (raw_us); raw_apart_us is the
+// round trip measured on its own just before and after (the lower). See
+// bench_support.h for why the first is the one divided by.
 #include "bench_support.h"
 #include "fake_controller.h"
 
@@ -64,9 +66,19 @@ void BatchRunOf500Rows(benchmark::State& state) {
             state.SkipWithError("the run did not send every row once");
             break;
         }
+        state.PauseTiming();
+        const bool rawOk = raw.TakeInTurn(kRows);
+        s.controller.ClearRequests();
+        state.ResumeTiming();
+        if (!rawOk) {
+            state.SkipWithError("plain socket round trip failed");
+            break;
+        }
     }
     if (!s.session.messages.shown.empty()) state.SkipWithError("a message box was shown");
     rawSeconds = raw.Lower(rawSeconds);
+    state.counters["raw_apart_us"] = rawSeconds * 1e6;
+    if (raw.TakenInTurn() > 0) rawSeconds = raw.TakenInTurn();
     state.counters["raw_us"] = rawSeconds * 1e6;
     if (runs > 0) {
         state.counters["row_us"] = runSeconds / double(runs * kRows) * 1e6;

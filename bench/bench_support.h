@@ -4,7 +4,19 @@
 //
 // Every benchmark states its figure as a ratio to the round trip of one
 // function-code-16 request written and its reply read on a plain socket, to
-// the same controller, measured in the same run just before the figure.
+// the same controller, measured in the same run.
+//
+// Where the figure is the console's own exchanges (a Send, a batch row), the
+// round trip divided by is taken in blocks between blocks of those
+// exchanges (RawSocket::TakeInTurn). Measured on its own, a plain socket's
+// back-to-back round trips lead the scheduler to run the controller's thread
+// on the client's CPU, which halves the round trip on a virtual machine;
+// between the console's exchanges, which keep its CPU busy, the controller's
+// thread runs on another CPU, for the console's requests and the plain
+// socket's alike. Dividing by the round trip measured apart would count that
+// placement as the console's cost. Both are reported: raw_us (divided by)
+// and raw_apart_us. With all threads on one CPU (BENCH_CPUS in
+// scripts/bench.sh) the two agree.
 #pragma once
 
 #include <arpa/inet.h>
@@ -139,8 +151,33 @@ class RawSocket {
         return after > 0 && (before <= 0 || after < before) ? after : before;
     }
 
+    // n round trips timed and added to those taken in turn with the
+    // figure's own work (TakenInTurn). The speed of a virtual machine's
+    // loopback drifts by up to twice over seconds; round trips taken in
+    // blocks between the figure's own blocks see the machine as the figure
+    // did. False when one failed.
+    bool TakeInTurn(int n) {
+        const double start = Now();
+        for (int i = 0; i < n; ++i)
+            if (!RoundTrip()) return false;
+        inTurnSeconds_ += Now() - start;
+        inTurnCount_ += n;
+        return true;
+    }
+    // The mean of the round trips taken in turn; 0 when none was.
+    double TakenInTurn() const {
+        return inTurnCount_ > 0 ? inTurnSeconds_ / double(inTurnCount_) : 0;
+    }
+
   private:
+    static double Now() {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
     int fd_ = -1;
+    double inTurnSeconds_ = 0;
+    int64_t inTurnCount_ = 0;
 };
 
 // Seconds on the monotonic clock.

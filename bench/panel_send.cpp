@@ -10,12 +10,17 @@
 // cost while the logs grow.
 //
 // ratio_to_raw: the mean time of one Send divided by the mean plain-socket
-// round trip of the same request, measured just before and after (the
-// lower).
+// round trip of the same request, taken in blocks of kBlock between blocks
+// of kBlock Sends (raw_us); raw_apart_us is the round trip measured on its
+// own just before and after (the lower). See bench_support.h for why the
+// first is the one divided by.
 #include "bench_support.h"
 #include "fake_controller.h"
 
 namespace {
+
+// Sends between two blocks of raw round trips.
+constexpr int64_t kBlock = 50;
 
 struct SendSetup {
     fake::FakeController controller;
@@ -86,12 +91,23 @@ void RunSends(benchmark::State& state, int logged, bool painted, bool emptyEach)
             break;
         }
         if (sends % 4096 == 0) s.controller.ClearRequests();
+        if (sends % kBlock == 0) {
+            state.PauseTiming();
+            const bool rawOk = raw.TakeInTurn(kBlock);
+            state.ResumeTiming();
+            if (!rawOk) {
+                state.SkipWithError("plain socket round trip failed");
+                break;
+            }
+        }
     }
     w.setUpdatesEnabled(true);
     ProcessPendingEvents();
     if (!s.session.messages.shown.empty()) state.SkipWithError("a message box was shown");
     rawSeconds = raw.Lower(rawSeconds);
     s.controller.ClearRequests();
+    state.counters["raw_apart_us"] = rawSeconds * 1e6;
+    if (raw.TakenInTurn() > 0) rawSeconds = raw.TakenInTurn();
     state.counters["raw_us"] = rawSeconds * 1e6;
     if (sends > 0) {
         state.counters["send_us"] = sendSeconds / double(sends) * 1e6;
