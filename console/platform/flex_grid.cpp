@@ -311,7 +311,24 @@ class SteadyScrollBar : public QScrollBar {
   protected:
     void sliderChange(SliderChange change) override {
         // Being dragged or pointed at, the bar shows more than its place.
-        if (isSliderDown() || underMouse() || Look() != drawn_) QScrollBar::sliderChange(change);
+        if (isSliderDown() || underMouse()) {
+            QScrollBar::sliderChange(change);
+            return;
+        }
+        const Shown now = Look();
+        if (now == drawn_) return;
+        if (now.scrolls != drawn_.scrolls || now.atMinimum != drawn_.atMinimum ||
+            now.atMaximum != drawn_.atMaximum || drawn_.slider.isEmpty()) {
+            QScrollBar::sliderChange(change);
+            return;
+        }
+        // Only the slider moved or changed its length: the bar changes where
+        // the slider was drawn and where it is now. Drawing just that keeps
+        // the groove's tall gradient and the widgets under the bar out of
+        // the repaint.
+        update(QRegion(drawn_.slider.adjusted(-kSliderMargin, -kSliderMargin, kSliderMargin,
+                                              kSliderMargin)) +
+               now.slider.adjusted(-kSliderMargin, -kSliderMargin, kSliderMargin, kSliderMargin));
     }
     void paintEvent(QPaintEvent* event) override {
         drawn_ = Look();
@@ -319,6 +336,10 @@ class SteadyScrollBar : public QScrollBar {
     }
 
   private:
+    // Pixels around the slider's rectangle a style may draw it on (a frame
+    // or a shadow).
+    static constexpr int kSliderMargin = 2;
+
     struct Shown {
         QRect slider;
         bool scrolls = false;

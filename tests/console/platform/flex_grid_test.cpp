@@ -645,10 +645,14 @@ namespace {
 // Counts the paint events a widget gets.
 struct PaintEvents : QObject {
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++count;
+        if (event->type() == QEvent::Paint) {
+            ++count;
+            painted |= static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
     int count = 0;
+    QRegion painted;
 };
 
 }  // namespace
@@ -665,6 +669,9 @@ TEST(FlexGrid, AScrollBarIsDrawnAgainOnlyWhenItLooksDifferent) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     QScrollBar* bar = grid.verticalScrollBar();
     const auto drawn = [&] {
+        // Rows added are laid out in the first pass, which asks for the
+        // repaint the second delivers.
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         return grid.screen()
             ->grabWindow(grid.winId())
@@ -682,10 +689,15 @@ TEST(FlexGrid, AScrollBarIsDrawnAgainOnlyWhenItLooksDifferent) {
     struct Step {
         const char* name;
         std::function<void()> change;
+        bool sliderOnly = false;  // moves the slider between the ends
     };
     std::vector<Step> steps = {
         {"to the end", [&] { grid.setTopRow(grid.rows() - 1); }},
         {"back to the start", [&] { grid.setTopRow(1); }},
+        // Far moves between the ends: the slider leaves its place whole.
+        {"to a third", [&] { grid.setTopRow(grid.rows() / 3); }},
+        {"to two thirds", [&] { grid.setTopRow(grid.rows() * 2 / 3); }, true},
+        {"back to a quarter", [&] { grid.setTopRow(grid.rows() / 4); }, true},
     };
     for (int i = 0; i < 40; ++i) {
         steps.push_back({"a row down", [&] { grid.setTopRow(grid.topRow() + 1); }});
@@ -695,8 +707,15 @@ TEST(FlexGrid, AScrollBarIsDrawnAgainOnlyWhenItLooksDifferent) {
     paints.count = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
+        paints.painted = {};
         step.change();
         const QImage now = drawn();
+        // A slider moved between the ends draws where it was and where it
+        // is, not the whole bar.
+        if (step.sliderOnly) {
+            EXPECT_FALSE(paints.painted.isEmpty());
+            EXPECT_LT(paints.painted.boundingRect().height(), bar->height() / 2);
+        }
         EXPECT_EQ(now, drawnWhole());
     }
     // Forced whole drawings aside, most changes drew nothing.
