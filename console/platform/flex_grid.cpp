@@ -149,18 +149,26 @@ class GridCells : public QAbstractTableModel {
 
     // Sets the background of the cells of a row from fromCol to the last
     // and tells the views once, of the cells that changed.
-    void setRowBackground(int row, int fromCol, const QVariant& brush) {
+    void setRowBackground(int row, int fromCol, const QBrush& brush) {
         if (row < 0 || row >= rows_) return;
+        // The brush compared as a brush (not through the variant's type
+        // dispatch) and one variant of it shared by the row's cells: a batch
+        // run colours two rows for every row it sends.
+        const QVariant value(brush);
+        const auto holds = [&brush](const QVariant& background) {
+            return background.metaType() == QMetaType::fromType<QBrush>() &&
+                   *static_cast<const QBrush*>(background.constData()) == brush;
+        };
         int first = -1;
         int last = -1;
         for (int col = std::max(fromCol, 0); col < cols_; ++col) {
             std::unique_ptr<GridCell>& cell = cells_[Slot(row, col)];
             if (!cell) {
                 cell = std::make_unique<GridCell>();
-            } else if (cell->background == brush) {
+            } else if (holds(cell->background)) {
                 continue;
             }
-            cell->background = brush;
+            cell->background = value;
             if (first < 0) first = col;
             last = col;
         }
