@@ -1046,8 +1046,16 @@ void FlexGrid::setTopRow(int row) {
         // Rows added just before have no scroll range yet (it is laid out
         // lazily); laying out again when the range holds the row already
         // would only raise and repaint the scroll bars.
-        if (verticalScrollBar()->maximum() < row - hiddenHeader && !layOutAddedRows())
-            updateGeometries();
+        if (verticalScrollBar()->maximum() < row - hiddenHeader && !layOutAddedRows()) {
+            // A whole layout still due is done now, once: with no event loop
+            // between the rows (a batch run), it would not come, and the
+            // scroll range would be laid out whole for every row instead.
+            if (relayoutAll_) {
+                doItemsLayout();
+            } else {
+                updateGeometries();
+            }
+        }
         verticalScrollBar()->setValue(row - hiddenHeader);
         return;
     }

@@ -722,6 +722,53 @@ TEST(FlexGrid, AScrollBarIsDrawnAgainOnlyWhenItLooksDifferent) {
     EXPECT_LT(paints.count - changes, changes / 2);
 }
 
+// A grid that counts how often it lays out its scroll range and headers
+// whole.
+class CountingGrid : public FlexGrid {
+  public:
+    using FlexGrid::FlexGrid;
+    int geometries = 0;
+
+  protected:
+    void updateGeometries() override {
+        ++geometries;
+        FlexGrid::updateGeometries();
+    }
+};
+
+// A grid whose whole layout is due (a column was added) and that then grows
+// and follows its newest row with no event loop between the rows, as a log
+// does during a batch run, lays itself out whole once, not for every row,
+// and ends where a grid given its events between the rows ends.
+TEST(FlexGrid, AWholeLayoutDueIsDoneOnceWhileRowsAreAddedWithoutEvents) {
+    CountingGrid grid(20, 4, 1, 0);
+    FlexGrid reference(20, 4, 1, 0);
+    for (FlexGrid* g : {static_cast<FlexGrid*>(&grid), &reference}) {
+        g->resize(300, 200);
+        g->move(QCursor::pos() + QPoint(40, 40));
+        g->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+    }
+    QCoreApplication::processEvents();
+    const auto grow = [](FlexGrid& g, bool events) {
+        g.setCols(g.cols() + 1);
+        for (int i = 0; i < 60; ++i) {
+            g.setRows(g.rows() + 1);
+            g.setTopRow(g.rows() - 1);
+            if (events) QCoreApplication::processEvents();
+        }
+    };
+    grid.geometries = 0;
+    grow(grid, false);
+    EXPECT_LE(grid.geometries, 3);
+    grow(reference, true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.rows(), 80);
+    EXPECT_EQ(grid.verticalScrollBar()->maximum(), reference.verticalScrollBar()->maximum());
+    EXPECT_EQ(grid.verticalScrollBar()->value(), reference.verticalScrollBar()->value());
+    EXPECT_EQ(grid.topRow(), reference.topRow());
+}
+
 // A cell's text is drawn as Qt draws a single line of text aligned in the
 // cell's room (inside the style's text margins), for the logs' texts of
 // digits and hexadecimal fields as for any other.
