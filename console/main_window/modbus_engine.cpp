@@ -249,10 +249,13 @@ ModbusEngine::WaitEnd ModbusEngine::WaitForReply(const QByteArray& replyBuffer,
     for (;;) {
         // Abort mode ends the wait in its first pass: no slice is waited.
         if (!v_.AbortFlag && !answered()) WaitOnSocket(kWaitSliceMs);
-        // Window events are delivered between slices; once the reply is
-        // taken it is handled at once, and the window's events of the
-        // meantime come right after.
-        if (!answered() || v_.AbortFlag) ProcessPendingEvents();
+        // Window events are delivered between slices; a reply taken in its
+        // first slice is handled at once, the window's events of the
+        // meantime coming after it, unless a slice's time has passed since
+        // a wait last delivered them: rows of a batch run answered that
+        // quickly would otherwise leave the window, and Abort, unanswered
+        // until the run ends.
+        if (!answered() || v_.AbortFlag || EventsDue()) DeliverEvents();
         if (ProgramEnding()) return WaitEnd::ProgramEnding;
         const bool arrived = answered();
         if (v_.AbortFlag) return WaitEnd::Aborted;
@@ -271,6 +274,15 @@ ModbusEngine::WaitEnd ModbusEngine::WaitForReply(const QByteArray& replyBuffer,
         }
         if (arrived) return WaitEnd::Answered;
     }
+}
+
+void ModbusEngine::DeliverEvents() {
+    ProcessPendingEvents();
+    eventsDelivered_ = TickCount();
+}
+
+bool ModbusEngine::EventsDue() const {
+    return TicksBetween(eventsDelivered_, TickCount()) >= static_cast<uint32_t>(kWaitSliceMs);
 }
 
 void ModbusEngine::WaitOnSocket(int maxMs) {

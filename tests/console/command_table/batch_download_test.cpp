@@ -525,6 +525,30 @@ TEST_F(BatchDownload, ARowWithARefusedParameterStopsTheRunAtThatRow) {
     }
 }
 
+// Rows answered within their wait's first slice still let the window's
+// events in while the run lasts: Abort, chosen while the run is under way,
+// ends it there instead of after the last row.
+TEST_F(BatchDownload, AbortEndsARunWhoseRowsAreAnsweredAtOnce) {
+    Connect();
+    constexpr std::size_t kRows = 3000;
+    std::vector<QStringList> rows(kRows, SetV(7));
+    rows.push_back({});
+    SetTable(rows);
+    QTimer during;
+    during.setInterval(0);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (fake.Requests().size() >= 10 && !w->AbortFlag) w->mnu_Abort->trigger();
+    });
+    during.start();
+    RunBatch();
+    during.stop();
+    EXPECT_TRUE(w->AbortFlag);
+    w->mnu_Resume->trigger();
+    EXPECT_GE(fake.Requests().size(), 10u);
+    EXPECT_LT(fake.Requests().size(), kRows);
+    ExpectRunOver();
+}
+
 // The operator gives up on a silent controller: the run ends at that row,
 // with no invalid-reply box and the row named in the status bar; the reply
 // handler's closing steps still run for it.
