@@ -546,6 +546,9 @@ TEST_F(BatchDownload, AbortEndsARunWhoseRowsAreAnsweredAtOnce) {
     w->mnu_Resume->trigger();
     EXPECT_GE(fake.Requests().size(), 10u);
     EXPECT_LT(fake.Requests().size(), kRows);
+    // No row went out after the one Abort was chosen during.
+    EXPECT_EQ(Panel(6),
+              QStringLiteral("Batch run stopped at row %1: no reply.").arg(fake.Requests().size()));
     ExpectRunOver();
 }
 
