@@ -250,9 +250,12 @@ ModbusEngine::WaitEnd ModbusEngine::WaitForReply(const QByteArray& replyBuffer,
         // Abort mode ends the wait in its first pass: no slice is waited.
         if (!v_.AbortFlag && !answered()) WaitOnSocket(kWaitSliceMs);
         // Window events are delivered between slices; a reply taken in its
-        // first slice is handled at once, and the window's events of the
-        // meantime come after it (AwaitReply).
-        if (!answered() || v_.AbortFlag) DeliverEvents();
+        // first slice is handled at once, the window's events of the
+        // meantime coming after it, unless a slice's time has passed since
+        // a wait last delivered them: rows of a batch run answered that
+        // quickly would otherwise leave the window, and Abort, unanswered
+        // until the run ends.
+        if (!answered() || v_.AbortFlag || EventsDue()) DeliverEvents();
         if (ProgramEnding()) return WaitEnd::ProgramEnding;
         const bool arrived = answered();
         if (v_.AbortFlag) return WaitEnd::Aborted;
@@ -322,12 +325,6 @@ SendOutcome ModbusEngine::AwaitReply(FunctionCode code, const QByteArray& reques
     ShowResponseTime(ResponseTimePrefix(code));
     const ReplyResult result =
         HandleReply(code, answered ? modbus::ReplyWait::Answered : modbus::ReplyWait::Unanswered);
-    // Replies that all come within their first slice (the rows of a batch
-    // run against a quick controller) would leave the window, and Abort,
-    // unanswered until the run ends: once a slice's time has passed since a
-    // wait last delivered them, the window's events come now, the reply
-    // handled.
-    if (EventsDue()) DeliverEvents();
     switch (end) {
         case WaitEnd::Answered:
             return result.exception ? SendOutcome::Exception : SendOutcome::Answered;

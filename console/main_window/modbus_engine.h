@@ -7,11 +7,11 @@
 // The reply wait blocks on the socket itself, in slices of at most
 // kWaitSliceMs, so that a reply is taken the moment it arrives; between
 // slices it delivers the window's events (Abort, a second Send, the
-// program's end); while replies come within their first slice (a batch run
-// against a quick controller), the exchange still delivers them once the
-// reply is handled, when a slice's time has passed since it last did. It
-// paints nothing: it tells the repaint throttle that a reply is awaited,
-// and the window repaints at its own pace.
+// program's end), and while replies come within their first slice (a batch
+// run against a quick controller) it still delivers them once a slice's
+// time has passed since it last did. It paints nothing: it tells the
+// repaint throttle that a reply is awaited, and the window repaints at its
+// own pace.
 //
 // The engine owns the exchange: the transaction ids, the frame-log
 // counters, SendTick, the reply buffers, the pending settings frame and the
@@ -176,10 +176,10 @@ class ModbusEngine : public QObject, public FrameSender {
     void WaitOnSocket(int maxMs);
     // SendTick taken now, and Timer1 started.
     void StartResponseClock();
-    // The window's events delivered by an exchange, and when.
+    // The window's events delivered by a wait, and when.
     void DeliverEvents();
-    // A slice's time has passed since an exchange last delivered the
-    // window's events.
+    // A slice's time has passed since a wait last delivered the window's
+    // events.
     bool EventsDue() const;
 
     enum class WaitEnd { Answered, Aborted, TimedOut, ProgramEnding };
@@ -221,6 +221,6 @@ class ModbusEngine : public QObject, public FrameSender {
     // What panel 4 said when the status was held back.
     QString heldOver_;
     QTimer sendStatusDelay_;
-    // When an exchange last delivered the window's events (tick count).
+    // When a reply wait last delivered the window's events (tick count).
     uint32_t eventsDelivered_ = 0;
 };
