@@ -89,6 +89,12 @@ class ProgramEnvironment {
     std::filesystem::path folder_;
 };
 
+// Seconds on the monotonic clock.
+inline double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // A plain TCP connection to a controller on 127.0.0.1.
 class RawSocket {
   public:
@@ -170,21 +176,10 @@ class RawSocket {
     }
 
   private:
-    static double Now() {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
-
     int fd_ = -1;
     double inTurnSeconds_ = 0;
     int64_t inTurnCount_ = 0;
 };
-
-// Seconds on the monotonic clock.
-inline double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // Delivers events until the condition holds; false after limitMs.
 using test_support::PumpUntil;
