@@ -17,9 +17,8 @@
 // the newest), and shows the first of them (shownRows): a log that grows
 // by a row with each frame changes that count, and no view has to insert
 // the row. A row takes memory once written; rows no longer shown lose
-// their contents. Columns are added and
-// removed at the end only, each change one insertion or removal for the
-// views.
+// their contents. Columns are added and removed at the end only, each
+// change one insertion or removal for the views.
 #pragma once
 
 #include <QBrush>

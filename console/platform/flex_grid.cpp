@@ -308,8 +308,9 @@ class HeaderRowSpace : public QHeaderView {
 
 // A scroll bar that draws itself again only when what it shows changes:
 // the place and size of its slider, whether it can scroll at all and
-// whether it stands at either end (the arrows' look). A log scrolled by a
-// row or two, or grown by a row, mostly moves the slider by less than a
+// whether it stands at either end (the arrows' look), and then, when only
+// the slider changed, only where the slider was and is. A log scrolled by
+// a row or two, or grown by a row, mostly moves the slider by less than a
 // pixel; drawing the bar again would also draw every widget under it.
 class SteadyScrollBar : public QScrollBar {
   public:

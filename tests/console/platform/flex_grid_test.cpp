@@ -642,7 +642,7 @@ TEST(FlexGrid, DrawsItsCellsAsTheTableDrawsThem) {
 
 namespace {
 
-// Counts the paint events a widget gets.
+// Counts the paint events a widget gets and gathers what they painted.
 struct PaintEvents : QObject {
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
@@ -658,8 +658,9 @@ struct PaintEvents : QObject {
 }  // namespace
 
 // A scroll bar is drawn again when its slider moves or its ends' look
-// changes, not for every row the grid scrolls by or adds; what it shows is
-// always what drawing it whole shows.
+// changes, not for every row the grid scrolls by or adds, and a slider
+// moved between the ends draws only around where it was and is; what the
+// bar shows is always what drawing it whole shows.
 TEST(FlexGrid, AScrollBarIsDrawnAgainOnlyWhenItLooksDifferent) {
     FlexGrid grid(1000, 4, 1, 0);
     grid.setRowHeightMinTwips(300);
