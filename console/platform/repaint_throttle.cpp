@@ -5,8 +5,25 @@
 #include <QWidget>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/tick_count.h"
+
+namespace {
+
+// How far from its time a held repaint joins an exchange (before it) or
+// waits for one (after it): only while exchanges run back to back.
+uint32_t JoinMs(uint32_t interval) {
+    return interval == RepaintThrottle::kBusyFrameMs ? RepaintThrottle::kJoinMs : 0;
+}
+
+// Whether a window last repainted at lastPaint may repaint at now: its
+// interval passed, or with an exchange (joining) nearly so.
+bool Due(uint32_t lastPaint, uint32_t now, uint32_t interval, bool joining) {
+    return TicksBetween(lastPaint, now) + (joining ? JoinMs(interval) : 0) >= interval;
+}
+
+}  // namespace
 
 RepaintThrottle::RepaintThrottle() {
     due_.setSingleShot(true);
@@ -26,6 +43,16 @@ RepaintThrottle::~RepaintThrottle() {
 void RepaintThrottle::Exchanged() {
     exchanged_ = true;
     lastExchange_ = TickCount();
+    // A held repaint whose time has (nearly) come follows this exchange's
+    // work, in the same wake-up.
+    const uint32_t interval = Interval();
+    for (const Window& w : windows_) {
+        if (w.held && w.widget && Due(w.lastPaint, lastExchange_, interval, true)) {
+            joining_ = true;
+            due_.start(0);
+            return;
+        }
+    }
 }
 
 void RepaintThrottle::WaitBegins() {
@@ -77,24 +104,24 @@ bool RepaintThrottle::eventFilter(QObject* watched, QEvent* event) {
     // Held back: the window stays marked as waiting for its repaint, so it
     // asks for none meanwhile, and DeliverDue gives it one.
     w->held = true;
-    ArmFor(interval - since);
+    ArmFor(interval - since + JoinMs(interval));
     return true;
 }
 
 void RepaintThrottle::DeliverDue() {
+    const bool joining = std::exchange(joining_, false);
     const uint32_t now = TickCount();
     const uint32_t interval = Interval();
     uint32_t next = std::numeric_limits<uint32_t>::max();
     std::vector<QPointer<QWidget>> due;
     for (Window& w : windows_) {
         if (!w.held || !w.widget) continue;
-        const uint32_t since = TicksBetween(w.lastPaint, now);
-        if (since >= interval) {
+        if (Due(w.lastPaint, now, interval, joining)) {
             w.held = false;
             w.lastPaint = now;
             due.push_back(w.widget);
         } else {
-            next = std::min(next, interval - since);
+            next = std::min(next, interval - TicksBetween(w.lastPaint, now) + JoinMs(interval));
         }
     }
     for (const QPointer<QWidget>& widget : due) {
@@ -108,7 +135,8 @@ void RepaintThrottle::DeliverDue() {
 }
 
 void RepaintThrottle::ArmFor(uint32_t ms) {
-    const int wait = static_cast<int>(std::clamp<uint32_t>(ms, 1, kBusyFrameMs));
+    const int wait = static_cast<int>(std::clamp<uint32_t>(ms, 1, kBusyFrameMs + kJoinMs));
     if (due_.isActive() && due_.remainingTime() <= wait) return;
+    joining_ = false;
     due_.start(wait);
 }

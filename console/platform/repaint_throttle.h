@@ -5,13 +5,22 @@
 // paint and shows it. While requests and replies follow one another in
 // microseconds, painting after each of them would cost many times the
 // exchange itself, for pictures nobody can see. The throttle therefore lets
-// a window repaint at most once per display frame (kFrameMs), and at most
+// a window repaint at most once per display frame (kFrameMs), and about
 // every kBusyFrameMs while exchanges run back to back: while a reply is
 // awaited, and until kBusyFrameMs after the last request went out or reply
 // was handled, unless a modal dialog is open. A request that comes too
 // early is held back, never dropped: the window repaints, with everything
 // that changed meanwhile, as soon as its time has come, so the last state
 // is always shown shortly after the exchanges stop.
+//
+// While exchanges run, a held repaint comes with an exchange rather than on
+// a wake-up of its own: an exchange up to kJoinMs before the repaint's time
+// brings it (right after the exchange's own work), and the repaint's own
+// timer waits up to kJoinMs past its time for one. Exchanges that come
+// periodically (position polling every 50 ms, say) then wake the program
+// no more often than they do anyway, and the repaint finds what it draws
+// just written. Repaints are then kBusyFrameMs - kJoinMs to kBusyFrameMs +
+// kJoinMs apart.
 //
 // Times are taken from the console's tick count (TickCount), which tests
 // can replace.
@@ -29,8 +38,10 @@ class RepaintThrottle : public QObject {
   public:
     // Shortest time between two repaints of a window: one display frame.
     static constexpr uint32_t kFrameMs = 16;
-    // Shortest time between two repaints while exchanges run back to back.
+    // Time between two repaints while exchanges run back to back.
     static constexpr uint32_t kBusyFrameMs = 100;
+    // How far from its time a held repaint joins an exchange, then.
+    static constexpr uint32_t kJoinMs = 5;
 
     // Paces every top-level window of the application while it exists.
     RepaintThrottle();
@@ -72,6 +83,8 @@ class RepaintThrottle : public QObject {
     int waits_ = 0;
     bool exchanged_ = false;
     uint32_t lastExchange_ = 0;
+    // The timer was started by an exchange that a held repaint joins.
+    bool joining_ = false;
     // The window being repainted by DeliverDue: its request passes.
     QWidget* passing_ = nullptr;
 };

@@ -1,6 +1,7 @@
 // The pacing of a window's repaints by the tick count: at most one per
-// display frame, at most one per 100 ms while exchanges run back to back,
-// and a repaint held back always comes once its time has come.
+// display frame, about one per 100 ms while exchanges run back to back (an
+// exchange up to 5 ms before that brings a held one), and a repaint held
+// back always comes once its time has come.
 #include "platform/repaint_throttle.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "event_pump.h"
 #include "platform/event_wait.h"
@@ -114,6 +116,43 @@ TEST_F(Repaints, AtMostEvery100MsWhileExchangesRunBackToBack) {
     now += 16;
     Change();
     EXPECT_EQ(counter.repaints, 5);
+}
+
+TEST_F(Repaints, WhileExchangesRunAHeldRepaintComesWithAnExchangeNearItsTime) {
+    Change();
+    ASSERT_EQ(counter.repaints, 1);
+    throttle->Exchanged();
+    now += 50;
+    throttle->Exchanged();
+    Change();
+    EXPECT_EQ(counter.repaints, 1);
+    // 94 ms after the repaint an exchange leaves it held; at 95 it brings it,
+    // with no wait for a timer.
+    now += 44;
+    throttle->Exchanged();
+    ProcessPendingEvents();
+    EXPECT_EQ(counter.repaints, 1);
+    now += 1;
+    throttle->Exchanged();
+    ProcessPendingEvents();
+    EXPECT_EQ(counter.repaints, 2);
+
+    // Exchanges every millisecond for a second, each changing the window:
+    // the repaints keep 95 to 100 ms apart.
+    std::vector<uint32_t> paints;
+    const int before = counter.repaints;
+    for (int i = 0; i < 1000; ++i) {
+        now += 1;
+        throttle->Exchanged();
+        Change();
+        ProcessPendingEvents();
+        if (counter.repaints != before + static_cast<int>(paints.size())) paints.push_back(now);
+    }
+    ASSERT_GE(paints.size(), 9u);
+    for (size_t i = 1; i < paints.size(); ++i) {
+        EXPECT_GE(paints[i] - paints[i - 1], 95u) << i;
+        EXPECT_LE(paints[i] - paints[i - 1], 100u) << i;
+    }
 }
 
 TEST_F(Repaints, AModalDialogOpenDuringAWaitRepaintsAtThePaceOfTheDisplay) {
