@@ -502,28 +502,27 @@ class GridDelegate : public QStyledItemDelegate {
             if (painter != fontSetOn_) painter->setFont(option.font);
             const int margin = TextMargin(option.widget);
             const QRectF room = QRectF(option.rect).adjusted(margin, 0, -margin, 0);
-            // The logs' texts as placed glyphs when they fit their room;
-            // anything else laid out.
+            // The logs' texts as placed glyphs; anything else laid out.
             static PlacedGlyphs placed;
             const QGlyphRun* run = placed.Of(text, option.font);
-            if (run && placed.size().width() > room.width()) run = nullptr;
             const QStaticText* laidOut = run ? nullptr : &LaidOut(text, option.font);
             const QSizeF size = run ? placed.size() : laidOut->size();
             const QPointF at(Aligned(alignment & Qt::AlignHorizontal_Mask, room.left(),
                                      room.width(), size.width()),
                              Aligned(alignment & Qt::AlignVertical_Mask, room.top(), room.height(),
                                      size.height()));
-            if (run) {
-                painter->drawGlyphRun(at + QPointF(0, placed.ascent()), *run);
-            } else if (size.width() <= room.width()) {
-                painter->drawStaticText(at, *laidOut);
-            } else {
-                // Too long for its cell: cut at the cell's edge.
+            // Too long for its cell: cut at the cell's edge.
+            const bool cut = size.width() > room.width();
+            if (cut) {
                 painter->save();
                 painter->setClipRect(option.rect, Qt::IntersectClip);
-                painter->drawStaticText(at, *laidOut);
-                painter->restore();
             }
+            if (run) {
+                painter->drawGlyphRun(at + QPointF(0, placed.ascent()), *run);
+            } else {
+                painter->drawStaticText(at, *laidOut);
+            }
+            if (cut) painter->restore();
         }
         if (option.state & QStyle::State_HasFocus) DrawFocus(painter, option);
     }

@@ -582,7 +582,7 @@ TEST(FlexGrid, DrawsItsCellsAsTheTableDrawsThem) {
         std::function<void(FlexGrid&)> change = nullptr;
     };
     const Case cases[] = {
-        {"texts, colours, alignments, a text cut at its cell's edge", [](FlexGrid&) {}},
+        {"texts, colours, alignments, texts cut at their cell's edge", [](FlexGrid&) {}},
         {"scrolled down and right",
          [](FlexGrid& g) {
              g.setTopRow(12);
@@ -616,6 +616,11 @@ TEST(FlexGrid, DrawsItsCellsAsTheTableDrawsThem) {
             for (int col = 0; col < grid.cols(); ++col)
                 grid.setTextMatrix(r, col, QStringLiteral("%1.%2").arg(r).arg(col));
         grid.setTextMatrix(3, 4, QStringLiteral("a text far too long for its cell"));
+        // Hexadecimal texts too long for their cells, left, right and centred.
+        grid.setTextMatrix(4, 4, QStringLiteral("0123456789ABCDEF 0123"));
+        grid.setTextMatrix(4, 5, QStringLiteral("07  D1 07  D1 07  D1"));
+        grid.setTextMatrix(2, 6, QStringLiteral("00  1F 00  1F 00  1F"));
+        grid.setCellAlignment(2, 6, Qt::AlignHCenter | Qt::AlignVCenter);
         grid.setColAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
         grid.setCellAlignment(6, 6, Qt::AlignHCenter | Qt::AlignVCenter);
         grid.setCellBackColor(7, 3, QColor(255, 255, 128));
@@ -772,23 +777,37 @@ TEST(FlexGrid, AWholeLayoutDueIsDoneOnceWhileRowsAreAddedWithoutEvents) {
 
 // A cell's text is drawn as Qt draws a single line of text aligned in the
 // cell's room (inside the style's text margins), for the logs' texts of
-// digits and hexadecimal fields as for any other.
+// digits and hexadecimal fields as for any other; a text too long for its
+// room is cut at the cell's edge (compared left and right aligned only:
+// QPainter::drawText places a centred text wider than its rectangle
+// otherwise than the item views do).
 TEST(FlexGrid, ACellsTextIsDrawnAsQtDrawsTextInItsRoom) {
-    // Some with pairs many fonts set closer together ("FA", "F.", "AC").
-    const char* texts[] = {"0A", "00  1F", "FA  DA", "1003", "F.AC.5", "BCA", "Reg. 12", "x"};
+    // Some with pairs many fonts set closer together ("FA", "F.", "AC"), and
+    // the last two too long for their cells.
+    const char* texts[] = {"0A",
+                           "00  1F",
+                           "FA  DA",
+                           "1003",
+                           "F.AC.5",
+                           "BCA",
+                           "Reg. 12",
+                           "x",
+                           "0123456789ABCDEF 0123",
+                           "07  D1 07  D1 07  D1"};
+    constexpr int kTexts = static_cast<int>(std::size(texts));
     const Qt::Alignment alignments[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter,
                                         Qt::AlignRight | Qt::AlignVCenter,
                                         Qt::AlignHCenter | Qt::AlignTop};
-    FlexGrid grid(9, 5, 0, 0);
+    FlexGrid grid(kTexts + 1, 5, 0, 0);
     grid.setShowGrid(false);
     for (int c = 0; c < 4; ++c) {
         grid.setColWidthTwips(c, 1000 + 15 * c);  // odd widths: centred texts start mid-pixel
         grid.setColAlignment(c, alignments[c]);
     }
     grid.setRowHeightMinTwips(317);
-    for (int r = 0; r < 8; ++r)
+    for (int r = 0; r < kTexts; ++r)
         for (int c = 0; c < 4; ++c) grid.setTextMatrix(r, c, QString::fromLatin1(texts[r]));
-    grid.setRowCol(8, 4);  // the focus frame on an empty cell
+    grid.setRowCol(kTexts, 4);  // the focus frame on an empty cell
     grid.resize(600, 400);
     grid.move(QCursor::pos() + QPoint(40, 40));
     grid.show();
@@ -799,8 +818,9 @@ TEST(FlexGrid, ACellsTextIsDrawnAsQtDrawsTextInItsRoom) {
         grid.screen()->grabWindow(grid.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     const QPoint origin = grid.viewport()->mapTo(&grid, QPoint(0, 0));
     const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
-    for (int r = 0; r < 8; ++r) {
+    for (int r = 0; r < kTexts; ++r) {
         for (int c = 0; c < 4; ++c) {
+            if (r >= kTexts - 2 && (alignments[c] & Qt::AlignHCenter)) continue;
             SCOPED_TRACE(QStringLiteral("%1 in column %2").arg(texts[r]).arg(c).toStdString());
             const QRect cell(grid.columnViewportPosition(c), grid.rowViewportPosition(r),
                              grid.columnWidth(c), grid.rowHeight(r));
@@ -810,7 +830,7 @@ TEST(FlexGrid, ACellsTextIsDrawnAsQtDrawsTextInItsRoom) {
             painter.setFont(grid.font());
             painter.setPen(grid.palette().color(QPalette::Active, QPalette::Text));
             painter.drawText(QRectF(margin, 0, cell.width() - 2 * margin, cell.height()),
-                             int(alignments[c]) | Qt::TextSingleLine,
+                             int(alignments[c]) | Qt::TextSingleLine | Qt::TextDontClip,
                              QString::fromLatin1(texts[r]));
             painter.end();
             EXPECT_EQ(window.copy(cell.translated(origin)), expected);
