@@ -45,6 +45,7 @@ void RepaintThrottle::Exchanged() {
     lastExchange_ = TickCount();
     // A held repaint whose time has (nearly) come follows this exchange's
     // work, in the same wake-up.
+    if (joining_ && due_.isActive()) return;
     const uint32_t interval = Interval();
     for (const Window& w : windows_) {
         if (w.held && w.widget && Due(w.lastPaint, lastExchange_, interval, true)) {
