@@ -368,7 +368,7 @@ ReplyResult ModbusEngine::HandleReply(FunctionCode code, modbus::ReplyWait wait)
     // The exchange is closed: the next request carries the next id.
     x_.iTransactionID = modbus::NextTransactionId(x_.iTransactionID);
     if (result.exception) x_.BatchErrorFlag = true;
-    repaints_.Exchanged();
+    repaints_.ReplyHandled();
     return result;
 }
 

@@ -11,14 +11,14 @@
 
 namespace {
 
-// How far from its time a held repaint joins an exchange (before it) or
-// waits for one (after it): only while exchanges run back to back.
+// How far from its time a held repaint joins a reply (before it) or waits
+// for one (after it): only while exchanges run back to back.
 uint32_t JoinMs(uint32_t interval) {
     return interval == RepaintThrottle::kBusyFrameMs ? RepaintThrottle::kJoinMs : 0;
 }
 
 // Whether a window last repainted at lastPaint may repaint at now: its
-// interval passed, or with an exchange (joining) nearly so.
+// interval passed, or with a reply (joining) nearly so.
 bool Due(uint32_t lastPaint, uint32_t now, uint32_t interval, bool joining) {
     return TicksBetween(lastPaint, now) + (joining ? JoinMs(interval) : 0) >= interval;
 }
@@ -43,8 +43,12 @@ RepaintThrottle::~RepaintThrottle() {
 void RepaintThrottle::Exchanged() {
     exchanged_ = true;
     lastExchange_ = TickCount();
-    // A held repaint whose time has (nearly) come follows this exchange's
-    // work, in the same wake-up.
+}
+
+void RepaintThrottle::ReplyHandled() {
+    Exchanged();
+    // A held repaint whose time has (nearly) come follows this reply's work,
+    // in the same wake-up; one already brought so stands.
     if (joining_ && due_.isActive()) return;
     const uint32_t interval = Interval();
     for (const Window& w : windows_) {

@@ -13,14 +13,14 @@
 // that changed meanwhile, as soon as its time has come, so the last state
 // is always shown shortly after the exchanges stop.
 //
-// While exchanges run, a held repaint comes with an exchange rather than on
-// a wake-up of its own: an exchange up to kJoinMs before the repaint's time
-// brings it (right after the exchange's own work), and the repaint's own
+// While exchanges run, a held repaint comes with a reply rather than on a
+// wake-up of its own: a reply handled up to kJoinMs before the repaint's
+// time brings it (right after the reply's own work), and the repaint's own
 // timer waits up to kJoinMs past its time for one. Exchanges that come
 // periodically (position polling every 50 ms, say) then wake the program
-// no more often than they do anyway, and the repaint finds what it draws
-// just written. Repaints are then kBusyFrameMs - kJoinMs to kBusyFrameMs +
-// kJoinMs apart.
+// no more often than they do anyway, the repaint finds what it draws just
+// written, and a request and its reply show in the same picture. Repaints
+// are then kBusyFrameMs - kJoinMs to kBusyFrameMs + kJoinMs apart.
 //
 // Times are taken from the console's tick count (TickCount), which tests
 // can replace.
@@ -40,7 +40,7 @@ class RepaintThrottle : public QObject {
     static constexpr uint32_t kFrameMs = 16;
     // Time between two repaints while exchanges run back to back.
     static constexpr uint32_t kBusyFrameMs = 100;
-    // How far from its time a held repaint joins an exchange, then.
+    // How far from its time a held repaint joins a reply, then.
     static constexpr uint32_t kJoinMs = 5;
 
     // Paces every top-level window of the application while it exists.
@@ -50,8 +50,11 @@ class RepaintThrottle : public QObject {
     RepaintThrottle(const RepaintThrottle&) = delete;
     RepaintThrottle& operator=(const RepaintThrottle&) = delete;
 
-    // A request went out or a reply was handled.
+    // A request went out.
     void Exchanged();
+    // A reply was handled: a held repaint whose time has (nearly) come
+    // follows right after.
+    void ReplyHandled();
     // A reply wait begins or ends; waits may nest.
     void WaitBegins();
     void WaitEnds();
@@ -83,7 +86,7 @@ class RepaintThrottle : public QObject {
     int waits_ = 0;
     bool exchanged_ = false;
     uint32_t lastExchange_ = 0;
-    // The timer was started by an exchange that a held repaint joins.
+    // The timer was started by a reply that a held repaint joins.
     bool joining_ = false;
     // The window being repainted by DeliverDue: its request passes.
     QWidget* passing_ = nullptr;

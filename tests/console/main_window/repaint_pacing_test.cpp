@@ -62,3 +62,50 @@ TEST_F(RepaintPacing, SendsAnsweredBackToBackRepaintTheWindowOnceAndTheLastState
     EXPECT_EQ(w->FC16_RequestFlexGrid->textMatrix(20, 0), "20");
     EXPECT_TRUE(messages.shown.empty());
 }
+
+namespace {
+
+// At each repaint of the window: whether the position logs show every
+// request with its reply (a log holds its newest row + 3 rows).
+struct PairedAtRepaint : QObject {
+    const FlexGrid* requests = nullptr;
+    const FlexGrid* replies = nullptr;
+    int repaints = 0;
+    int unpaired = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) {
+            ++repaints;
+            if (requests->rows() != replies->rows()) ++unpaired;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(RepaintPacing, PositionQueriesRepaintTheWindowWithEachRequestAndItsReply) {
+    Connect();
+    w->SSTab1->setCurrentWidget(w->FC3_RequestFlexGrid->parentWidget());
+    PumpFor(50);
+    TestClock clock(300000);
+    PairedAtRepaint paired;
+    paired.requests = w->FC3_RequestFlexGrid;
+    paired.replies = w->FC3_ResponseFlexGrid;
+    w->installEventFilter(&paired);
+
+    // A query every 50 ms, each answered 3 ms later: once they run, every
+    // other reply brings the window's repaint, which then shows the query
+    // with its reply. (The first query's request may be painted at once.)
+    for (int i = 0; i < 21; ++i) {
+        if (i == 1) paired.repaints = paired.unpaired = 0;
+        clock.now += 50;
+        fake.Push(fake::Behaviour::Delay(3));
+        const int16_t id = w->iTransactionID();
+        w->CurrentValuesButton_Click();
+        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() != id; }));
+        ProcessPendingEvents();
+    }
+    EXPECT_GE(paired.repaints, 9);
+    EXPECT_EQ(paired.unpaired, 0);
+    EXPECT_TRUE(messages.shown.empty());
+}

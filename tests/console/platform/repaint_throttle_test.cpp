@@ -1,7 +1,7 @@
 // The pacing of a window's repaints by the tick count: at most one per
-// display frame, about one per 100 ms while exchanges run back to back (an
-// exchange up to 5 ms before that brings a held one), and a repaint held
-// back always comes once its time has come.
+// display frame, about one per 100 ms while exchanges run back to back (a
+// reply up to 5 ms before that brings a held one), and a repaint held back
+// always comes once its time has come.
 #include "platform/repaint_throttle.h"
 
 #include <gtest/gtest.h>
@@ -118,32 +118,35 @@ TEST_F(Repaints, AtMostEvery100MsWhileExchangesRunBackToBack) {
     EXPECT_EQ(counter.repaints, 5);
 }
 
-TEST_F(Repaints, WhileExchangesRunAHeldRepaintComesWithAnExchangeNearItsTime) {
+TEST_F(Repaints, WhileExchangesRunAHeldRepaintComesWithAReplyNearItsTime) {
     Change();
     ASSERT_EQ(counter.repaints, 1);
     throttle->Exchanged();
     now += 50;
-    throttle->Exchanged();
+    throttle->ReplyHandled();
     Change();
     EXPECT_EQ(counter.repaints, 1);
-    // 94 ms after the repaint an exchange leaves it held; at 95 it brings it,
-    // with no wait for a timer.
+    // 94 ms after the repaint a reply leaves it held; at 95 a request going
+    // out does too, a reply brings it, with no wait for a timer.
     now += 44;
-    throttle->Exchanged();
+    throttle->ReplyHandled();
     ProcessPendingEvents();
     EXPECT_EQ(counter.repaints, 1);
     now += 1;
     throttle->Exchanged();
     ProcessPendingEvents();
+    EXPECT_EQ(counter.repaints, 1);
+    throttle->ReplyHandled();
+    ProcessPendingEvents();
     EXPECT_EQ(counter.repaints, 2);
 
-    // Exchanges every millisecond for a second, each changing the window:
-    // the repaints keep 95 to 100 ms apart.
+    // Replies every millisecond for a second, each changing the window: the
+    // repaints keep 95 to 100 ms apart.
     std::vector<uint32_t> paints;
     const int before = counter.repaints;
     for (int i = 0; i < 1000; ++i) {
         now += 1;
-        throttle->Exchanged();
+        throttle->ReplyHandled();
         Change();
         ProcessPendingEvents();
         if (counter.repaints != before + static_cast<int>(paints.size())) paints.push_back(now);
