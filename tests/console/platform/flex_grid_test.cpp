@@ -780,7 +780,7 @@ TEST(FlexGrid, AWholeLayoutDueIsDoneOnceWhileRowsAreAddedWithoutEvents) {
 // digits and hexadecimal fields as for any other; a text too long for its
 // room is cut at the cell's edge (compared left and right aligned only:
 // QPainter::drawText places a centred text wider than its rectangle
-// otherwise than the item views do).
+// otherwise than the grid, which keeps it centred on the room's middle).
 TEST(FlexGrid, ACellsTextIsDrawnAsQtDrawsTextInItsRoom) {
     // Some with pairs many fonts set closer together ("FA", "F.", "AC"), and
     // the last two too long for their cells.
