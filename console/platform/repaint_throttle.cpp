@@ -11,19 +11,16 @@
 
 namespace {
 
-// How long before its time a held repaint joins a reply, and how long past
-// it its own timer waits for one: only while exchanges run back to back.
-uint32_t EarlyMs(uint32_t interval) {
+// How far from its time a held repaint joins a reply (before it) or waits
+// for one (after it): only while exchanges run back to back.
+uint32_t JoinMs(uint32_t interval) {
     return interval == RepaintThrottle::kBusyFrameMs ? RepaintThrottle::kJoinMs : 0;
-}
-uint32_t LateMs(uint32_t interval) {
-    return interval == RepaintThrottle::kBusyFrameMs ? RepaintThrottle::kAwaitReplyMs : 0;
 }
 
 // Whether a window last repainted at lastPaint may repaint at now: its
 // interval passed, or with a reply (joining) nearly so.
 bool Due(uint32_t lastPaint, uint32_t now, uint32_t interval, bool joining) {
-    return TicksBetween(lastPaint, now) + (joining ? EarlyMs(interval) : 0) >= interval;
+    return TicksBetween(lastPaint, now) + (joining ? JoinMs(interval) : 0) >= interval;
 }
 
 }  // namespace
@@ -112,7 +109,7 @@ bool RepaintThrottle::eventFilter(QObject* watched, QEvent* event) {
     // Held back: the window stays marked as waiting for its repaint, so it
     // asks for none meanwhile, and DeliverDue gives it one.
     w->held = true;
-    ArmFor(interval - since + LateMs(interval));
+    ArmFor(interval - since + JoinMs(interval));
     return true;
 }
 
@@ -129,7 +126,7 @@ void RepaintThrottle::DeliverDue() {
             w.lastPaint = now;
             due.push_back(w.widget);
         } else {
-            next = std::min(next, interval - TicksBetween(w.lastPaint, now) + LateMs(interval));
+            next = std::min(next, interval - TicksBetween(w.lastPaint, now) + JoinMs(interval));
         }
     }
     for (const QPointer<QWidget>& widget : due) {
@@ -143,7 +140,7 @@ void RepaintThrottle::DeliverDue() {
 }
 
 void RepaintThrottle::ArmFor(uint32_t ms) {
-    const int wait = static_cast<int>(std::clamp<uint32_t>(ms, 1, kBusyFrameMs + kAwaitReplyMs));
+    const int wait = static_cast<int>(std::clamp<uint32_t>(ms, 1, kBusyFrameMs + kJoinMs));
     if (due_.isActive() && due_.remainingTime() <= wait) return;
     joining_ = false;
     due_.start(wait);

@@ -16,13 +16,11 @@
 // While exchanges run, a held repaint comes with a reply rather than on a
 // wake-up of its own: a reply handled up to kJoinMs before the repaint's
 // time brings it (right after the reply's own work), and the repaint's own
-// timer waits up to kAwaitReplyMs past its time for one. Exchanges that come
+// timer waits up to kJoinMs past its time for one. Exchanges that come
 // periodically (position polling every 50 ms, say) then wake the program
 // no more often than they do anyway, the repaint finds what it draws just
 // written, and a request and its reply show in the same picture. Repaints
-// are then kBusyFrameMs - kJoinMs to kBusyFrameMs + kAwaitReplyMs apart
-// (a poll every 50 ms starts its timer with the last poll's reply, so polls
-// come a little more than 50 ms apart).
+// are then kBusyFrameMs - kJoinMs to kBusyFrameMs + kJoinMs apart.
 //
 // Times are taken from the console's tick count (TickCount), which tests
 // can replace.
@@ -44,8 +42,6 @@ class RepaintThrottle : public QObject {
     static constexpr uint32_t kBusyFrameMs = 100;
     // How far from its time a held repaint joins a reply, then.
     static constexpr uint32_t kJoinMs = 5;
-    // How long past its time a held repaint waits for a reply to join.
-    static constexpr uint32_t kAwaitReplyMs = 15;
 
     // Paces every top-level window of the application while it exists.
     RepaintThrottle();
