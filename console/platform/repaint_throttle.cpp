@@ -23,6 +23,12 @@ bool Due(uint32_t lastPaint, uint32_t now, uint32_t interval, bool joining) {
     return TicksBetween(lastPaint, now) + (joining ? JoinMs(interval) : 0) >= interval;
 }
 
+// How long the timer of a window held since lastPaint, and not due yet,
+// waits: to its time, and while exchanges run a little past it for a reply.
+uint32_t WaitForRepaint(uint32_t lastPaint, uint32_t now, uint32_t interval) {
+    return interval - TicksBetween(lastPaint, now) + JoinMs(interval);
+}
+
 }  // namespace
 
 RepaintThrottle::RepaintThrottle() {
@@ -100,8 +106,7 @@ bool RepaintThrottle::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const uint32_t interval = Interval();
-    const uint32_t since = TicksBetween(w->lastPaint, now);
-    if (since >= interval) {
+    if (Due(w->lastPaint, now, interval, false)) {
         w->lastPaint = now;
         w->held = false;
         return false;
@@ -109,7 +114,7 @@ bool RepaintThrottle::eventFilter(QObject* watched, QEvent* event) {
     // Held back: the window stays marked as waiting for its repaint, so it
     // asks for none meanwhile, and DeliverDue gives it one.
     w->held = true;
-    ArmFor(interval - since + JoinMs(interval));
+    ArmFor(WaitForRepaint(w->lastPaint, now, interval));
     return true;
 }
 
@@ -126,7 +131,7 @@ void RepaintThrottle::DeliverDue() {
             w.lastPaint = now;
             due.push_back(w.widget);
         } else {
-            next = std::min(next, interval - TicksBetween(w.lastPaint, now) + JoinMs(interval));
+            next = std::min(next, WaitForRepaint(w.lastPaint, now, interval));
         }
     }
     for (const QPointer<QWidget>& widget : due) {
