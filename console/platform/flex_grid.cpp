@@ -7,6 +7,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QHeaderView>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -312,12 +313,33 @@ class HeaderRowSpace : public QHeaderView {
 // the slider changed, only where the slider was and is. A log scrolled by
 // a row or two, or grown by a row, mostly moves the slider by less than a
 // pixel; drawing the bar again would also draw every widget under it.
+// A bar whose style draws every pixel of its place is marked opaque, so
+// that Qt draws a change of it without first drawing each widget under it
+// (the window, the tab page, the grid's frame) in the changed part.
 class SteadyScrollBar : public QScrollBar {
   public:
     SteadyScrollBar(Qt::Orientation orientation, QWidget* parent)
         : QScrollBar(orientation, parent) {}
 
   protected:
+    bool event(QEvent* event) override {
+        const bool handled = QScrollBar::event(event);
+        switch (event->type()) {
+            // A style's polish sets the attribute as it likes; what the
+            // style draws changes with the style, the palette, the enabled
+            // state and the size.
+            case QEvent::Polish:
+            case QEvent::StyleChange:
+            case QEvent::PaletteChange:
+            case QEvent::EnabledChange:
+            case QEvent::Resize:
+                setAttribute(Qt::WA_OpaquePaintEvent, CoversItsPlace());
+                break;
+            default:
+                break;
+        }
+        return handled;
+    }
     void sliderChange(SliderChange change) override {
         // Being dragged or pointed at, the bar shows more than its place.
         if (isSliderDown() || underMouse()) {
@@ -362,6 +384,42 @@ class SteadyScrollBar : public QScrollBar {
         return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
                                         this),
                 minimum() < maximum(), value() == minimum(), value() == maximum()};
+    }
+    // The style draws every pixel of the bar as it stands, with its slider
+    // pointed at, pressed, or neither: drawn into a transparent image, no
+    // pixel stays even partly transparent. A bar that fades in and out is
+    // never opaque.
+    bool CoversItsPlace() const {
+        if (width() <= 0 || height() <= 0 ||
+            style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this))
+            return false;
+        const qreal ratio = devicePixelRatio();
+        QImage probe(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        probe.setDevicePixelRatio(ratio);
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        const std::pair<QStyle::SubControl, QStyle::StateFlag> looks[] = {
+            {QStyle::SC_None, QStyle::State_None},
+            {QStyle::SC_ScrollBarSlider, QStyle::State_MouseOver},
+            {QStyle::SC_ScrollBarSlider, QStyle::State_Sunken}};
+        for (const auto& [active, state] : looks) {
+            probe.fill(Qt::transparent);
+            QStyleOptionSlider look = option;
+            look.activeSubControls = active;
+            look.state |= state;
+            {
+                QPainter painter(&probe);
+                style()->drawComplexControl(QStyle::CC_ScrollBar, &look, &painter, this);
+            }
+            for (int y = 0; y < probe.height(); ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
+                if (std::any_of(line, line + probe.width(),
+                                [](QRgb pixel) { return qAlpha(pixel) != 255; }))
+                    return false;
+            }
+        }
+        return true;
     }
     Shown drawn_;
 };

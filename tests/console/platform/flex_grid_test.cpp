@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCursor>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <functional>
@@ -726,6 +729,77 @@ TEST(FlexGrid, AScrollBarIsDrawnAgainOnlyWhenItLooksDifferent) {
     }
     // Forced whole drawings aside, most changes drew nothing.
     EXPECT_LT(paints.count - changes, changes / 2);
+}
+
+// A style that draws only the slider of a scroll bar, leaving the groove
+// to whatever lies under the bar.
+class SliderOnlyStyle : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        if (control != CC_ScrollBar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        auto slider = *qstyleoption_cast<const QStyleOptionSlider*>(option);
+        slider.subControls = SC_ScrollBarSlider;
+        QProxyStyle::drawComplexControl(control, &slider, painter, widget);
+    }
+};
+
+// A scroll bar whose style draws every pixel of it is drawn again without
+// the widgets under it; one whose style leaves pixels to them has them
+// drawn first. Either way the window looks as it does drawn whole.
+TEST(FlexGrid, AScrollBarIsDrawnOverTheWidgetsUnderItOnlyWhereItLeavesThemShowing) {
+    struct Case {
+        const char* name;
+        bool sliderOnly;
+        bool widgetsUnderDrawn;
+    };
+    for (const Case& c : {Case{"the application's style", false, false},
+                          Case{"a style that draws the slider only", true, true}}) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.setAutoFillBackground(true);
+        window.setPalette(QPalette(QColor(40, 160, 90)));
+        auto* grid = new FlexGrid(1000, 4, 1, 0, &window);
+        grid->setRowHeightMinTwips(300);
+        grid->setGeometry(10, 10, 300, 20 * 11 + 2 * grid->frameWidth());
+        QScrollBar* bar = grid->verticalScrollBar();
+        std::unique_ptr<QStyle> style;
+        if (c.sliderOnly) {
+            style = std::make_unique<SliderOnlyStyle>(QApplication::style()->name());
+            bar->setStyle(style.get());
+        }
+        window.resize(330, grid->height() + 20);
+        window.move(QCursor::pos() + QPoint(40, 40));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const auto drawn = [&] {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            return window.screen()
+                ->grabWindow(window.winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        drawn();
+        PaintEvents under, onBar;
+        window.installEventFilter(&under);
+        grid->installEventFilter(&under);
+        bar->installEventFilter(&onBar);
+        for (int top : {300, 700, 250}) {
+            SCOPED_TRACE(top);
+            under.count = onBar.count = 0;
+            grid->setTopRow(top);
+            const QImage now = drawn();
+            EXPECT_GT(onBar.count, 0);
+            EXPECT_EQ(under.count > 0, c.widgetsUnderDrawn);
+            window.repaint();
+            EXPECT_EQ(now, drawn());
+        }
+    }
 }
 
 // A grid that counts how often it lays out its scroll range and headers
