@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPen>
 #include <QRawFont>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -542,9 +543,10 @@ class GridDelegate : public QStyledItemDelegate {
         const int row = index.row();
         const int col = index.column();
         const QVariant background = index.data(Qt::BackgroundRole);
-        painter->fillRect(option.rect, background.isValid()
-                                           ? qvariant_cast<QBrush>(background)
-                                           : QBrush(grid_->DefaultBackColor(row, col)));
+        const QBrush brush = background.isValid() ? qvariant_cast<QBrush>(background)
+                                                  : QBrush(grid_->DefaultBackColor(row, col));
+        if (painter != drawingOn_ || !SameOpaqueColour(brush, viewFill_))
+            painter->fillRect(option.rect, brush);
         const QString text = index.data(Qt::DisplayRole).toString();
         if (!text.isEmpty()) {
             const QVariant own = index.data(Qt::TextAlignmentRole);
@@ -555,9 +557,14 @@ class GridDelegate : public QStyledItemDelegate {
                 : (option.state & QStyle::State_Active) ? QPalette::Normal
                                                         : QPalette::Inactive;
             const QVariant foreground = index.data(Qt::ForegroundRole);
-            painter->setPen(foreground.isValid() ? qvariant_cast<QBrush>(foreground).color()
-                                                 : option.palette.color(group, QPalette::Text));
-            if (painter != fontSetOn_) painter->setFont(option.font);
+            const QColor colour = foreground.isValid()
+                                      ? qvariant_cast<QBrush>(foreground).color()
+                                      : option.palette.color(group, QPalette::Text);
+            // The pen of the last text, shared with the painter: setting it
+            // again costs a comparison, not a new pen for every cell.
+            if (pen_.color() != colour || pen_.style() != Qt::SolidLine) pen_ = QPen(colour);
+            painter->setPen(pen_);
+            if (painter != drawingOn_) painter->setFont(option.font);
             const int margin = TextMargin(option.widget);
             const QRectF room = QRectF(option.rect).adjusted(margin, 0, -margin, 0);
             // The logs' texts as placed glyphs; anything else laid out.
@@ -586,8 +593,14 @@ class GridDelegate : public QStyledItemDelegate {
     }
 
     // While a grid draws its cells with painter, the painter has the cells'
-    // font already: each cell need not set it again (nullptr: each sets it).
-    void SetFontSetOn(const QPainter* painter) { fontSetOn_ = painter; }
+    // font already, so each cell need not set it again, and the view has
+    // filled the part drawn with viewFill (no brush: it has not): a cell of
+    // that very colour need not fill its room again. nullptr: each cell
+    // sets its font and fills its room.
+    void SetDrawingOn(const QPainter* painter, const QBrush& viewFill = {}) {
+        drawingOn_ = painter;
+        viewFill_ = viewFill;
+    }
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -650,8 +663,17 @@ class GridDelegate : public QStyledItemDelegate {
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
 
+    // Both brushes one opaque colour, the same: filling with one over the
+    // other changes no pixel.
+    static bool SameOpaqueColour(const QBrush& brush, const QBrush& under) {
+        return brush.style() == Qt::SolidPattern && under.style() == Qt::SolidPattern &&
+               brush.color().alpha() == 255 && brush.color() == under.color();
+    }
+
     const FlexGrid* grid_;
-    const QPainter* fontSetOn_ = nullptr;
+    const QPainter* drawingOn_ = nullptr;
+    QBrush viewFill_;
+    mutable QPen pen_;
     mutable int textMargin_ = -1;
     mutable QFont laidOutFont_;
     mutable QHash<QString, QStaticText> laidOut_;
@@ -1294,7 +1316,14 @@ void FlexGrid::drawCells(const QRegion& region, GridDelegate& delegate) {
     const int lastY = rowsLength() - rowsHeader->offset() - 1;
 
     painter.setFont(option.font);
-    delegate.SetFontSetOn(&painter);
+    // The view's own background, filled over the part drawn before the
+    // cells are.
+    const QWidget* view = viewport();
+    const bool viewFilled = view->autoFillBackground() &&
+                            !view->testAttribute(Qt::WA_OpaquePaintEvent) &&
+                            !view->testAttribute(Qt::WA_NoSystemBackground);
+    delegate.SetDrawingOn(&painter,
+                          viewFilled ? view->palette().brush(view->backgroundRole()) : QBrush());
     // A cell in two rectangles of the region is drawn once: a bit for each
     // cell in view.
     int firstRow = 0, firstCol = 0, colsInView = 0;
@@ -1373,7 +1402,7 @@ void FlexGrid::drawCells(const QRegion& region, GridDelegate& delegate) {
             if (x == area.left()) line(QRect(x, area.top(), 1, area.height()));
         }
     }
-    delegate.SetFontSetOn(nullptr);
+    delegate.SetDrawingOn(nullptr);
 }
 
 void FlexGrid::updateGeometries() {

@@ -597,6 +597,12 @@ TEST(FlexGrid, DrawsItsCellsAsTheTableDrawsThem) {
              g.setRowHeightTwips(4, 600);
          }},
         {"disabled", [](FlexGrid& g) { g.setEnabled(false); }},
+        {"the view's own background another colour than the cells'",
+         [](FlexGrid& g) {
+             QPalette palette = g.palette();
+             palette.setColor(QPalette::Base, QColor(255, 240, 200));
+             g.setPalette(palette);
+         }},
         {"the focus on the current cell",
          [](FlexGrid& g) {
              g.setRowCol(3, 2);
