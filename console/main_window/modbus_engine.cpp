@@ -414,6 +414,8 @@ void ModbusEngine::OnReadyRead() {
     // What has come, read at its size (readAll reserves a large buffer
     // for a socket each time).
     TakeIn(socket_.read(socket_.bytesAvailable()));
+    // A repaint a reply brought comes with this wake-up.
+    repaints_.DeliverJoined();
 }
 
 void ModbusEngine::TakeIn(const QByteArray& bytes) {

@@ -9,9 +9,11 @@
 // slices it delivers the window's events (Abort, a second Send, the
 // program's end), and while replies come within their first slice (a batch
 // run against a quick controller) it still delivers them once a slice's
-// time has passed since it last did. It paints nothing: it tells the
-// repaint throttle that a reply is awaited, and the window repaints at its
-// own pace.
+// time has passed since it last did. It paints nothing itself: it tells
+// the repaint throttle when a request goes out, a reply is awaited and a
+// reply has been handled, and the window repaints at the throttle's pace;
+// a repaint that a handled reply brings comes once the data-arrival
+// handler's work is over, in the same wake-up.
 //
 // The engine owns the exchange: the transaction ids, the frame-log
 // counters, SendTick, the reply buffers, the pending settings frame and the

@@ -118,6 +118,12 @@ bool RepaintThrottle::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
+void RepaintThrottle::DeliverJoined() {
+    if (!joining_ || !due_.isActive()) return;
+    due_.stop();
+    DeliverDue();
+}
+
 void RepaintThrottle::DeliverDue() {
     const bool joining = std::exchange(joining_, false);
     const uint32_t now = TickCount();

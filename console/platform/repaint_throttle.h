@@ -53,8 +53,12 @@ class RepaintThrottle : public QObject {
     // A request went out.
     void Exchanged();
     // A reply was handled: a held repaint whose time has (nearly) come
-    // follows right after.
+    // follows right after (from the event loop, unless DeliverJoined comes
+    // first).
     void ReplyHandled();
+    // The work around a handled reply is over: a repaint the reply brought
+    // comes now, not on a pass of the event loop of its own.
+    void DeliverJoined();
     // A reply wait begins or ends; waits may nest.
     void WaitBegins();
     void WaitEnds();

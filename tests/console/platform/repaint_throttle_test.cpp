@@ -140,6 +140,21 @@ TEST_F(Repaints, WhileExchangesRunAHeldRepaintComesWithAReplyNearItsTime) {
     ProcessPendingEvents();
     EXPECT_EQ(counter.repaints, 2);
 
+    // Brought by a reply, it comes as soon as the reply's work is over,
+    // with no pass of the event loop; with none brought, nothing comes.
+    now += 95;
+    Change();
+    throttle->ReplyHandled();
+    throttle->DeliverJoined();
+    EXPECT_EQ(counter.repaints, 3);
+    now += 50;
+    Change();
+    throttle->ReplyHandled();
+    throttle->DeliverJoined();
+    EXPECT_EQ(counter.repaints, 3);
+    now += 50;
+    ASSERT_TRUE(PumpUntil([&] { return counter.repaints == 4; }));
+
     // Replies every millisecond for a second, each changing the window: the
     // repaints keep 95 to 100 ms apart.
     std::vector<uint32_t> paints;
