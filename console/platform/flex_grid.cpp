@@ -562,7 +562,7 @@ class GridDelegate : public QStyledItemDelegate {
                                       : option.palette.color(group, QPalette::Text);
             // The pen of the last text, shared with the painter: setting it
             // again costs a comparison, not a new pen for every cell.
-            if (pen_.color() != colour || pen_.style() != Qt::SolidLine) pen_ = QPen(colour);
+            if (pen_.color() != colour) pen_ = QPen(colour);
             painter->setPen(pen_);
             if (painter != drawingOn_) painter->setFont(option.font);
             const int margin = TextMargin(option.widget);
