@@ -669,6 +669,17 @@ struct PaintEvents : QObject {
     QRegion painted;
 };
 
+// A window's pixels once two passes of events have run: rows added are laid
+// out in the first pass, which asks for the repaint the second delivers.
+QImage DrawnAfterTwoPasses(QWidget& window) {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return window.screen()
+        ->grabWindow(window.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 }  // namespace
 
 // A scroll bar is drawn again when its slider moves or its ends' look
@@ -683,16 +694,7 @@ TEST(FlexGrid, AScrollBarIsDrawnAgainOnlyWhenItLooksDifferent) {
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     QScrollBar* bar = grid.verticalScrollBar();
-    const auto drawn = [&] {
-        // Rows added are laid out in the first pass, which asks for the
-        // repaint the second delivers.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        return grid.screen()
-            ->grabWindow(grid.winId())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
+    const auto drawn = [&] { return DrawnAfterTwoPasses(grid); };
     const auto drawnWhole = [&] {
         bar->repaint();
         return drawn();
@@ -782,14 +784,7 @@ TEST(FlexGrid, AScrollBarIsDrawnOverTheWidgetsUnderItOnlyWhereItLeavesThemShowin
         window.move(QCursor::pos() + QPoint(40, 40));
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        const auto drawn = [&] {
-            QCoreApplication::processEvents();
-            QCoreApplication::processEvents();
-            return window.screen()
-                ->grabWindow(window.winId())
-                .toImage()
-                .convertToFormat(QImage::Format_RGB32);
-        };
+        const auto drawn = [&] { return DrawnAfterTwoPasses(window); };
         drawn();
         PaintEvents under, onBar;
         window.installEventFilter(&under);
