@@ -55,7 +55,7 @@ void RepaintThrottle::ReplyHandled() {
     Exchanged();
     // A held repaint whose time has (nearly) come follows this reply's work,
     // in the same wake-up; one already brought so stands.
-    if (joining_ && due_.isActive()) return;
+    if (joining_) return;
     const uint32_t interval = Interval();
     for (const Window& w : windows_) {
         if (w.held && w.widget && Due(w.lastPaint, lastExchange_, interval, true)) {
@@ -119,7 +119,7 @@ bool RepaintThrottle::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RepaintThrottle::DeliverJoined() {
-    if (!joining_ || !due_.isActive()) return;
+    if (!joining_) return;
     due_.stop();
     DeliverDue();
 }

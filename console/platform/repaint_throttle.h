@@ -90,7 +90,8 @@ class RepaintThrottle : public QObject {
     int waits_ = 0;
     bool exchanged_ = false;
     uint32_t lastExchange_ = 0;
-    // The timer was started by a reply that a held repaint joins.
+    // The timer runs, started by a reply that a held repaint joins; cleared
+    // when the timer fires or is started anew.
     bool joining_ = false;
     // The window being repainted by DeliverDue: its request passes.
     QWidget* passing_ = nullptr;
