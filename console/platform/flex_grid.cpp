@@ -316,7 +316,10 @@ class HeaderRowSpace : public QHeaderView {
 // pixel; drawing the bar again would also draw every widget under it.
 // A bar whose style draws every pixel of its place is marked opaque, so
 // that Qt draws a change of it without first drawing each widget under it
-// (the window, the tab page, the grid's frame) in the changed part.
+// (the window, the tab page, the grid's frame) in the changed part. Finding
+// that out costs drawings of the whole bar, so a bar does it when its
+// slider first moves alone (a log following its rows), not while the
+// window is set up.
 class SteadyScrollBar : public QScrollBar {
   public:
     SteadyScrollBar(Qt::Orientation orientation, QWidget* parent)
@@ -328,13 +331,14 @@ class SteadyScrollBar : public QScrollBar {
         switch (event->type()) {
             // A style's polish sets the attribute as it likes; what the
             // style draws changes with the style, the palette, the enabled
-            // state and the size.
+            // state and the size: found out anew when next needed.
             case QEvent::Polish:
             case QEvent::StyleChange:
             case QEvent::PaletteChange:
             case QEvent::EnabledChange:
             case QEvent::Resize:
-                setAttribute(Qt::WA_OpaquePaintEvent, CoversItsPlace());
+                setAttribute(Qt::WA_OpaquePaintEvent, false);
+                coverKnown_ = false;
                 break;
             default:
                 break;
@@ -358,6 +362,10 @@ class SteadyScrollBar : public QScrollBar {
         // the slider was drawn and where it is now. Drawing just that keeps
         // the groove's tall gradient and the widgets under the bar out of
         // the repaint.
+        if (!coverKnown_) {
+            setAttribute(Qt::WA_OpaquePaintEvent, CoversItsPlace());
+            coverKnown_ = true;
+        }
         update(QRegion(drawn_.slider.adjusted(-kSliderMargin, -kSliderMargin, kSliderMargin,
                                               kSliderMargin)) +
                now.slider.adjusted(-kSliderMargin, -kSliderMargin, kSliderMargin, kSliderMargin));
@@ -423,6 +431,8 @@ class SteadyScrollBar : public QScrollBar {
         return true;
     }
     Shown drawn_;
+    // Whether the attribute says what the style draws now.
+    bool coverKnown_ = false;
 };
 
 int ButtonCode(Qt::MouseButtons buttons) {

@@ -757,8 +757,9 @@ class SliderOnlyStyle : public QProxyStyle {
 };
 
 // A scroll bar whose style draws every pixel of it is drawn again without
-// the widgets under it; one whose style leaves pixels to them has them
-// drawn first. Either way the window looks as it does drawn whole.
+// the widgets under it once its slider moves alone; one whose style leaves
+// pixels to them has them drawn first. Either way the window looks as it
+// does drawn whole.
 TEST(FlexGrid, AScrollBarIsDrawnOverTheWidgetsUnderItOnlyWhereItLeavesThemShowing) {
     struct Case {
         const char* name;
@@ -785,6 +786,9 @@ TEST(FlexGrid, AScrollBarIsDrawnOverTheWidgetsUnderItOnlyWhereItLeavesThemShowin
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         const auto drawn = [&] { return DrawnAfterTwoPasses(window); };
+        // The slider leaves the start (the bar's ends change their look):
+        // the moves below are the slider's alone.
+        grid->setTopRow(100);
         drawn();
         PaintEvents under, onBar;
         window.installEventFilter(&under);
