@@ -339,8 +339,15 @@ class SteadyScrollBar : public QScrollBar {
             case QEvent::Resize:
                 setAttribute(Qt::WA_OpaquePaintEvent, false);
                 coverKnown_ = false;
+                optionKnown_ = false;
                 break;
+            case QEvent::Paint:
+                break;
+            // Whatever else reaches the bar (the pointer, focus, the
+            // window's activation, a timer of a fading bar) may change its
+            // state flags: taken anew at the next look.
             default:
+                optionKnown_ = false;
                 break;
         }
         return handled;
@@ -366,9 +373,18 @@ class SteadyScrollBar : public QScrollBar {
             setAttribute(Qt::WA_OpaquePaintEvent, CoversItsPlace());
             coverKnown_ = true;
         }
-        update(QRegion(drawn_.slider.adjusted(-kSliderMargin, -kSliderMargin, kSliderMargin,
-                                              kSliderMargin)) +
-               now.slider.adjusted(-kSliderMargin, -kSliderMargin, kSliderMargin, kSliderMargin));
+        const QRect was =
+            drawn_.slider.adjusted(-kSliderMargin, -kSliderMargin, kSliderMargin, kSliderMargin);
+        const QRect is =
+            now.slider.adjusted(-kSliderMargin, -kSliderMargin, kSliderMargin, kSliderMargin);
+        // Both lie across the whole bar alike: where they meet, the
+        // rectangle around both is just their union.
+        if (was.adjusted(-1, -1, 1, 1).intersects(is)) {
+            update(was | is);
+        } else {
+            update(was);
+            update(is);
+        }
     }
     void paintEvent(QPaintEvent* event) override {
         drawn_ = Look();
@@ -387,10 +403,30 @@ class SteadyScrollBar : public QScrollBar {
         bool atMaximum = false;
         bool operator==(const Shown&) const = default;
     };
+    // The bar's style option is made whole once and kept while no event
+    // reaches the bar; a log growing or scrolling changes only the range,
+    // the steps and the position, which are taken anew at every look
+    // (making the option whole copies the palette and the font's metrics
+    // and asks the window for its state, for each row a log adds).
     Shown Look() const {
-        QStyleOptionSlider option;
-        initStyleOption(&option);
-        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+        if (!optionKnown_) {
+            option_ = QStyleOptionSlider();
+            initStyleOption(&option_);
+            optionKnown_ = true;
+        } else {
+            option_.rect = rect();
+            option_.direction = layoutDirection();
+            option_.orientation = orientation();
+            option_.state.setFlag(QStyle::State_Horizontal, orientation() == Qt::Horizontal);
+            option_.minimum = minimum();
+            option_.maximum = maximum();
+            option_.sliderPosition = sliderPosition();
+            option_.sliderValue = value();
+            option_.singleStep = singleStep();
+            option_.pageStep = pageStep();
+            option_.upsideDown = invertedAppearance();
+        }
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option_, QStyle::SC_ScrollBarSlider,
                                         this),
                 minimum() < maximum(), value() == minimum(), value() == maximum()};
     }
@@ -433,6 +469,8 @@ class SteadyScrollBar : public QScrollBar {
     Shown drawn_;
     // Whether the attribute says what the style draws now.
     bool coverKnown_ = false;
+    mutable QStyleOptionSlider option_;
+    mutable bool optionKnown_ = false;
 };
 
 int ButtonCode(Qt::MouseButtons buttons) {

@@ -717,6 +717,8 @@ TEST(FlexGrid, AScrollBarIsDrawnAgainOnlyWhenItLooksDifferent) {
         {"back to a quarter", [&] { grid.setTopRow(grid.rows() / 4); }, true},
     };
     for (int i = 0; i < 40; ++i) {
+        // A bar of another length places its slider anew.
+        if (i == 20) steps.push_back({"the grid taller", [&] { grid.resize(300, 20 * 14); }});
         steps.push_back({"a row down", [&] { grid.setTopRow(grid.topRow() + 1); }});
         steps.push_back({"a row added", [&] { grid.setRows(grid.rows() + 1); }});
     }
