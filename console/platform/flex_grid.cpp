@@ -325,6 +325,20 @@ class SteadyScrollBar : public QScrollBar {
     SteadyScrollBar(Qt::Orientation orientation, QWidget* parent)
         : QScrollBar(orientation, parent) {}
 
+    // Kept while no event reaches the bar and its orientation stays (a new
+    // orientation comes without an event): the view asks for it, through
+    // the largest view its scroll bars could leave, whenever a log that
+    // fits its view gains a row, and the scroll bar's own makes its style
+    // option whole each time.
+    QSize sizeHint() const override {
+        if (!hintKnown_ || hintOrientation_ != orientation()) {
+            hint_ = QScrollBar::sizeHint();
+            hintOrientation_ = orientation();
+            hintKnown_ = true;
+        }
+        return hint_;
+    }
+
   protected:
     bool event(QEvent* event) override {
         const bool handled = QScrollBar::event(event);
@@ -339,15 +353,16 @@ class SteadyScrollBar : public QScrollBar {
             case QEvent::Resize:
                 setAttribute(Qt::WA_OpaquePaintEvent, false);
                 coverKnown_ = false;
-                optionKnown_ = false;
+                optionKnown_ = hintKnown_ = false;
                 break;
             case QEvent::Paint:
                 break;
             // Whatever else reaches the bar (the pointer, focus, the
-            // window's activation, a timer of a fading bar) may change its
-            // state flags: taken anew at the next look.
+            // window's activation, a timer of a fading bar, the font) may
+            // change its state flags or its size hint: taken anew when
+            // next asked for.
             default:
-                optionKnown_ = false;
+                optionKnown_ = hintKnown_ = false;
                 break;
         }
         return handled;
@@ -471,6 +486,9 @@ class SteadyScrollBar : public QScrollBar {
     bool coverKnown_ = false;
     mutable QStyleOptionSlider option_;
     mutable bool optionKnown_ = false;
+    mutable QSize hint_;
+    mutable Qt::Orientation hintOrientation_ = Qt::Vertical;
+    mutable bool hintKnown_ = false;
 };
 
 int ButtonCode(Qt::MouseButtons buttons) {

@@ -809,6 +809,53 @@ TEST(FlexGrid, AScrollBarIsDrawnOverTheWidgetsUnderItOnlyWhereItLeavesThemShowin
     }
 }
 
+// A style whose scroll bars are of another thickness.
+class ThickBarStyle : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_ScrollBarExtent) return 31;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+// A scroll bar's size hint follows its style and font as a plain scroll
+// bar's does.
+TEST(FlexGrid, AScrollBarsSizeHintFollowsItsStyleAndFont) {
+    FlexGrid grid(1000, 4, 1, 0);
+    grid.resize(300, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QScrollBar* bar = grid.verticalScrollBar();
+    QScrollBar plain(Qt::Vertical);
+    ThickBarStyle thick(QApplication::style()->name());
+    QFont bigger = bar->font();
+    bigger.setPixelSize(40);
+    struct Step {
+        const char* name;
+        std::function<void(QScrollBar&)> change;
+        int width;  // of the hint; 0: as the plain bar's
+    };
+    const Step steps[] = {
+        {"as set up", [](QScrollBar&) {}, 0},
+        {"a thicker style", [&](QScrollBar& b) { b.setStyle(&thick); }, 31},
+        {"a bigger font", [&](QScrollBar& b) { b.setFont(bigger); }, 31},
+        {"the application's style again", [](QScrollBar& b) { b.setStyle(nullptr); }, 0},
+        {"horizontal", [](QScrollBar& b) { b.setOrientation(Qt::Horizontal); }, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(*bar);
+        step.change(plain);
+        const QSize hint = bar->sizeHint();
+        EXPECT_EQ(hint, plain.sizeHint());
+        if (step.width) {
+            EXPECT_EQ(hint.width(), step.width);
+        }
+    }
+}
+
 // A grid that counts how often it lays out its scroll range and headers
 // whole.
 class CountingGrid : public FlexGrid {
