@@ -119,7 +119,9 @@ bool RepaintThrottle::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RepaintThrottle::DeliverJoined() {
-    if (!joining_) return;
+    // Inside a reply wait (a poll's reply taken while a Send waits for its
+    // own) nothing is painted: the repaint stays on its timer.
+    if (!joining_ || waits_ > 0) return;
     due_.stop();
     DeliverDue();
 }

@@ -57,7 +57,8 @@ class RepaintThrottle : public QObject {
     // first).
     void ReplyHandled();
     // The work around a handled reply is over: a repaint the reply brought
-    // comes now, not on a pass of the event loop of its own.
+    // comes now, not on a pass of the event loop of its own; during a reply
+    // wait it still comes from the event loop.
     void DeliverJoined();
     // A reply wait begins or ends; waits may nest.
     void WaitBegins();

@@ -154,6 +154,17 @@ TEST_F(Repaints, WhileExchangesRunAHeldRepaintComesWithAReplyNearItsTime) {
     EXPECT_EQ(counter.repaints, 3);
     now += 50;
     ASSERT_TRUE(PumpUntil([&] { return counter.repaints == 4; }));
+    // A reply handled while a wait lasts (a poll's reply during a Send's
+    // wait) brings nothing inside the wait: its repaint comes from the
+    // event loop.
+    now += 95;
+    throttle->WaitBegins();
+    Change();
+    throttle->ReplyHandled();
+    throttle->DeliverJoined();
+    EXPECT_EQ(counter.repaints, 4);
+    throttle->WaitEnds();
+    ASSERT_TRUE(PumpUntil([&] { return counter.repaints == 5; }));
 
     // Replies every millisecond for a second, each changing the window: the
     // repaints keep 95 to 100 ms apart.
