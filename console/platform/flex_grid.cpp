@@ -342,6 +342,11 @@ class SteadyScrollBar : public QScrollBar {
   protected:
     bool event(QEvent* event) override {
         const bool handled = QScrollBar::event(event);
+        // Whatever reaches the bar but a paint (the pointer, focus, the
+        // window's activation, a timer of a fading bar, the style, the
+        // font, the size) may change its state flags or its size hint:
+        // taken anew when next asked for.
+        if (event->type() != QEvent::Paint) optionKnown_ = hintKnown_ = false;
         switch (event->type()) {
             // A style's polish sets the attribute as it likes; what the
             // style draws changes with the style, the palette, the enabled
@@ -353,16 +358,8 @@ class SteadyScrollBar : public QScrollBar {
             case QEvent::Resize:
                 setAttribute(Qt::WA_OpaquePaintEvent, false);
                 coverKnown_ = false;
-                optionKnown_ = hintKnown_ = false;
                 break;
-            case QEvent::Paint:
-                break;
-            // Whatever else reaches the bar (the pointer, focus, the
-            // window's activation, a timer of a fading bar, the font) may
-            // change its state flags or its size hint: taken anew when
-            // next asked for.
             default:
-                optionKnown_ = hintKnown_ = false;
                 break;
         }
         return handled;
