@@ -1,7 +1,8 @@
 // Position polling at 50 ms and at 10 ms, 30 s each, with full logs: the
 // console's CPU time while it polls the fake controller on loopback, as a
-// percentage of one core. Before polling starts, 1000 function-code-16 requests and 1000
-// position queries fill the four logs, so every poll writes into a full log.
+// percentage of one core, and before it, for 30 s as well, a minimal window's. Before polling
+// starts, 1000 function-code-16 requests and 1000 position queries fill the four logs, so every
+// poll writes into a full log.
 //
 // The fake controller runs in a child process of its own, so the CPU time of
 // this process (getrusage) is the console's alone.
@@ -9,16 +10,26 @@
 // cpu_percent: CPU time (user + system) / wall time * 100.
 // ratio_to_raw: the CPU time of one poll divided by the mean plain-socket
 // round trip, measured just before and after polling (the lower).
+// minimal_cpu_percent: for scale, a minimal Qt Widgets window polling the
+// same controller just before, for as long and at the same interval (see
+// MinimalPolling); ratio_to_minimal is the console's CPU time over it. On a
+// virtual machine, the CPU time of a wake-up varies from hour to hour by more
+// than any change to the console moves it; the two side by side tell the
+// one from the other.
 // DRIVIX_BENCH_POLL_SECONDS shortens or lengthens the 30 s.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include "bench_support.h"
 #include "fake_controller.h"
+#include "main_window/position_poller.h"
 
 namespace {
 
@@ -35,6 +46,57 @@ int PollSeconds() {
     const char* text = std::getenv("DRIVIX_BENCH_POLL_SECONDS");
     const int seconds = text ? std::atoi(text) : 0;
     return seconds > 0 ? seconds : 30;
+}
+
+// What polling costs a minimal Qt Widgets program: a window of the given
+// size with one label, a socket to the controller sending the console's
+// position query every intervalMs (the timer started again with each reply,
+// as the console's is) and the label showing the last reply's bytes, set
+// at most ten times a second (the console's repaint pace while it polls).
+// Nothing is logged. It runs in the console's process, the console's window
+// shown and idle beside it. Returns the CPU time as a percentage of one
+// core, or -1 when the controller did not answer.
+double MinimalPolling(int intervalMs, int seconds, QSize size, bool withVelocity) {
+    QWidget window;
+    window.resize(size);
+    auto* label = new QLabel(&window);
+    label->setGeometry(10, 10, size.width() - 20, 40);
+    window.show();
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), g_port);
+    if (!socket.waitForConnected(2000)) return -1;
+    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    ProcessPendingEvents();
+
+    uint16_t id = 1;
+    int64_t replies = 0;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setInterval(intervalMs);
+    QObject::connect(&timer, &QTimer::timeout,
+                     [&] { socket.write(PositionQueryFrame(id++, 1, withVelocity)); });
+    QElapsedTimer shown;
+    shown.start();
+    QObject::connect(&socket, &QIODevice::readyRead, [&] {
+        const QByteArray reply = socket.readAll();
+        ++replies;
+        if (shown.elapsed() >= 100) {
+            label->setText(QString::fromLatin1(reply.toHex(' ')));
+            shown.restart();
+        }
+        timer.start();
+    });
+
+    const double cpuStart = CpuSeconds();
+    const double wallStart = bench::Now();
+    timer.start();
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    timer.stop();
+    const double cpu = CpuSeconds() - cpuStart;
+    const double wall = bench::Now() - wallStart;
+    return replies > 0 ? cpu / wall * 100 : -1;
 }
 
 void Polling(benchmark::State& state) {
@@ -71,7 +133,15 @@ void Polling(benchmark::State& state) {
     QObject::connect(w.CurrentPositionTimer, &QTimer::timeout, [&] { ++polls; });
     const int seconds = PollSeconds();
     double cpu = 0;
+    double minimal = 0;
     for (auto _ : state) {
+        minimal = MinimalPolling(intervalMs, seconds, w.size(),
+                                 w.chkGetVelocity->checkState() == Qt::Checked);
+        if (minimal < 0) {
+            state.SkipWithError("the minimal window's polls were not answered");
+            break;
+        }
+        ProcessPendingEvents();
         w.TextBox_TimeInterval->setText(QString::number(intervalMs));
         const double cpuStart = CpuSeconds();
         const double wallStart = bench::Now();
@@ -88,6 +158,8 @@ void Polling(benchmark::State& state) {
         cpu = CpuSeconds() - cpuStart;
         state.SetIterationTime(wall);
         state.counters["cpu_percent"] = cpu / wall * 100;
+        state.counters["minimal_cpu_percent"] = minimal;
+        if (minimal > 0) state.counters["ratio_to_minimal"] = cpu / wall * 100 / minimal;
     }
     if (!session.messages.shown.empty()) state.SkipWithError("a message box was shown");
     rawSeconds = raw.Lower(rawSeconds);
