@@ -48,6 +48,15 @@ int PollSeconds() {
     return seconds > 0 ? seconds : 30;
 }
 
+// Runs the event loop for the given time. It wakes only for the events
+// themselves (WaitMilliseconds would also wake every few milliseconds, and
+// count those wake-ups in the CPU time measured).
+void RunEventLoopFor(int seconds) {
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // What polling costs a minimal Qt Widgets program: a window of the given
 // size with one label, a socket to the controller sending the console's
 // position query every intervalMs (the timer started again with each reply,
@@ -90,9 +99,7 @@ double MinimalPolling(int intervalMs, int seconds, QSize size, bool withVelocity
     const double cpuStart = CpuSeconds();
     const double wallStart = bench::Now();
     timer.start();
-    QEventLoop loop;
-    QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
+    RunEventLoopFor(seconds);
     timer.stop();
     const double cpu = CpuSeconds() - cpuStart;
     const double wall = bench::Now() - wallStart;
@@ -150,9 +157,7 @@ void Polling(benchmark::State& state) {
             state.SkipWithError("polling did not start");
             break;
         }
-        QEventLoop loop;
-        QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
+        RunEventLoopFor(seconds);
         w.TimerSwitchButton_Click();
         const double wall = bench::Now() - wallStart;
         cpu = CpuSeconds() - cpuStart;
