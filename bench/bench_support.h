@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "event_pump.h"
+#include "exchange_preset.h"
 #include "main_window/connect_form.h"
 #include "main_window/main_window.h"
 #include "platform/event_wait.h"
@@ -242,7 +243,7 @@ class ConsoleSession {
     void EmptyFc16Logs() {
         w->FC16_RequestFlexGrid->setRows(2);
         w->FC16_ResponseFlexGrid->setRows(2);
-        w->lCounterFC16() = 0;
+        ExchangePreset(*w).LogCounterFC16(0);
     }
 
     ScriptedMessages messages;

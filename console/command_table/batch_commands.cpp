@@ -186,6 +186,12 @@ void DownLoadMacroTable(const BatchRunPeers& p) {
 
     // Send pass.
     bool refused = false;
+    // The run ends at row r: it stays the active, green row, in view.
+    const auto stopAt = [&](int r) {
+        rowPosition = static_cast<int16_t>(r);
+        table.HighlightActiveRow();
+        if (!grid.rowIsVisible(r)) grid.setTopRow(r);
+    };
     const int last = grid.rows() - 1;
     for (int r = 1; r <= last && r < grid.rows(); ++r) {
         rowPosition = static_cast<int16_t>(r);
@@ -200,13 +206,21 @@ void DownLoadMacroTable(const BatchRunPeers& p) {
         if (outcome.dispatch == RowDispatch::Skipped) refused = true;
         const bool sent = outcome.dispatch == RowDispatch::Sent;
         // The row stops the run: the controller refused it, or the console
-        // refused one of its parameter texts. The row stays the active,
-        // green row.
+        // refused one of its parameter texts.
         if ((sent && outcome.reply == SendOutcome::Exception) ||
             outcome.dispatch == RowDispatch::ParameterRefused) {
-            rowPosition = static_cast<int16_t>(r);
-            table.HighlightActiveRow();
+            stopAt(r);
             Messages().show(BatchMessageBox(BatchMessage::SendStopped, {}, {}, r));
+            run.EndEarly();
+            return;
+        }
+        // The connection is gone: the row's wait ended without its reply, or
+        // the row could not go out at all. Nothing after it may be sent on a
+        // connection made again meanwhile.
+        if ((sent && outcome.reply == SendOutcome::ConnectionLost) ||
+            outcome.dispatch == RowDispatch::NotConnected) {
+            stopAt(r);
+            p.showRunStatus(BatchConnectionLostText(r));
             run.EndEarly();
             return;
         }
@@ -217,8 +231,7 @@ void DownLoadMacroTable(const BatchRunPeers& p) {
         const bool unanswered = sent && (outcome.reply == SendOutcome::TimedOut ||
                                          outcome.reply == SendOutcome::Aborted);
         if (unanswered || (p.AbortFlag && !abortBefore)) {
-            rowPosition = static_cast<int16_t>(r);
-            table.HighlightActiveRow();
+            stopAt(r);
             p.showRunStatus(BatchStoppedText(r));
             run.EndEarly();
             return;

@@ -86,6 +86,11 @@ struct BatchRunPeers {
 //    text refused with its message(s) (RowDispatch::ParameterRefused): after
 //    the reply handler's or the encoder's message, the box "Due to an
 //    incorrect function parameter ...";
+//  - the connection is gone: the row's wait ended without its reply
+//    (SendOutcome::ConnectionLost), or the row needs the socket and it is
+//    not connected (RowDispatch::NotConnected): no box; panel 6 reads
+//    "Batch run stopped at row <n>: connection lost."
+//    (BatchConnectionLostText);
 //  - the operator gave up on the row's reply (Abort, or Yes to the time-out
 //    question: SendOutcome::Aborted, TimedOut): no box; panel 6 reads "Batch run stopped at row
 //    <n>: no reply." (BatchStoppedText). Choosing Abort at any time while the row is being sent

@@ -279,6 +279,11 @@ QString BatchStoppedText(int row) {
            QStringLiteral(": no reply.");
 }
 
+QString BatchConnectionLostText(int row) {
+    return QStringLiteral("Batch run stopped at row ") + QString::number(row) +
+           QStringLiteral(": connection lost.");
+}
+
 BatchCheckResult CheckBatchBlocks(std::span<const BatchCheckRow> rows) {
     BatchCheckResult result;
     bool inMacro = false;

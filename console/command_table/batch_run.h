@@ -110,3 +110,8 @@ inline const QString kBatchSentText = QStringLiteral("MP sent successfully!");
 // The status-bar text after a run that stopped at a row whose reply the
 // operator gave up waiting for: "Batch run stopped at row 5: no reply.".
 QString BatchStoppedText(int row);
+
+// The status-bar text after a run that stopped at a row because the
+// connection to the controller was gone before its reply came, or before
+// it could be sent: "Batch run stopped at row 5: connection lost.".
+QString BatchConnectionLostText(int row);

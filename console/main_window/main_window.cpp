@@ -125,7 +125,10 @@ void MotionControlProgrammTest::CreateModules() {
                 Forms::Get<NX_K4720B_SetForm>().ShowNetworkSettings(address, mask, gateway);
             },
         },
-        [this](const QByteArray& bCurrentValues) { DisplayCurrentValues(bCurrentValues); },
+        [this](const QByteArray& bCurrentValues, const RequestRecord& request) {
+            poller_->DisplayCurrentValues(bCurrentValues, request.FirstRegisterLowByte());
+        },
+        [this] { poller_->ShowValuesNotCurrent(); },
         *CurrentPositionTimer,
         *commandButtons_,
     });
@@ -610,39 +613,39 @@ void MotionControlProgrammTest::StartWinsock1Connect(const QString& address) {
     engine_->StartConnect(address);
 }
 
-int16_t& MotionControlProgrammTest::iTransactionID() {
+int16_t MotionControlProgrammTest::iTransactionID() const {
     return engine_->Exchange().iTransactionID;
 }
 
-int32_t& MotionControlProgrammTest::lCounterFC16() {
+int32_t MotionControlProgrammTest::lCounterFC16() const {
     return engine_->Exchange().lCounterFC16;
 }
 
-int32_t& MotionControlProgrammTest::lCounterFC3() {
+int32_t MotionControlProgrammTest::lCounterFC3() const {
     return engine_->Exchange().lCounterFC3;
 }
 
-uint32_t& MotionControlProgrammTest::SendTick() {
+uint32_t MotionControlProgrammTest::SendTick() const {
     return engine_->Exchange().SendTick;
 }
 
-QByteArray& MotionControlProgrammTest::FC16ReplyBuffer() {
+const QByteArray& MotionControlProgrammTest::FC16ReplyBuffer() const {
     return engine_->Exchange().FC16ReplyBuffer;
 }
 
-QByteArray& MotionControlProgrammTest::FC3ReplyBuffer() {
+const QByteArray& MotionControlProgrammTest::FC3ReplyBuffer() const {
     return engine_->Exchange().FC3ReplyBuffer;
 }
 
-QByteArray& MotionControlProgrammTest::FC4ReplyBuffer() {
+const QByteArray& MotionControlProgrammTest::FC4ReplyBuffer() const {
     return engine_->Exchange().FC4ReplyBuffer;
 }
 
-int16_t& MotionControlProgrammTest::SettingStartAddress() {
-    return engine_->Exchange().SettingStartAddress;
+int16_t MotionControlProgrammTest::SettingStartAddress() const {
+    return engine_->PendingSettingStart();
 }
 
-bool& MotionControlProgrammTest::BatchErrorFlag() {
+bool MotionControlProgrammTest::BatchErrorFlag() const {
     return engine_->Exchange().BatchErrorFlag;
 }
 

@@ -177,16 +177,19 @@ class MotionControlProgrammTest : public QMainWindow {
     bool Winsock1ConnectPending() const;
     void StartWinsock1Connect(const QString& address);
 
-    // The exchange's state, which the engine owns (modbus_engine).
-    int16_t& iTransactionID();
-    int32_t& lCounterFC16();
-    int32_t& lCounterFC3();
-    uint32_t& SendTick();
-    QByteArray& FC16ReplyBuffer();
-    QByteArray& FC3ReplyBuffer();
-    QByteArray& FC4ReplyBuffer();
-    int16_t& SettingStartAddress();
-    bool& BatchErrorFlag();
+    // The exchange's state, which the engine owns (modbus_engine) and alone
+    // changes.
+    int16_t iTransactionID() const;
+    int32_t lCounterFC16() const;
+    int32_t lCounterFC3() const;
+    uint32_t SendTick() const;
+    const QByteArray& FC16ReplyBuffer() const;
+    const QByteArray& FC3ReplyBuffer() const;
+    const QByteArray& FC4ReplyBuffer() const;
+    // The start register of the settings frame whose reply is awaited (0:
+    // none).
+    int16_t SettingStartAddress() const;
+    bool BatchErrorFlag() const;
     // The send roads: the engine as the sender, with what the roads read.
     const SendContext& Roads() const;
 
@@ -235,7 +238,8 @@ class MotionControlProgrammTest : public QMainWindow {
     void CurrentPositionTimer_Timer();
     void RequestCurrentValues();
     void CurrentValuesButton_Click();
-    // A function-code-3 reply for the position display.
+    // A function-code-3 reply for the position display (a panel GET_CV read
+    // names its axis by bSendFC3).
     void DisplayCurrentValues(const QByteArray& bCurrentValues);
     void LP_To_ZERO_Button_Click();
     void EP_To_ZERO_Button_Click();
@@ -440,6 +444,9 @@ class MotionControlProgrammTest : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Tests set the exchange's state through it.
+    friend class ExchangePreset;
+
     // The controls as designed (main_window_controls.cpp).
     void BuildMenus();
     void BuildToolbar();

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 #include "main_window/modbus_frame.h"
@@ -79,6 +80,8 @@ ModbusEngine::ModbusEngine(QTcpSocket& Winsock1, QTimer& Timer1, StatusPanels& s
     connect(&timer1_, &QTimer::timeout, this, &ModbusEngine::Timer1Tick);
     sendStatusDelay_.setSingleShot(true);
     connect(&sendStatusDelay_, &QTimer::timeout, this, &ModbusEngine::ShowHeldSendStatus);
+    giveUp_.setSingleShot(true);
+    connect(&giveUp_, &QTimer::timeout, this, &ModbusEngine::GiveUpUnwaited);
 }
 
 ModbusEngine::~ModbusEngine() {
@@ -118,6 +121,7 @@ void ModbusEngine::StartConnect(const QString& address) {
     if (socket_.state() != QAbstractSocket::UnconnectedState) Close();
     ++generation_;
     framer_.Clear();
+    CloseLostUnwaited();
     if (const std::optional<QHostAddress> host = ControllerAddress(address))
         socket_.connectToHost(*host, ModbusPort());
 }
@@ -128,6 +132,9 @@ void ModbusEngine::Close() {
     socket_.abort();
     closing_ = false;
     framer_.Clear();
+    // A wait for a reply on this connection ends at its next look; the
+    // requests nobody waits for are closed once the caller's work is done.
+    CloseLostUnwaited();
 }
 
 QString ModbusEngine::RemoteHostIP() const {
@@ -206,25 +213,42 @@ SendOutcome ModbusEngine::Send(FunctionCode code, const QByteArray& frame) {
     if (!Connected()) return SendOutcome::NotConnected;
     if (!Write(frame)) return SendOutcome::NotConnected;
     repaints_.Exchanged();
+    // The settings frame announced is this one.
+    RequestRecord record{frame, code, 0, std::exchange(x_.SettingStartAddress, int16_t{0}), false};
     switch (code) {
         case FunctionCode::FC16:
             x_.lCounterFC16 = modbus::NextLogRow(x_.lCounterFC16);
+            record.logRow = x_.lCounterFC16;
             StartResponseClock();
             logs_.LogRequestRow(16, x_.lCounterFC16, frame);
             break;
         case FunctionCode::FC3:
             x_.lCounterFC3 = modbus::NextLogRow(x_.lCounterFC3);
+            record.logRow = x_.lCounterFC3;
             logs_.LogRequestRow(3, x_.lCounterFC3, frame);
             // Outside a batch run the reply reaches FC3_Response through the
             // data-arrival handler.
-            if (!v_.RunBatchInProc) return SendOutcome::SentWithoutWait;
+            if (!v_.RunBatchInProc) {
+                Open(std::move(record), false);
+                return SendOutcome::SentWithoutWait;
+            }
             StartResponseClock();
             break;
         case FunctionCode::FC4:
             StartResponseClock();
             break;
     }
-    return AwaitReply(code, frame);
+    return AwaitReply(Open(std::move(record), true));
+}
+
+SendOutcome ModbusEngine::Poll(const QByteArray& frame) {
+    if (!Connected()) return SendOutcome::NotConnected;
+    if (!Write(frame)) return SendOutcome::NotConnected;
+    repaints_.Exchanged();
+    x_.lCounterFC3 = modbus::NextLogRow(x_.lCounterFC3);
+    logs_.LogRequestRow(3, x_.lCounterFC3, frame);
+    Open(RequestRecord{frame, FunctionCode::FC3, x_.lCounterFC3, 0, true}, false);
+    return SendOutcome::SentWithoutWait;
 }
 
 void ModbusEngine::ExpectSettingsReply(int16_t startAddress) {
@@ -236,19 +260,107 @@ void ModbusEngine::StartResponseClock() {
     timer1_.start();
 }
 
+// ---- Open requests ------------------------------------------------------------------
+
+ModbusEngine::OpenList::iterator ModbusEngine::Open(RequestRecord record, bool waited) {
+    OpenRequest request;
+    request.transactionId = modbus::TransactionId(record.frame).value_or(0);
+    request.record = std::move(record);
+    request.life = generation_;
+    request.sentTick = TickCount();
+    request.waited = waited;
+    const OpenList::iterator opened = open_.insert(open_.end(), std::move(request));
+    if (!waited) WatchUnwaited();
+    return opened;
+}
+
+ModbusEngine::OpenList::iterator ModbusEngine::Answered(FunctionCode code,
+                                                        std::optional<uint16_t> id) {
+    const auto answers = [&](const OpenRequest& r) {
+        return r.record.code == code && id && r.transactionId == *id && r.life == generation_ &&
+               !r.reply;
+    };
+    // The innermost wait first: a request sent while another waits went out
+    // later, and its wait is the one on top.
+    for (auto r = open_.end(); r != open_.begin();) {
+        --r;
+        if (r->waited && answers(*r)) return r;
+    }
+    for (auto r = open_.begin(); r != open_.end(); ++r)
+        if (!r->waited && answers(*r)) return r;
+    return open_.end();
+}
+
+bool ModbusEngine::Lost(const OpenRequest& request) const {
+    return request.life != generation_ || socket_.state() != QAbstractSocket::ConnectedState;
+}
+
+int16_t ModbusEngine::PendingSettingStart() const {
+    if (x_.SettingStartAddress != 0) return x_.SettingStartAddress;
+    for (auto r = open_.rbegin(); r != open_.rend(); ++r)
+        if (r->record.settingStart != 0) return r->record.settingStart;
+    return 0;
+}
+
+void ModbusEngine::WatchUnwaited() {
+    // One wake-up at the earliest time a request nobody waits for is due,
+    // and at least once a second, so that a tick count that jumps is seen.
+    constexpr int64_t kLongestSleepMs = 1000;
+    if (giveUp_.isActive()) return;
+    const uint32_t now = TickCount();
+    int64_t sleep = kLongestSleepMs;
+    bool any = false;
+    for (const OpenRequest& r : open_) {
+        if (r.waited) continue;
+        any = true;
+        const int64_t due = int64_t{v_.MBResponseTimeout} - TicksBetween(r.sentTick, now);
+        sleep = std::min(sleep, due);
+    }
+    if (any) giveUp_.start(static_cast<int>(std::max<int64_t>(sleep + 1, 1)));
+}
+
+void ModbusEngine::GiveUpUnwaited() {
+    // Each handler may let events in: the list is looked at afresh after it.
+    for (;;) {
+        const uint32_t now = TickCount();
+        const auto due = std::find_if(open_.begin(), open_.end(), [&](const OpenRequest& r) {
+            return !r.waited && int64_t{TicksBetween(r.sentTick, now)} > v_.MBResponseTimeout;
+        });
+        if (due == open_.end()) break;
+        const RequestRecord record = std::move(due->record);
+        open_.erase(due);
+        HandleRequest(record, kAbortedReply, modbus::ReplyWait::Unanswered);
+    }
+    WatchUnwaited();
+}
+
+void ModbusEngine::CloseLostUnwaited() {
+    // Later, from the event loop: the caller (the disconnected state, a new
+    // connect) finishes its work first, and a window being destroyed takes
+    // the call with it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            for (;;) {
+                const auto lost = std::find_if(
+                    open_.begin(), open_.end(),
+                    [&](const OpenRequest& r) { return !r.waited && r.life != generation_; });
+                if (lost == open_.end()) break;
+                const RequestRecord record = std::move(lost->record);
+                open_.erase(lost);
+                HandleRequest(record, kAbortedReply, modbus::ReplyWait::ConnectionLost);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 // ---- The reply wait -----------------------------------------------------------------
 
-ModbusEngine::WaitEnd ModbusEngine::WaitForReply(const QByteArray& replyBuffer,
-                                                 const QByteArray& request) {
-    // The id written in the frame, not the live iTransactionID: a poll reply
-    // handled during this wait advances iTransactionID.
-    const std::optional<uint16_t> expected = modbus::TransactionId(request);
-    const auto answered = [&] {
-        return expected && modbus::TransactionId(replyBuffer) == expected;
-    };
+ModbusEngine::WaitEnd ModbusEngine::WaitForReply(OpenRequest& request) {
+    const auto answered = [&] { return request.reply.has_value(); };
     for (;;) {
         // Abort mode ends the wait in its first pass: no slice is waited.
-        if (!v_.AbortFlag && !answered()) WaitOnSocket(kWaitSliceMs);
+        if (!v_.AbortFlag && !answered() && !Lost(request)) WaitOnSocket(kWaitSliceMs);
         // Window events are delivered between slices; a reply taken in its
         // first slice is handled at once, the window's events of the
         // meantime coming after it, unless a slice's time has passed since
@@ -258,8 +370,10 @@ ModbusEngine::WaitEnd ModbusEngine::WaitForReply(const QByteArray& replyBuffer,
         if (!answered() || v_.AbortFlag || EventsDue()) DeliverEvents();
         if (ProgramEnding()) return WaitEnd::ProgramEnding;
         const bool arrived = answered();
+        // The connection is gone: no reply can come any more.
+        if (!arrived && Lost(request)) return WaitEnd::ConnectionLost;
         if (v_.AbortFlag) return WaitEnd::Aborted;
-        const int64_t waited = TicksBetween(x_.SendTick, TickCount());
+        const int64_t waited = TicksBetween(request.sentTick, TickCount());
         if (waited > v_.MBResponseTimeout) {
             const MsgAnswer answer = MsgBox(
                 QStringLiteral("The modbus response timeout setting of ") +
@@ -268,9 +382,13 @@ ModbusEngine::WaitEnd ModbusEngine::WaitForReply(const QByteArray& replyBuffer,
                     QStringLiteral("Do you like to abort the response?"),
                 MsgButtons::YesNo, MsgIcon::Critical, QStringLiteral("Modbus Response Timeout"));
             if (ProgramEnding()) return WaitEnd::ProgramEnding;
-            // A reply that arrived while the question was open is the answer.
-            if (answer == MsgAnswer::Yes) return answered() ? WaitEnd::Answered : WaitEnd::TimedOut;
-            x_.SendTick = TickCount();
+            // A reply that arrived while the question was open is the answer;
+            // a connection lost meanwhile ends the wait whatever the answer.
+            if (answered()) return WaitEnd::Answered;
+            if (Lost(request)) return WaitEnd::ConnectionLost;
+            if (answer == MsgAnswer::Yes) return WaitEnd::TimedOut;
+            request.sentTick = TickCount();
+            x_.SendTick = request.sentTick;
         }
         if (arrived) return WaitEnd::Answered;
     }
@@ -310,26 +428,39 @@ void ModbusEngine::WaitOnSocket(int maxMs) {
     if (socket_.waitForReadyRead(0) && socket_.bytesAvailable() > 0) OnReadyRead();
 }
 
-SendOutcome ModbusEngine::AwaitReply(FunctionCode code, const QByteArray& request) {
-    QByteArray& replyBuffer = ReplyBuffer(code);
+SendOutcome ModbusEngine::AwaitReply(OpenList::iterator request) {
     repaints_.WaitBegins();
-    const WaitEnd end = WaitForReply(replyBuffer, request);
+    const WaitEnd end = WaitForReply(*request);
     repaints_.WaitEnds();
+    const RequestRecord record = std::move(request->record);
+    QByteArray reply = request->reply.value_or(QByteArray());
+    const uint32_t sentTick = request->sentTick;
+    open_.erase(request);
     // The program is ending: no handler runs.
     if (end == WaitEnd::ProgramEnding) return SendOutcome::Aborted;
-    const bool answered = end == WaitEnd::Answered;
-    if (!answered) {
+    modbus::ReplyWait wait = modbus::ReplyWait::Answered;
+    if (end != WaitEnd::Answered) {
         timer1_.stop();
-        replyBuffer = kAbortedReply;
+        reply = kAbortedReply;
+        ReplyBuffer(record.code) = reply;
+        wait = modbus::ReplyWait::Unanswered;
     }
-    ShowResponseTime(ResponseTimePrefix(code));
-    const ReplyResult result =
-        HandleReply(code, answered ? modbus::ReplyWait::Answered : modbus::ReplyWait::Unanswered);
+    if (end == WaitEnd::ConnectionLost) {
+        // The connection's own texts stand; there was no response to time.
+        wait = modbus::ReplyWait::ConnectionLost;
+    } else {
+        if (wait == modbus::ReplyWait::Unanswered)
+            status_.SetText(4, QStringLiteral("Send Status: No Response"));
+        ShowResponseTime(ResponseTimePrefix(record.code), sentTick);
+    }
+    const ReplyResult result = HandleRequest(record, reply, wait);
     switch (end) {
         case WaitEnd::Answered:
             return result.exception ? SendOutcome::Exception : SendOutcome::Answered;
         case WaitEnd::TimedOut:
             return SendOutcome::TimedOut;
+        case WaitEnd::ConnectionLost:
+            return SendOutcome::ConnectionLost;
         case WaitEnd::Aborted:
         case WaitEnd::ProgramEnding:
             break;
@@ -346,15 +477,17 @@ void ModbusEngine::ClearExchange() {
     x_.FC3ReplyBuffer = QByteArray(2, '\0');
     x_.FC4ReplyBuffer = QByteArray(2, '\0');
     x_.iTransactionID = 1;
+    x_.SettingStartAddress = 0;
     x_.BatchErrorFlag = false;
+    open_.clear();
+    giveUp_.stop();
 }
 
-ReplyResult ModbusEngine::HandleReply(FunctionCode code, modbus::ReplyWait wait) {
-    // The reply and its row are taken now: a message box of the handler lets
-    // other replies in before this one is done.
-    const HandedReply reply{ReplyBuffer(code), LogRow(code), wait, x_.SettingStartAddress};
+ReplyResult ModbusEngine::HandleRequest(const RequestRecord& record, const QByteArray& bytes,
+                                        modbus::ReplyWait wait) {
+    const HandedReply reply{bytes, record, wait};
     ReplyResult result;
-    switch (code) {
+    switch (record.code) {
         case FunctionCode::FC16:
             result = replies_.FC16_Response(reply);
             break;
@@ -369,6 +502,14 @@ ReplyResult ModbusEngine::HandleReply(FunctionCode code, modbus::ReplyWait wait)
     x_.iTransactionID = modbus::NextTransactionId(x_.iTransactionID);
     if (result.exception) x_.BatchErrorFlag = true;
     repaints_.ReplyHandled();
+    return result;
+}
+
+ReplyResult ModbusEngine::HandleReply(FunctionCode code, modbus::ReplyWait wait) {
+    const RequestRecord record{QByteArray(), code, LogRow(code), x_.SettingStartAddress, false};
+    const ReplyResult result = HandleRequest(record, ReplyBuffer(code), wait);
+    if (result.settingsAnswered && x_.SettingStartAddress == record.settingStart)
+        x_.SettingStartAddress = 0;
     return result;
 }
 
@@ -396,9 +537,9 @@ QByteArray& ModbusEngine::ReplyBuffer(FunctionCode code) {
     return x_.FC16ReplyBuffer;
 }
 
-void ModbusEngine::ShowResponseTime(const QString& prefix) {
-    status_.SetText(6, prefix + QString::number(TicksBetween(x_.SendTick, TickCount())) +
-                           QStringLiteral(" [ms]"));
+void ModbusEngine::ShowResponseTime(const QString& prefix, uint32_t sentTick) {
+    status_.SetText(
+        6, prefix + QString::number(TicksBetween(sentTick, TickCount())) + QStringLiteral(" [ms]"));
 }
 
 void ModbusEngine::Timer1Tick() {
@@ -432,27 +573,38 @@ void ModbusEngine::DataArrival(const QByteArray& reply) {
     status_.SetText(4, QStringLiteral("Send Status: Response Arrived"));
     const std::optional<uint8_t> functionCode = modbus::FunctionCode(reply);
     if (!functionCode) return;
+    FunctionCode code = FunctionCode::FC16;
     switch (modbus::RouteOf(*functionCode)) {
         case modbus::ReplyRoute::FC3:
+            code = FunctionCode::FC3;
+            // In the abort mode a read reply is not kept.
             x_.FC3ReplyBuffer.clear();
             if (!v_.AbortFlag) x_.FC3ReplyBuffer = reply;
-            if (v_.RunBatchInProc) {
-                timer1_.stop();  // the waiting FC3_Send takes over
-            } else {
-                HandleReply(FunctionCode::FC3, modbus::ReplyWait::Answered);
-            }
             break;
         case modbus::ReplyRoute::FC4:
+            code = FunctionCode::FC4;
             x_.FC4ReplyBuffer = reply;
-            timer1_.stop();
             break;
         case modbus::ReplyRoute::FC16:
             x_.FC16ReplyBuffer = reply;
-            timer1_.stop();
             break;
         case modbus::ReplyRoute::None:
-            break;
+            return;
     }
+    const OpenList::iterator request = Answered(code, modbus::TransactionId(reply));
+    // A reply that answers no open request (a late one, whose request was
+    // given up) changes nothing more.
+    if (request == open_.end()) return;
+    const QByteArray& kept = ReplyBuffer(code);
+    if (request->waited) {
+        // The waiting sender takes over.
+        request->reply = kept;
+        timer1_.stop();
+        return;
+    }
+    const RequestRecord record = std::move(request->record);
+    open_.erase(request);
+    HandleRequest(record, kept, modbus::ReplyWait::Answered);
 }
 
 void ModbusEngine::SendProgress() {

@@ -17,10 +17,27 @@
 //
 // The engine owns the exchange: the transaction ids, the frame-log
 // counters, SendTick, the reply buffers, the pending settings frame and the
-// wait. It is the FrameSender of every road; it hands each reply to its
-// handler as an argument and advances the transaction id once the handler
-// has closed the exchange. The socket's connect, close and error events go
-// back to the connection state through SocketEvents.
+// wait. It is the FrameSender of every road.
+//
+// It keeps one record of every request it sent and has not closed yet (its
+// frame, function code, log row, settings start register, whether it is a
+// position query, whether a sender waits for it). A reply answers exactly
+// one of them: the innermost waiting request of its function code whose
+// frame carries the reply's transaction id, else the oldest such request
+// nobody waits for (a position query, a read outside a batch run). A reply
+// that answers no open request is kept in the reply buffer of its function
+// code and changes nothing else. Each reply reaches its handler as an
+// argument together with the record of its request, and the engine
+// advances the transaction id once the handler has closed the exchange.
+//
+// An exchange also ends without its reply: a wait ends at the operator's
+// Abort, at Yes to the time-out question, or as soon as the connection is
+// gone (closed by the controller, failed, or closed by the operator); a
+// request nobody waits for is given up once it has been unanswered for the
+// response time-out, or when the connection is gone. Its handler then runs
+// on 10 zero bytes, without the invalid-reply message. The socket's connect,
+// close and error events go back to the connection state through
+// SocketEvents.
 #pragma once
 
 #include <QByteArray>
@@ -29,11 +46,13 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <optional>
 
 #include "main_window/modbus_frame.h"
 #include "main_window/reply_framer.h"
 #include "main_window/reply_handlers.h"
+#include "main_window/request_record.h"
 #include "sending/frame_sender.h"
 
 class CommandButtonLock;
@@ -75,12 +94,14 @@ class ModbusEngine : public QObject, public FrameSender {
         // wait on).
         uint32_t SendTick = 0;
         // The last reply of each function code; two zero bytes at first
-        // (transaction id 0, which no request uses).
+        // (transaction id 0, which no request uses), 10 zero bytes after a
+        // wait that ended without its reply.
         QByteArray FC16ReplyBuffer = QByteArray(2, '\0');
         QByteArray FC3ReplyBuffer = QByteArray(2, '\0');
         QByteArray FC4ReplyBuffer = QByteArray(2, '\0');
-        // Start register of the pending network-settings or IP-filter frame
-        // (20, 24 or 25); 0 when no settings reply is pending.
+        // Start register of the network-settings or IP-filter frame about to
+        // be sent (20, 24 or 25): the next frame sent takes it into its
+        // record. 0 when none is announced.
         int16_t SettingStartAddress = 0;
         // Set by every exception reply, cleared at load. Only the shell's
         // forwarder shows it: a batch run reads its row's outcome instead.
@@ -119,26 +140,34 @@ class ModbusEngine : public QObject, public FrameSender {
 
     // Sends a finished request frame while the socket is connected;
     // otherwise returns NotConnected at once and changes nothing. Function
-    // codes 16 and 4 then wait for the reply that carries the transaction id
-    // written in the frame (or for the operator's abort or give-up) and hand
-    // it to the reply handler of their function code; function code 3 waits
-    // only while RunBatchInProc is set, and otherwise leaves the reply to the
+    // codes 16 and 4 then wait for their reply (or for the operator's abort
+    // or give-up, or the end of the connection) and hand it to the reply
+    // handler of their function code; function code 3 waits only while
+    // RunBatchInProc is set, and otherwise leaves the reply to the
     // data-arrival handler (SentWithoutWait). Function codes 16 and 3 are
     // logged.
     SendOutcome Send(FunctionCode code, const QByteArray& frame) override;
+    SendOutcome Poll(const QByteArray& frame) override;
     int16_t TransactionId() const override { return x_.iTransactionID; }
     void ExpectSettingsReply(int16_t startAddress) override;
 
     // ---- The exchange ----
 
     // The exchange's state, for the shell's forwarders.
-    ExchangeState& Exchange() { return x_; }
+    const ExchangeState& Exchange() const { return x_; }
+    // The start register of the settings frame whose reply is awaited: the
+    // one announced for the next frame, else that of the newest open
+    // settings request; 0 when none.
+    int16_t PendingSettingStart() const;
+    // Requests sent and not closed yet.
+    int OpenRequests() const { return static_cast<int>(open_.size()); }
     // The state at load: transaction id 1, log counters 0, reply buffers of
-    // two zero bytes, no exception reply recorded.
+    // two zero bytes, no exception reply recorded, no request open.
     void ClearExchange();
-    // Hands the reply buffer of code to its handler (a wait that ended
-    // without the reply hands 10 zero bytes, Unanswered), then closes the
-    // exchange: the next transaction id, an exception reply recorded.
+    // Hands the reply buffer of code to its handler as the answer to the
+    // last request of that code logged (and to the settings frame announced,
+    // which a settings reply then clears), then closes the exchange: the next
+    // transaction id, an exception reply recorded.
     ReplyResult HandleReply(FunctionCode code,
                             modbus::ReplyWait wait = modbus::ReplyWait::Answered);
 
@@ -157,6 +186,23 @@ class ModbusEngine : public QObject, public FrameSender {
     void Timer1Tick();
 
   private:
+    // Tests set the exchange's state through it.
+    friend class ExchangePreset;
+
+    // A request sent and not closed yet.
+    struct OpenRequest {
+        RequestRecord record;
+        uint16_t transactionId = 0;
+        // The socket's life it went out in (generation_).
+        uint64_t life = 0;
+        // When it was sent, or when the operator chose to wait on.
+        uint32_t sentTick = 0;
+        // A sender waits for it, and takes its reply when it comes.
+        bool waited = false;
+        std::optional<QByteArray> reply;
+    };
+    using OpenList = std::list<OpenRequest>;
+
     // Feeds the arrived bytes to the framer and hands on every whole reply.
     void OnReadyRead();
     // Frames the bytes that came and hands each whole reply on.
@@ -184,20 +230,36 @@ class ModbusEngine : public QObject, public FrameSender {
     // events.
     bool EventsDue() const;
 
-    enum class WaitEnd { Answered, Aborted, TimedOut, ProgramEnding };
-    // The reply wait: until replyBuffer holds the reply with the request's
-    // transaction id, AbortFlag is set, or the operator gives up after a
-    // time-out.
-    WaitEnd WaitForReply(const QByteArray& replyBuffer, const QByteArray& request);
+    // A request just sent: its record opened.
+    OpenList::iterator Open(RequestRecord record, bool waited);
+    // The open request a reply of code with transaction id answers; end()
+    // when none.
+    OpenList::iterator Answered(FunctionCode code, std::optional<uint16_t> id);
+    // The connection of the request's life is gone.
+    bool Lost(const OpenRequest& request) const;
+    // The requests nobody waits for: given up once unanswered for the
+    // response time-out, closed when their connection is gone.
+    void WatchUnwaited();
+    void GiveUpUnwaited();
+    void CloseLostUnwaited();
+    // Hands a reply (or the zeros of a missing one) to the handler of its
+    // request and closes the exchange.
+    ReplyResult HandleRequest(const RequestRecord& record, const QByteArray& bytes,
+                              modbus::ReplyWait wait);
+
+    enum class WaitEnd { Answered, Aborted, TimedOut, ConnectionLost, ProgramEnding };
+    // The reply wait: until the request's reply has come, AbortFlag is set,
+    // the connection is gone, or the operator gives up after a time-out.
+    WaitEnd WaitForReply(OpenRequest& request);
     // The exchange after a waiting send: the wait, then (an unanswered wait
     // stops Timer1 and leaves 10 zero bytes) the response time and the reply
     // handler.
-    SendOutcome AwaitReply(FunctionCode code, const QByteArray& request);
+    SendOutcome AwaitReply(OpenList::iterator request);
     QByteArray& ReplyBuffer(FunctionCode code);
     // The log row of code's last request (0: function code 4, not logged).
     int32_t LogRow(FunctionCode code) const;
-    // Status panel 6: prefix, the milliseconds since SendTick, " [ms]".
-    void ShowResponseTime(const QString& prefix);
+    // Status panel 6: prefix, the milliseconds since sentTick, " [ms]".
+    void ShowResponseTime(const QString& prefix, uint32_t sentTick);
 
     QTcpSocket& socket_;
     QTimer& timer1_;
@@ -211,6 +273,10 @@ class ModbusEngine : public QObject, public FrameSender {
     ExchangeState x_;
 
     ReplyFramer framer_;
+    // The requests sent and not closed yet, in the order they went out.
+    OpenList open_;
+    // Wakes the engine when a request nobody waits for is due to be given up.
+    QTimer giveUp_;
     // Counts the socket's lives (each connect start and each close), so that
     // an error reported for an earlier life is not raised again.
     uint64_t generation_ = 0;

@@ -75,10 +75,12 @@ constexpr ReplyRoute RouteOf(uint8_t functionCode) {
     return ReplyRoute::None;
 }
 
-// How a sender's wait for its reply ended: the reply came, or the operator
-// gave up waiting (Abort, or Yes to the time-out question) and the reply
-// buffer holds zeros instead.
-enum class ReplyWait { Answered, Unanswered };
+// How a request's exchange ended: its reply came; it was given up (the
+// operator's Abort or Yes to the time-out question, or a request nobody waits
+// for left unanswered for the response time-out); or the connection ended
+// before the reply came. An exchange that ended without its reply is handled
+// with 10 zero bytes in place of the reply.
+enum class ReplyWait { Answered, Unanswered, ConnectionLost };
 
 // The transaction id after id: id + 1 while below 3001, else 1.
 constexpr int16_t NextTransactionId(int16_t id) {

@@ -310,7 +310,7 @@ void PositionPoller::RequestCurrentValues() {
         const QByteArray frame = PositionQueryFrame(
             static_cast<uint16_t>(link_.sender.TransactionId()), *unit, withVelocity);
         c_.status.SetText(6, QString());
-        link_.sender.Send(FunctionCode::FC3, frame);
+        link_.sender.Poll(frame);
     } else {
         MsgBox(kMsgWrongCardNumber);
         SwitchOff();
@@ -328,14 +328,15 @@ void PositionPoller::CurrentValuesClick() {
     RequestCurrentValues();
 }
 
-void PositionPoller::DisplayCurrentValues(const QByteArray& bCurrentValues) {
+void PositionPoller::DisplayCurrentValues(const QByteArray& bCurrentValues,
+                                          std::optional<uint8_t> readRegister) {
     DisplaySituation s;
     s.sendButton = v_.SendBtnflg;
     s.abort = v_.AbortFlag;
     s.batchRun = v_.RunBatchInProc;
     s.getVelocity = c_.chkGetVelocity.checkState() == Qt::Checked;
     s.treeString = v_.TreeString;
-    s.bSendFC3 = v_.bSendFC3;
+    s.bSendFC3 = readRegister.value_or(v_.bSendFC3);
     s.graph = link_.graphSource ? link_.graphSource() : GraphSource::None;
 
     const PositionDisplay out = InterpretPositionReply(bCurrentValues, s);

@@ -228,7 +228,9 @@ class PositionPoller {
     void TimerTick();
     // RequestCurrentValues: while connected, sends the position query to the
     // unit of cmbCardNo and empties the response-time panel; then "Current
-    // Values" is enabled again while polling is off. A card text that gives
+    // Values" is enabled again while polling is off. The query never waits
+    // for its reply; one left unanswered for the response time-out is given
+    // up without a question, the value boxes greyed and the poll going on. A card text that gives
     // no unit id shows "Wrong Card Number!", sends nothing and switches
     // polling off, which would otherwise wait for a reply that never comes.
     void RequestCurrentValues();
@@ -240,8 +242,11 @@ class PositionPoller {
 
     // DisplayCurrentValues: shows a function-code-3 reply (positions and
     // velocities, or the panel's GET_CV read) and hands the graph its point.
-    // Each box that gets a new text is current again.
-    void DisplayCurrentValues(const QByteArray& bCurrentValues);
+    // Each box that gets a new text is current again. readRegister is the
+    // low byte of the first register the reply's request read, which names
+    // the axis of a GET_CV read; without it, bSendFC3 does.
+    void DisplayCurrentValues(const QByteArray& bCurrentValues,
+                              std::optional<uint8_t> readRegister = std::nullopt);
     // The connection is gone: the value boxes keep their texts but show them
     // greyed (text grey 128, 128, 128), as values that are no longer current,
     // each until a reply gives it a new text (or "Get Velocity" unticked

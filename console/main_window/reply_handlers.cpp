@@ -281,7 +281,7 @@ ReplyOutcome InterpretFC16Reply(const QByteArray& reply, const ReplySituation& s
             FinishException(ReplyFunction::FC16, reply, out, true);
             return out;
         default:
-            if (!s.unansweredInRun) out.message = InvalidReplyMessage(ReplyFunction::FC16);
+            if (!s.unanswered) out.message = InvalidReplyMessage(ReplyFunction::FC16);
             return out;
     }
 }
@@ -333,7 +333,7 @@ ReplyOutcome InterpretFC3Reply(const QByteArray& reply, const ReplySituation& s)
             FinishException(ReplyFunction::FC3, reply, out, true);
             return out;
         default:
-            if (!s.unansweredInRun) out.message = InvalidReplyMessage(ReplyFunction::FC3);
+            if (!s.unanswered) out.message = InvalidReplyMessage(ReplyFunction::FC3);
             out.clearSetting = settings != nullptr;
             return out;
     }
@@ -357,7 +357,7 @@ ReplyOutcome InterpretFC4Reply(const QByteArray& reply, const ReplySituation& s)
             FinishException(ReplyFunction::FC4, reply, out, false);
             return out;
         default:
-            if (!s.unansweredInRun) out.message = InvalidReplyMessage(ReplyFunction::FC4);
+            if (!s.unanswered) out.message = InvalidReplyMessage(ReplyFunction::FC4);
             return out;
     }
 }
@@ -368,9 +368,9 @@ namespace {
 
 ReplySituation SituationOf(const ReplyContext& c, const HandedReply& reply) {
     ReplySituation s;
-    s.unansweredInRun = reply.wait == modbus::ReplyWait::Unanswered && c.table.RunInProgress;
+    s.unanswered = reply.wait != modbus::ReplyWait::Answered;
     s.abort = c.AbortFlag;
-    s.settingStartAddress = reply.SettingStartAddress;
+    s.settingStartAddress = reply.request.settingStart;
     s.batchRun = c.batch.RunBatchInProc();
     s.sendButton = c.SendBtnflg;
     s.treeString = c.TreeString;
@@ -399,18 +399,21 @@ void Apply(ReplyContext& c, FlexGrid* log, int r, const HandedReply& handed,
         const std::array<Octets, 3>& n = *out.networkSettings;
         window.ShowNetworkSettings(n[0], n[1], n[2]);
     }
-    if (out.clearSetting) handed.SettingStartAddress = 0;
     if (out.readBack == ReadBackValue::LowByte) c.Panel.txt_1_Read->setText(out.readBackText);
     if (out.readBack == ReadBackValue::Signed32) c.Panel.txt_1_Write->setText(out.readBackText);
     if (out.message) MsgBox(*out.message);
-    if (out.displayCurrentValues && c.DisplayCurrentValues) c.DisplayCurrentValues(reply);
+    if (out.displayCurrentValues && c.DisplayCurrentValues)
+        c.DisplayCurrentValues(reply, handed.request);
     if (out.batchEnd) c.batch.ReadReplyHandled();
 }
 
 // The closing steps after every reply: the row kept in view, the position
-// poll re-armed while polling is on, the command buttons released.
-void CloseExchange(ReplyContext& c, FlexGrid* log, int r) {
+// poll re-armed while polling is on, the command buttons released. After a
+// lost connection the disconnected state has its say over the poll and the
+// buttons, and keeps it.
+void CloseExchange(ReplyContext& c, FlexGrid* log, int r, modbus::ReplyWait wait) {
     if (log && r > 0) KeepRowInView(*log, frame_log::LogKind::Reply, r);
+    if (wait == modbus::ReplyWait::ConnectionLost) return;
     if (c.PollingFlag) c.CurrentPositionTimer.start();
     c.commandButtons.Release();
 }
@@ -418,13 +421,16 @@ void CloseExchange(ReplyContext& c, FlexGrid* log, int r) {
 // One logged reply: the reply row, the interpretation, the closing steps.
 ReplyResult HandleLogged(ReplyContext& c, const HandedReply& reply, FlexGrid& log,
                          ReplyOutcome (*interpret)(const QByteArray&, const ReplySituation&)) {
-    const int r = reply.logRow;
+    const int r = reply.request.logRow;
     const ReplySituation situation = SituationOf(c, reply);
     if (r > 0) WriteReplyRow(log, r, reply.bytes, situation.abort);
     const ReplyOutcome out = interpret(reply.bytes, situation);
     Apply(c, &log, r, reply, out);
-    CloseExchange(c, &log, r);
-    return {out.batchError};
+    // A position query that went unanswered: its values are no longer current.
+    if (reply.request.poll && reply.wait != modbus::ReplyWait::Answered && c.PositionsNotCurrent)
+        c.PositionsNotCurrent();
+    CloseExchange(c, &log, r, reply.wait);
+    return {out.batchError, out.clearSetting};
 }
 
 }  // namespace
@@ -440,6 +446,6 @@ ReplyResult HandleFC3Reply(ReplyContext& c, const HandedReply& reply) {
 ReplyResult HandleFC4Reply(ReplyContext& c, const HandedReply& reply) {
     const ReplyOutcome out = InterpretFC4Reply(reply.bytes, SituationOf(c, reply));
     Apply(c, nullptr, 0, reply, out);
-    CloseExchange(c, nullptr, 0);
-    return {out.batchError};
+    CloseExchange(c, nullptr, 0, reply.wait);
+    return {out.batchError, out.clearSetting};
 }

@@ -7,10 +7,14 @@
 // batch, shows the values of a read reply (the panel's read-back boxes, the
 // network-settings window, the position display), and closes the exchange:
 // the position poll re-armed while polling is on, the command buttons
-// released (the engine then advances the transaction id). While the abort mode is on a reply is
-// logged (missing bytes read as 0) but not interpreted. A batch run's reply that never came (the
-// operator gave up waiting) is logged as zeros and closed like any other, without the invalid-reply
-// message: the run itself reports the row it stopped at.
+// released (the engine then advances the transaction id). While the abort
+// mode is on a reply is logged (missing bytes read as 0) but not
+// interpreted. A reply that never came (the request was given up, or the
+// connection ended first) is logged as zeros and closed like any other,
+// without the invalid-reply message: nothing arrived that could be invalid.
+// An exchange the lost connection ended leaves the poll and the command
+// buttons to the disconnected state, and a position query given up greys the
+// position boxes.
 //
 // A reply is read only through checked field access: a field the reply does
 // not hold ends its interpretation there, and the closing steps run all the
@@ -31,6 +35,7 @@
 
 #include "main_window/frame_logs.h"
 #include "main_window/modbus_frame.h"
+#include "main_window/request_record.h"
 
 class BatchMode;
 class CommandButtonLock;
@@ -122,10 +127,9 @@ struct ReplySituation {
     QString rowCard;                  // MSFlexGrid1 (RowPosition, 2)
     QString rowParameter;             // MSFlexGrid1 (RowPosition, 3)
     bool getVelocity = false;         // chkGetVelocity ticked
-    // The wait for this reply was a batch run's and ended without it (the
-    // operator gave up): the run reports the row, so the zeros left in the
-    // buffer bring no invalid-reply message.
-    bool unansweredInRun = false;
+    // The reply never came (the request was given up or the connection
+    // ended): the zeros in its place bring no invalid-reply message.
+    bool unanswered = false;
 };
 
 using Octets = std::array<uint8_t, 4>;
@@ -187,7 +191,13 @@ struct ReplyContext {
     const ParameterPanel& Panel;
     const QCheckBox& chkGetVelocity;
     SettingsWindowPort settingsWindow;
-    std::function<void(const QByteArray& bCurrentValues)> DisplayCurrentValues;
+    // The position display, with the request the reply answers (a read of
+    // one axis names its axis by its first register).
+    std::function<void(const QByteArray& bCurrentValues, const RequestRecord& request)>
+        DisplayCurrentValues;
+    // A position query went unanswered: the value boxes are shown greyed
+    // until a reply gives them new values.
+    std::function<void()> PositionsNotCurrent;
     // Closing the exchange.
     QTimer& CurrentPositionTimer;
     CommandButtonLock& commandButtons;
@@ -195,23 +205,20 @@ struct ReplyContext {
 
 // A reply as the engine hands it to its handler.
 struct HandedReply {
-    // The reply as the data-arrival handler stored it, or 10 zero bytes after
-    // a wait that ended without it.
+    // The reply as the data-arrival handler took it in, or 10 zero bytes for
+    // an exchange that ended without it.
     QByteArray bytes;
-    // The row of its request in the frame log (0: none, as for function
-    // code 4).
-    int32_t logRow = 0;
-    // How the sender's wait ended (Answered for a reply the data-arrival
-    // handler hands on).
+    // The request it answers: its log row, its settings start register,
+    // whether it is a position query.
+    RequestRecord request;
+    // How the exchange ended.
     modbus::ReplyWait wait = modbus::ReplyWait::Answered;
-    // The pending settings frame (SettingStartAddress), which the reply that
-    // answers it clears.
-    int16_t& SettingStartAddress;
 };
 
 // What a handler tells the sender whose reply it handled.
 struct ReplyResult {
-    bool exception = false;  // an exception reply
+    bool exception = false;         // an exception reply
+    bool settingsAnswered = false;  // the reply answered its settings frame
 };
 
 // The closing steps run however the wait ended.

@@ -180,6 +180,9 @@ SendResult DispatchPanelCommand(const SendContext& p) {
     // Refused after a message: nothing is awaited, the panel may be sent again.
     if (outcome.result == SendResult::Refused && outcome.refusal != FrameRefusal::NoCommandPanel)
         p.EnableSendButton = true;
+    // The connection went before the reply came: as good as not connected.
+    if (outcome.result == SendResult::Sent && outcome.reply == SendOutcome::ConnectionLost)
+        return SendResult::NotConnected;
     return outcome.result;
 }
 

@@ -28,7 +28,8 @@
 // message) sets EnableSendButton True: no reply will come, nothing is logged,
 // and the operator may correct the panel and send again. The result is the
 // road's: Refused for "Wrong Command", NotConnected when the road needs the
-// socket and it is not connected (the device library's roads never do).
+// socket and it is not connected, or the connection ended while its reply
+// was awaited (the device library's roads never need it).
 SendResult DispatchPanelCommand(const SendContext& context);
 
 // The function-code-16 frame of a name:

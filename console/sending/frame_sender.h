@@ -24,6 +24,9 @@ enum class SendOutcome {
     TimedOut,
     // The operator's Abort ended the wait, or the program is ending.
     Aborted,
+    // The connection ended (the controller closed it, it failed, or the
+    // operator disconnected) before the reply came; the wait ended then.
+    ConnectionLost,
     // Nothing was sent: the socket is not connected, or the frame could not
     // be put on it.
     NotConnected,
@@ -43,6 +46,11 @@ class FrameSender {
     // Sends a finished frame of its function code, waits where that function
     // code waits, and returns after its reply has been handled.
     virtual SendOutcome Send(FunctionCode code, const QByteArray& frame) = 0;
+    // Sends a position query (a finished function-code-3 frame) that never
+    // waits, not even in a batch run: its reply is handled when it arrives,
+    // and a query left unanswered for the response time-out is given up
+    // without a question. SentWithoutWait, or NotConnected.
+    virtual SendOutcome Poll(const QByteArray& frame) = 0;
     // The next settings frame has start register startAddress: its reply is
     // shown in the network-settings window (SettingStartAddress).
     virtual void ExpectSettingsReply(int16_t startAddress) = 0;

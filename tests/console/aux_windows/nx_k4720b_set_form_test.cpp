@@ -62,10 +62,10 @@ class EthernetSettings : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        w->SettingStartAddress() = 0;
+        Preset().Clear();
     }
     void TearDown() override {
-        w->SettingStartAddress() = 0;
+        Preset().Clear();
         EngineTest::TearDown();
     }
 

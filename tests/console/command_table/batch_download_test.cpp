@@ -638,9 +638,9 @@ TEST_F(BatchDownload, GivingUpOnASilentRowEndsTheRunAtThatRow) {
         EXPECT_EQ(CommandButtonsEnabled(), kAllEnabled);
     }
 
-    // Outside a run, giving up on a reply still brings the invalid-reply
-    // box, also right after a complete run (whose synchronous mode lasts
-    // until the next read reply).
+    // Outside a run, giving up on a reply brings no invalid-reply box
+    // either, also right after a complete run (whose synchronous mode lasts
+    // until the next read reply): panel 4 says no reply came.
     messages.shown.clear();
     w->MBResponseTimeout = 600000;
     SetTable({SetV(1), {}});
@@ -648,24 +648,21 @@ TEST_F(BatchDownload, GivingUpOnASilentRowEndsTheRunAtThatRow) {
     ASSERT_EQ(Panel(6), kSent);
     ASSERT_TRUE(w->RunBatchInProc);
 
-    const QString invalid = QStringLiteral(
-        "Invalid response for the Modbus Function Code 16.\n"
-        "This Response is not according to modbus protocol!");
     w->MBResponseTimeout = 50;
     // The panel's Send, and the emergency stop, both after the complete run.
     fake.Push(fake::Behaviour::NoReply());
     ShowPanel("SET_V");
     w->Send_Button_Click();
-    ASSERT_EQ(messages.shown.size(), 2u) << messages.texts().join("|").toStdString();
+    ASSERT_EQ(messages.shown.size(), 1u) << messages.texts().join("|").toStdString();
     EXPECT_EQ(messages.shown[0].title, "Modbus Response Timeout");
-    EXPECT_EQ(messages.shown[1].text, invalid);
+    EXPECT_EQ(Panel(4), "Send Status: No Response");
 
     messages.shown.clear();
     w->RunBatchInProc = true;
     fake.Push(fake::Behaviour::NoReply());
     w->FC16_Send(Fc16Request(w->iTransactionID(), 1, 8000, {0x0A0A}));
-    ASSERT_EQ(messages.shown.size(), 2u) << messages.texts().join("|").toStdString();
-    EXPECT_EQ(messages.shown[1].text, invalid);
+    ASSERT_EQ(messages.shown.size(), 1u) << messages.texts().join("|").toStdString();
+    EXPECT_EQ(Panel(4), "Send Status: No Response");
 }
 
 TEST_F(BatchDownload, TwoRunsInARowStartWithClearBlockState) {

@@ -46,7 +46,7 @@ const QByteArray kClear9 = QByteArray::fromHex("0009 0000 0009 01 10 1F40 0001 0
 
 TEST_F(EmergencyStopButton, EmgStopSendsBothStopFramesThenBlinksAsClearStop) {
     Connect();
-    w->iTransactionID() = 7;
+    Preset().TransactionId(7);
     w->cmbCardNo->setText(QStringLiteral("2"));
     w->Panel->CardNo_ComboBox->setText(QStringLiteral("2"));
     ASSERT_EQ(w->cmdEmgStop->text(), "EMG Stop");

@@ -20,10 +20,10 @@ class ReplyHandling : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        w->SettingStartAddress() = 0;
+        Preset().Clear();
     }
     void TearDown() override {
-        w->SettingStartAddress() = 0;
+        Preset().Clear();
         EngineTest::TearDown();
     }
 
@@ -191,18 +191,19 @@ TEST_F(ReplyHandling, ExceptionMessagesOfAllThreeHandlers) {
             const char* name;
             std::function<void()> send;
             FlexGrid* log;
-            const int32_t* counter;
+            std::function<int32_t()> counter;
             const char* text;
         };
         const Handler handlers[] = {
-            {"FC16", [&] { Write(); }, w->FC16_ResponseFlexGrid, &w->lCounterFC16(), c.fc16},
-            {"FC3", [&] { Read(90, 16); }, w->FC3_ResponseFlexGrid, &w->lCounterFC3(), c.fc3},
-            {"FC4", [&] { ReadInput(60); }, nullptr, nullptr, c.fc4},
+            {"FC16", [&] { Write(); }, w->FC16_ResponseFlexGrid, [&] { return w->lCounterFC16(); },
+             c.fc16},
+            {"FC3", [&] { Read(90, 16); }, w->FC3_ResponseFlexGrid,
+             [&] { return w->lCounterFC3(); }, c.fc3},
+            {"FC4", [&] { ReadInput(60); }, nullptr, {}, c.fc4},
         };
         for (const Handler& h : handlers) {
             SCOPED_TRACE(h.name);
             messages.shown.clear();
-            w->BatchErrorFlag() = false;
             const int16_t id = w->iTransactionID();
             fake.Push(fake::Behaviour::Exception(c.code));
             h.send();
@@ -215,7 +216,7 @@ TEST_F(ReplyHandling, ExceptionMessagesOfAllThreeHandlers) {
             EXPECT_TRUE(w->BatchErrorFlag());
             EXPECT_EQ(w->iTransactionID(), id + 1);
             if (!h.log) continue;
-            const int r = *h.counter;
+            const int r = h.counter();
             EXPECT_EQ(h.log->cellBackColor(r, 5), kRed);
             EXPECT_EQ(h.log->row(), r);
             EXPECT_EQ(h.log->col(), 5);
@@ -225,47 +226,43 @@ TEST_F(ReplyHandling, ExceptionMessagesOfAllThreeHandlers) {
     }
 }
 
-TEST_F(ReplyHandling, AfterYesToTheTimeOutQuestionTheRowHoldsZerosAndTheInvalidReplyMessageShows) {
+// Nothing arrived, so nothing arrived malformed: the row holds zeros, panel 4
+// says no reply came, and no invalid-reply box follows the question.
+TEST_F(ReplyHandling, AfterYesToTheTimeOutQuestionTheRowHoldsZerosAndNoInvalidReplyBoxShows) {
     Connect();
     w->MBResponseTimeout = 100;
-    w->RunBatchInProc = true;  // a function-code-3 request waits only in a batch run
     struct Case {
         const char* name;
+        bool batchRun;  // a function-code-3 request waits only in a batch run
         std::function<void()> send;
         FlexGrid* log;
-        const int32_t* counter;
-        const char* text;
+        std::function<int32_t()> counter;
     };
     const Case cases[] = {
-        {"FC16", [&] { Write(); }, w->FC16_ResponseFlexGrid, &w->lCounterFC16(),
-         "Invalid response for the Modbus Function Code 16.\nThis Response is not according to "
-         "modbus protocol!"},
-        {"FC3",
+        {"FC16", false, [&] { Write(); }, w->FC16_ResponseFlexGrid,
+         [&] { return w->lCounterFC16(); }},
+        {"FC3", true,
          [&] {
              w->FC3_Send(ReadRequest(static_cast<uint16_t>(w->iTransactionID()), 1, 3, 90, 16));
          },
-         w->FC3_ResponseFlexGrid, &w->lCounterFC3(),
-         "Invalid Function Code 3 Modbus Response.\nThis Response is not according to modbus "
-         "protocol!"},
-        {"FC4", [&] { ReadInput(60); }, nullptr, nullptr,
-         "Invalid Function Code 04 Modbus Response.\nThis Response is not according to modbus "
-         "protocol!"},
+         w->FC3_ResponseFlexGrid, [&] { return w->lCounterFC3(); }},
+        {"FC4", false, [&] { ReadInput(60); }, nullptr, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.shown.clear();
+        messages.answers = {MsgAnswer::Yes};
+        w->RunBatchInProc = c.batchRun;
         fake.Push(fake::Behaviour::NoReply());
         const int16_t id = w->iTransactionID();
         c.send();
-        ASSERT_EQ(messages.shown.size(), 2u);
+        ASSERT_EQ(messages.shown.size(), 1u) << messages.texts().join("|").toStdString();
         EXPECT_EQ(messages.shown[0].title, "Modbus Response Timeout");
-        EXPECT_EQ(messages.shown[1].text, c.text);
-        EXPECT_EQ(messages.shown[1].title, "");
-        EXPECT_EQ(messages.shown[1].buttons, MsgButtons::Ok);
+        EXPECT_EQ(Panel(4), "Send Status: No Response");
         EXPECT_EQ(w->iTransactionID(), id + 1);
         EXPECT_FALSE(w->BatchErrorFlag());
         if (!c.log) continue;
-        const int r = *c.counter;
+        const int r = c.counter();
         EXPECT_EQ(Row(*c.log, r, 0, 6),
                   (QStringList{QString::number(r), "00  00", "00  00", "00  00", "00", "", ""}));
     }
@@ -284,7 +281,7 @@ TEST_F(ReplyHandling, TheAbortModeLogsZerosEmptiesRegisterCellsAndShowsNoMessage
     w->mnu_Abort->trigger();
     const auto readInRow1 = [&](bool velocity) {
         w->chkGetVelocity->setChecked(velocity);
-        w->lCounterFC3() = 0;  // the counter comes round to row 1 again
+        Preset().LogCounterFC3(0);  // the counter comes round to row 1 again
         Read(90, 24);
     };
     readInRow1(false);
@@ -299,7 +296,7 @@ TEST_F(ReplyHandling, TheAbortModeLogsZerosEmptiesRegisterCellsAndShowsNoMessage
     // A narrower grid: the cells beyond it are skipped.
     w->mnu_Resume->trigger();
     w->chkGetVelocity->setChecked(false);
-    w->lCounterFC3() = 0;
+    Preset().LogCounterFC3(0);
     Read(90, 16);
     ASSERT_EQ(r3.cols(), 26);
     w->mnu_Abort->trigger();
@@ -310,7 +307,7 @@ TEST_F(ReplyHandling, TheAbortModeLogsZerosEmptiesRegisterCellsAndShowsNoMessage
     // A function-code-3 reply in a batch run and a function-code-16 reply:
     // the aborted waits leave zeros.
     w->RunBatchInProc = true;
-    w->lCounterFC3() = 0;
+    Preset().LogCounterFC3(0);
     const int16_t id = w->iTransactionID();
     w->FC3_Send(ReadRequest(static_cast<uint16_t>(id), 1, 3, 90, 16));
     EXPECT_EQ(w->iTransactionID(), id + 1);
@@ -325,7 +322,7 @@ TEST_F(ReplyHandling, TheAbortModeLogsZerosEmptiesRegisterCellsAndShowsNoMessage
 
 TEST_F(ReplyHandling, The1001stRequestAndItsReplyAreLoggedInRow1) {
     Connect();
-    w->lCounterFC16() = 999;
+    Preset().LogCounterFC16(999);
     Write(8000, {0x0A0A});
     Write(8000, {0x0A0B});
     for (FlexGrid* log : {w->FC16_RequestFlexGrid, w->FC16_ResponseFlexGrid}) {
@@ -339,7 +336,7 @@ TEST_F(ReplyHandling, The1001stRequestAndItsReplyAreLoggedInRow1) {
     }
     EXPECT_EQ(w->FC16_RequestFlexGrid->textMatrix(1, 9), "0A  0B");
 
-    w->lCounterFC3() = 1000;
+    Preset().LogCounterFC3(1000);
     Read(90, 2);
     EXPECT_EQ(w->lCounterFC3(), 1);
     EXPECT_EQ(w->FC3_RequestFlexGrid->textMatrix(1, 1), "00  03");
@@ -349,7 +346,7 @@ TEST_F(ReplyHandling, The1001stRequestAndItsReplyAreLoggedInRow1) {
 
 TEST_F(ReplyHandling, TheLatestRowStaysInViewWithTheTopRowInRange) {
     Connect();
-    w->lCounterFC3() = 500;
+    Preset().LogCounterFC3(500);
     Read(90, 2);
     for (FlexGrid* log : {w->FC3_RequestFlexGrid, w->FC3_ResponseFlexGrid}) {
         EXPECT_TRUE(log->rowIsVisible(501));
@@ -358,22 +355,29 @@ TEST_F(ReplyHandling, TheLatestRowStaysInViewWithTheTopRowInRange) {
     }
 }
 
-TEST_F(ReplyHandling, AReplyBeforeAnyRequestKeepsTheHeaderRowAndIsStillInterpreted) {
+// A reply answers only a request still open: one before any request (or a
+// late one, whose request was given up) is kept in its reply buffer and
+// changes nothing else.
+TEST_F(ReplyHandling, AReplyThatAnswersNoRequestIsKeptButNotHandled) {
     w->TreeString = "READ_VAR";
     w->SendBtnflg = true;
-    w->Winsock1_DataArrival(ToQ(fake::Frame(5, 1, {3, 4, 0x00, 0x01, 0x86, 0xA0})));
+    const QByteArray reply = ToQ(fake::Frame(5, 1, {3, 4, 0x00, 0x01, 0x86, 0xA0}));
+    w->Winsock1_DataArrival(reply);
     FlexGrid& r3 = *w->FC3_ResponseFlexGrid;
     EXPECT_EQ(r3.rows(), 2);
     EXPECT_EQ(Row(r3, 0, 0, 7),
               (QStringList{"No.", "TxID", "PID", "Fld L.", "UID", "FC", "BC", "Reg. 1"}));
     EXPECT_EQ(Row(r3, 1, 0, 7), QStringList(8, ""));
-    EXPECT_EQ(w->Panel->txt_1_Write->text(), "100000");
-    EXPECT_EQ(w->iTransactionID(), 2);
+    EXPECT_EQ(w->FC3ReplyBuffer(), reply);
+    EXPECT_EQ(w->Panel->txt_1_Write->text(), "");
+    EXPECT_TRUE(w->SendBtnflg);
+    EXPECT_EQ(w->iTransactionID(), 1);
 }
 
 TEST_F(ReplyHandling, AReplyClaimingLength65535WidensItsLogOnlyAsItsBytesNeed) {
-    w->lCounterFC3() = 1;
-    w->lCounterFC16() = 1;
+    Preset().LogCounterFC3(1);
+    Preset().LogCounterFC16(1);
+    Preset().OpenRequest(ReadRequest(1, 1, 3, 90, 6), FunctionCode::FC3, 1);
     QByteArray reply = ToQ(fake::Frame(1, 1, {3, 12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     reply[4] = char(0xFF);
     reply[5] = char(0xFF);
@@ -384,9 +388,10 @@ TEST_F(ReplyHandling, AReplyClaimingLength65535WidensItsLogOnlyAsItsBytesNeed) {
     EXPECT_EQ(Row(r3, 1, 3, 12), (QStringList{"FF  FF", "01", "03", "0C", "01  02", "03  04",
                                               "05  06", "07  08", "09  0A", ""}));
 
-    w->FC16ReplyBuffer() = ToQ(fake::Frame(2, 1, {16, 0x1F, 0x40, 0, 1}));
-    w->FC16ReplyBuffer()[4] = char(0xFF);
-    w->FC16ReplyBuffer()[5] = char(0xFF);
+    QByteArray fc16 = ToQ(fake::Frame(2, 1, {16, 0x1F, 0x40, 0, 1}));
+    fc16[4] = char(0xFF);
+    fc16[5] = char(0xFF);
+    Preset().FC16ReplyBuffer(fc16);
     w->FC16_Response();
     EXPECT_EQ(w->FC16_ResponseFlexGrid->cols(), 11);
     EXPECT_EQ(w->iTransactionID(), 3);
@@ -468,7 +473,7 @@ TEST_F(ReplyHandling, TheNextReadReplyThatIsNoSettingsReplyEndsTheBatchRun) {
     pending();
     Write();
     EXPECT_TRUE(w->RunBatchInProc && w->BatchEndPending);
-    w->SettingStartAddress() = 25;
+    Preset().AnnounceSettings(25);
     w->FC3_Send(ReadRequest(static_cast<uint16_t>(w->iTransactionID()), 1, 3, 25, 6));
     EXPECT_EQ(w->SettingStartAddress(), 0);
     EXPECT_TRUE(w->RunBatchInProc && w->BatchEndPending);
@@ -505,7 +510,7 @@ TEST_F(ReplyHandling, ANetworkSettingsReadFillsTheBoxesEvenAfterAPositionReplyCa
     fake.Push(fake::Behaviour::Delay(300));
     const int16_t id = w->iTransactionID();
     w->FC3_Send(ReadRequest(static_cast<uint16_t>(id), 1, 3, 90, 16));
-    w->SettingStartAddress() = 25;
+    Preset().AnnounceSettings(25);
     w->FC3_Send(ReadRequest(static_cast<uint16_t>(id), 1, 3, 25, 6));
     ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() == id + 1; }));
     EXPECT_EQ(w->SettingStartAddress(), 25);
@@ -526,7 +531,7 @@ TEST_F(ReplyHandling, TheIpFilterStateReadSetsTheStatusAndTheRange) {
 
     // All zero: "Unlock", boxes unchanged.
     form.lblStatus->setText("?");
-    w->SettingStartAddress() = 20;
+    Preset().AnnounceSettings(20);
     Read(20, 4);
     EXPECT_EQ(form.lblStatus->text(), "Unlock");
     EXPECT_EQ(FilterBoxes(), design);
@@ -535,13 +540,13 @@ TEST_F(ReplyHandling, TheIpFilterStateReadSetsTheStatusAndTheRange) {
     // A range: "Lock" and the boxes.
     const uint16_t range[] = {0x0A01, 0x0203, 0x0A01, 0x02C8};
     for (int i = 0; i < 4; ++i) fake.SetHolding(static_cast<uint16_t>(20 + i), range[i]);
-    w->SettingStartAddress() = 20;
+    Preset().AnnounceSettings(20);
     Read(20, 4);
     EXPECT_EQ(form.lblStatus->text(), "Lock");
     EXPECT_EQ(FilterBoxes(), (QStringList{"10", "1", "2", "3", "10", "1", "2", "200"}));
 
     // An exception: "Exception", its message, the read no longer pending.
-    w->SettingStartAddress() = 20;
+    Preset().AnnounceSettings(20);
     fake.Push(fake::Behaviour::Exception(2));
     Read(20, 4);
     EXPECT_EQ(form.lblStatus->text(), "Exception");
@@ -557,6 +562,8 @@ TEST_F(ReplyHandling, SettingsWriteRepliesSetTheFilterStatus) {
     struct Case {
         const char* name;
         int16_t pending;
+        // The pending settings frame is a read still open, not this write.
+        bool readOpen;
         uint16_t start;
         std::vector<uint16_t> registers;
         bool exception;
@@ -564,19 +571,25 @@ TEST_F(ReplyHandling, SettingsWriteRepliesSetTheFilterStatus) {
         int16_t pendingAfter;
     };
     const Case cases[] = {
-        {"lock", 20, 20, {0x0A01, 0x0203, 0x0A01, 0x02C8}, false, "Lock", 0},
-        {"unlock", 24, 24, {1}, false, "Unlock", 0},
-        {"network write", 25, 25, {0x0A00, 7, 0xFFFF, 0xFF00, 0x0A00, 1}, false, "?", 0},
-        {"exception to lock", 20, 20, {0, 0, 0, 0}, true, "?", 0},
-        {"exception to unlock", 24, 24, {1}, true, "?", 0},
-        {"a command while a filter read is pending", 20, 8000, {0x0A0A}, false, "?", 20},
-        {"a command while a network read is pending", 25, 8000, {0x0A0A}, false, "?", 25},
+        {"lock", 20, false, 20, {0x0A01, 0x0203, 0x0A01, 0x02C8}, false, "Lock", 0},
+        {"unlock", 24, false, 24, {1}, false, "Unlock", 0},
+        {"network write", 25, false, 25, {0x0A00, 7, 0xFFFF, 0xFF00, 0x0A00, 1}, false, "?", 0},
+        {"exception to lock", 20, false, 20, {0, 0, 0, 0}, true, "?", 0},
+        {"exception to unlock", 24, false, 24, {1}, true, "?", 0},
+        {"a command while a filter read is pending", 20, true, 8000, {0x0A0A}, false, "?", 20},
+        {"a command while a network read is pending", 25, true, 8000, {0x0A0A}, false, "?", 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         status->setText("?");
         messages.shown.clear();
-        w->SettingStartAddress() = c.pending;
+        Preset().Clear();
+        if (c.readOpen) {
+            Preset().OpenRequest(ReadRequest(0, 1, 3, static_cast<uint16_t>(c.pending), 4),
+                                 FunctionCode::FC3, 0, c.pending);
+        } else {
+            Preset().AnnounceSettings(c.pending);
+        }
         if (c.exception) fake.Push(fake::Behaviour::Exception(4));
         Write(c.start, c.registers);
         EXPECT_EQ(status->text(), c.status);

@@ -128,7 +128,7 @@ TEST(ReplyInterpretation, AReplyMissingInABatchRunBringsNoInvalidReplyMessage) {
         outside.batchRun = true;  // the synchronous mode alone is no run
         EXPECT_EQ(interpret(zeros, outside).message, QString::fromLatin1(invalid));
         ReplySituation inRun;
-        inRun.unansweredInRun = true;
+        inRun.unanswered = true;
         inRun.settingStartAddress = 25;
         const ReplyOutcome out = interpret(zeros, inRun);
         EXPECT_FALSE(out.message);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine_fixture.h"
+#include "sending/send_context.h"
 
 using namespace engine_test;
 
@@ -181,12 +182,10 @@ TEST_F(RequestEngine, TheTimeOutQuestionRepeatsAfterNoAndAbortsOnYes) {
     const uint32_t doneAt = clock.now;
     clock.Stop();
 
-    // The question twice, then the reply handler's message for the 10 zero
-    // bytes.
-    ASSERT_EQ(messages.shown.size(), 3u);
-    EXPECT_EQ(messages.shown[2].text,
-              "Invalid response for the Modbus Function Code 16.\n"
-              "This Response is not according to modbus protocol!");
+    // The question twice, and no more: nothing arrived, so nothing arrived
+    // malformed.
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(Panel(4), "Send Status: No Response");
     for (const MessageRequest& box : {messages.shown[0], messages.shown[1]}) {
         EXPECT_EQ(box.text,
                   "The modbus response timeout setting of 5000 milisecond(s) has elapsed.\n"
@@ -342,8 +341,8 @@ TEST_F(RequestEngine, GarbageIsDroppedAndTheNextExchangeIsUnharmed) {
         const int16_t id = w->iTransactionID();
         w->MBResponseTimeout = 150;
         w->FC16_Send(Fc16Request(id, 1, 8000, {0x0A0A}));
-        // The time-out question and the handler's invalid-reply message.
-        EXPECT_EQ(messages.shown.size(), 2u);
+        // The time-out question only: what arrived was no reply.
+        EXPECT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(w->FC16ReplyBuffer(), kTenZeros);
 
         // The next exchange gets the usual time-out, so that a slow run (the
@@ -352,7 +351,7 @@ TEST_F(RequestEngine, GarbageIsDroppedAndTheNextExchangeIsUnharmed) {
         const int16_t next = w->iTransactionID();
         ASSERT_EQ(next, id + 1);
         w->FC16_Send(Fc16Request(next, 1, 8000, {0x0A0A}));
-        EXPECT_EQ(messages.shown.size(), 2u);
+        EXPECT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(w->FC16ReplyBuffer(), Fc16Reply(next, 1, 8000, 1));
     }
 }
@@ -363,12 +362,12 @@ TEST_F(RequestEngine, AnIncompleteReplyOlderThanTheTimeOutIsDroppedBeforeTheNext
     messages.answers = {MsgAnswer::Yes};
     fake.Push(fake::Behaviour::Short(9));  // three bytes never come
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
-    ASSERT_EQ(messages.shown.size(), 2u);  // the question and the invalid-reply message
+    ASSERT_EQ(messages.shown.size(), 1u);  // the question only
     EXPECT_EQ(w->FC16ReplyBuffer(), kTenZeros);
 
     ASSERT_TRUE(w->TimeDelay(200));
     w->FC16_Send(Fc16Request(2, 1, 8000, {0x0A0A}));
-    EXPECT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(w->FC16ReplyBuffer(), Fc16Reply(2, 1, 8000, 1));
 }
 
@@ -389,21 +388,34 @@ TEST_F(RequestEngine, TheWaitSleepsOnTheSocketNeverInTheEventLoopYetDeliversEven
         std::function<void()> during;
         QByteArray reply;  // left in the reply buffer
         int16_t id;        // iTransactionID afterwards
+        bool endsAtAbort;  // the wait ends in the pass that delivers Abort
     };
     Connect();
     const Case cases[] = {
-        {"a reply 60 ms late", {fake::Behaviour::Delay(60)}, {}, Fc16Reply(1, 1, 8000, 1), 2},
+        {"a reply 60 ms late",
+         {fake::Behaviour::Delay(60)},
+         {},
+         Fc16Reply(1, 1, 8000, 1),
+         2,
+         false},
         {"Abort while the controller is silent",
          {fake::Behaviour::NoReply()},
          [&] { w->mnu_Abort->trigger(); },
          kTenZeros,
-         3},
-        // The second request carries the same id; its reply ends both waits.
+         3,
+         true},
+        // The second request carries the same id; its reply ends its own
+        // wait only, and the first goes on waiting until Abort: it ends with
+        // the zeros of a wait given up, not with the second one's reply.
         {"a second Send while the controller is silent",
          {fake::Behaviour::NoReply(), fake::Behaviour{}},
-         [&] { w->FC16_Send(Fc16Request(3, 1, 8000, {0x0A0A})); },
-         Fc16Reply(3, 1, 8000, 1),
-         5},
+         [&] {
+             w->FC16_Send(Fc16Request(3, 1, 8000, {0x0A0A}));
+             w->mnu_Abort->trigger();
+         },
+         kTenZeros,
+         5,
+         false},
     };
     int16_t id = 1;
     for (const Case& c : cases) {
@@ -443,7 +455,7 @@ TEST_F(RequestEngine, TheWaitSleepsOnTheSocketNeverInTheEventLoopYetDeliversEven
         EXPECT_GE(passesAtEvent, 1);
         EXPECT_LE(passes, elapsed + 2);
         // Abort ends the wait in the pass that delivered it.
-        if (c.reply == kTenZeros) {
+        if (c.endsAtAbort) {
             EXPECT_LE(passes, passesAtEvent + 1);
         }
         id = c.id;
@@ -487,40 +499,79 @@ TEST_F(RequestEngine, TheSendStatusShowsOnlyForARequestStillUnansweredAFrameAfte
     EXPECT_TRUE(messages.shown.empty());
 }
 
-// The wait takes the reply straight from the connection; the controller
-// ending the connection instead of replying is still noticed during the
-// wait (the close or error event raised, the socket unconnected), and the
-// rest of the wait sleeps rather than spins.
-TEST_F(RequestEngine, TheControllerEndingTheConnectionDuringAWaitIsNoticedAndTheWaitSleeps) {
+// The connection ending while a reply is awaited ends the wait at once: no
+// time-out question (the time-out is shorter than the test would take to
+// ask it), the handler closes the exchange on zeros, and the sender is told
+// the connection was lost. Each way the connection can end.
+TEST_F(RequestEngine, TheConnectionEndingDuringAWaitEndsItAtOnceWithoutTheQuestion) {
     struct Case {
         const char* name;
         fake::Behaviour behaviour;
+        // What the operator does 30 ms into the wait.
+        std::function<void()> during;
+        const char* tcpStatus;  // status panel 2 afterwards
     };
-    const Case cases[] = {{"closed", fake::Behaviour::Close()},
-                          {"reset", fake::Behaviour::Reset()}};
+    const Case cases[] = {
+        {"the controller closes it", fake::Behaviour::Close(), {}, " Remote Disconnected"},
+        {"the controller resets it", fake::Behaviour::Reset(), {}, nullptr},
+        {"the toolbar's Disconnect", fake::Behaviour::NoReply(),
+         [&] { w->Toolbar1_ButtonClick(w->ToolbarButton(QStringLiteral("ConnectDisconnect"))); },
+         "TCP/IP Status: Disconnected"},
+        {"the menu's Disconnect", fake::Behaviour::NoReply(), [&] { w->mnu_Disconnect->trigger(); },
+         "TCP/IP Status: Disconnected"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Connect();
-        w->MBResponseTimeout = 300;
+        w->MBResponseTimeout = 500;
         fake.Push(c.behaviour);
         messages.shown.clear();
-        messages.answers = {MsgAnswer::Yes};
-        int stateAtQuestion = -1;
-        messages.onShow = [&](const MessageRequest& box) {
-            if (box.title == "Modbus Response Timeout") stateAtQuestion = w->Winsock1State();
-        };
-        QElapsedTimer wall;
-        wall.start();
-        const std::clock_t cpuBefore = std::clock();
-        w->FC16_Send(Fc16Request(w->iTransactionID(), 1, 8000, {0x0A0A}));
-        const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
-        const double wallSeconds = wall.elapsed() / 1000.0;
+        if (c.during) QTimer::singleShot(30, c.during);
+        const int16_t id = w->iTransactionID();
+        const SendOutcome outcome =
+            w->Roads().sender.Send(FunctionCode::FC16, Fc16Request(id, 1, 8000, {0x0A0A}));
 
-        EXPECT_EQ(stateAtQuestion, 0);
+        EXPECT_EQ(outcome, SendOutcome::ConnectionLost);
+        EXPECT_EQ(w->Winsock1State(), 0);
+        EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("|").toStdString();
         EXPECT_EQ(w->FC16ReplyBuffer(), kTenZeros);
-        EXPECT_GE(wallSeconds, 0.3);
-        EXPECT_LT(cpuSeconds, 0.5 * wallSeconds);
-        messages.onShow = {};
+        EXPECT_EQ(w->iTransactionID(), id + 1);
+        EXPECT_EQ(w->FC16_ResponseFlexGrid->textMatrix(w->lCounterFC16(), 1), "00  00");
+        EXPECT_FALSE(w->Timer1->isActive());
+        if (c.tcpStatus) EXPECT_EQ(Panel(2), c.tcpStatus);
+        // A reset may be reported as a socket error, with its question.
+        messages.answers = {MsgAnswer::No};
         PumpFor(50);
+        messages.answers.clear();
     }
+}
+
+// A reply answers the request it belongs to: one whose function code is
+// not its request's (function code 15, or its exception form 0x8F, to a
+// function-code-16 request) answers nothing, and the wait goes on to its
+// own reply.
+TEST_F(RequestEngine, AReplyOfAnotherFunctionCodeDoesNotEndTheWait) {
+    Connect();
+    for (uint8_t functionCode : {uint8_t{15}, uint8_t{0x8F}, uint8_t{3}}) {
+        SCOPED_TRACE(int(functionCode));
+        const int16_t id = w->iTransactionID();
+        const QByteArray wrong =
+            functionCode == 0x8F
+                ? ToQ(fake::Frame(static_cast<uint16_t>(id), 1, {functionCode, 2}))
+                : ToQ(fake::Frame(static_cast<uint16_t>(id), 1, {functionCode, 0x1F, 0x40, 0, 1}));
+        const QByteArray right = Fc16Reply(static_cast<uint16_t>(id), 1, 8000, 1);
+        fake::Behaviour both = fake::Behaviour::Raw(fake::Bytes(wrong.begin(), wrong.end()));
+        both.raw->insert(both.raw->end(), right.begin(), right.end());
+        both.splitAt = {static_cast<size_t>(wrong.size())};
+        both.splitPauseMs = 150;
+        fake.Push(both);
+        bool endedEarly = false;
+        QTimer::singleShot(75, [&] { endedEarly = w->iTransactionID() != id; });
+        w->FC16_Send(Fc16Request(static_cast<uint16_t>(id), 1, 8000, {0x0A0A}));
+        EXPECT_FALSE(endedEarly);
+        EXPECT_EQ(w->FC16ReplyBuffer(), right);
+        EXPECT_EQ(w->iTransactionID(), id + 1);
+        EXPECT_FALSE(w->BatchErrorFlag());
+    }
+    EXPECT_TRUE(messages.shown.empty());
 }

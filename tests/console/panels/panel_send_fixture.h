@@ -69,7 +69,7 @@ class PanelSend : public engine_test::EngineTest {
     // once its reply has been handled.
     QByteArray SendFromPanel() {
         const std::size_t before = fake.Requests().size();
-        w->iTransactionID() = 1;
+        Preset().TransactionId(1);
         w->Send_Button_Click();
         EXPECT_TRUE(engine_test::PumpUntil([&] { return fake.Requests().size() > before; }));
         EXPECT_TRUE(engine_test::PumpUntil([&] { return w->iTransactionID() != 1; }));

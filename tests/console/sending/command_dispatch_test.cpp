@@ -20,10 +20,10 @@ class SendRoads : public PanelSendTest {
   protected:
     void SetUp() override {
         PanelSendTest::SetUp();
-        w->SettingStartAddress() = 0;
+        Preset().Clear();
     }
     void TearDown() override {
-        w->SettingStartAddress() = 0;
+        Preset().Clear();
         PanelSendTest::TearDown();
     }
 
@@ -487,19 +487,19 @@ TEST_F(SendRoads, ABoxThatCannotBeItsByteRefusesTheWholeWrite) {
         SetBoxes(FilterFrom(), {"10", "1", "2", "3"});
         SetBoxes(FilterTo(), {"10", "1", "2", "200"});
         c.spoil();
-        w->SettingStartAddress() = 24;
+        Preset().AnnounceSettings(24);
         const QString name =
             QString(c.name).startsWith("filter") ? "IP_Filter_Lock" : "GetConnectSetting";
         EXPECT_EQ(SendWriteRequest(w->Roads(), name), SendResult::Refused);
         EXPECT_EQ(w->SettingStartAddress(), 24);
     }
-    w->SettingStartAddress() = 0;
+    Preset().AnnounceSettings(0);
     ExpectNothingSent();
     EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(SendRoads, IpFilterStateWhileDisconnectedSendsNothingAndKeepsTheStartAddress) {
-    w->SettingStartAddress() = 25;
+    Preset().AnnounceSettings(25);
     EXPECT_EQ(SendReadRequest(w->Roads(), u"IP_Filter_State"), SendResult::NotConnected);
     EXPECT_EQ(w->SettingStartAddress(), 25);
     EXPECT_TRUE(messages.shown.empty());
