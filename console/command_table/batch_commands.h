@@ -69,6 +69,9 @@ struct BatchRunPeers {
     // after a complete run, and the row a run stopped at when the operator
     // gave up on its reply.
     std::function<void(const QString&)> showRunStatus;
+    // The panel's Send (and "&Send") follows RunInProgress: disabled from
+    // the run's start to its end.
+    std::function<void()> sendFollowsRun;
     // The send roads: each row goes out through DispatchTableRowCommand,
     // which returns when its reply has been handled, with how its exchange
     // ended; the sender tells whether the socket is connected.

@@ -277,11 +277,16 @@ void RowOperations::BasePicture_MouseMove() {
 
 void RowOperations::InnerPicture_MouseMove() {
     v_.ClickFlexFlag = false;
-    c_.Send_Button.setEnabled(v_.EnableSendButton);
+    c_.Send_Button.setEnabled(SendAllowed());
 }
 
 void RowOperations::Frame_Input_MouseMove() {
     v_.ClickFlexFlag = false;
     c_.table.HideCellEditors();
-    c_.Send_Button.setEnabled(v_.EnableSendButton);
+    c_.Send_Button.setEnabled(SendAllowed());
+}
+
+bool RowOperations::SendAllowed() const {
+    // Nothing goes out between the rows of a batch run.
+    return v_.EnableSendButton && !c_.table.RunInProgress;
 }

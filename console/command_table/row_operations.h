@@ -103,6 +103,8 @@ class RowOperations : public QObject {
     // Rebuilds the panel for the active row with PanelReadyFlag cleared.
     void ShowRowPanel(const QString& name);
     void OpenPopup(const QPoint& globalPos);
+    // The panel's Send may be enabled: ready, and no batch run in progress.
+    bool SendAllowed() const;
 
     Controls c_;
     Variables v_;

@@ -100,7 +100,7 @@ void MotionControlProgrammTest::CreateModules() {
     repaints_ = std::make_unique<RepaintThrottle>();
     commandButtons_ = std::make_unique<CommandButtonLock>(
         *Panel->Send_Button, *mnu_SendCommand, *LP_To_ZERO_Button, *EP_To_ZERO_Button,
-        *CurrentValuesButton, *TimerSwitchButton, EnableSendButton);
+        *CurrentValuesButton, *TimerSwitchButton, EnableSendButton, Table->RunInProgress);
     toolbar_ = std::make_unique<ToolbarDispatch>();
     batchMode_ = std::make_unique<BatchMode>(RunBatchInProc, BatchEndPending);
     frameLogs_ = std::make_unique<FrameLogs>(*FC16_RequestFlexGrid, *FC16_ResponseFlexGrid,
@@ -283,6 +283,7 @@ void MotionControlProgrammTest::CreateModules() {
         [this] { poller_->Pause(); },
         [this] { poller_->Resume(); },
         [this](const QString& text) { status_->SetText(6, text); },
+        [this] { commandButtons_->FollowRun(); },
         *sendContext_,
     });
 }
@@ -717,16 +718,19 @@ void MotionControlProgrammTest::mnu_Resume_Click() {
 }
 
 void MotionControlProgrammTest::Send_Button_Click() {
+    // Nothing goes out between the rows of a batch run.
+    if (Table->RunInProgress) return;
     SendPanelCommand(*CurrentPositionTimer, EnableSendButton, SendBtnflg, *batchMode_,
                      *sendContext_);
 }
 
 void MotionControlProgrammTest::Send_Button_MouseMove() {
-    SendButtonFollowsReadyFlag(EnableSendButton, *Panel->Send_Button);
+    SendButtonFollowsReadyFlag(commandButtons_->SendAllowed(), *Panel->Send_Button);
 }
 
 void MotionControlProgrammTest::mnu_Run_Click() {
-    SendEntriesFollowReadyFlag(EnableSendButton, *Panel->Send_Button, *mnu_SendCommand);
+    SendEntriesFollowReadyFlag(commandButtons_->SendAllowed(), *Panel->Send_Button,
+                               *mnu_SendCommand);
 }
 
 void MotionControlProgrammTest::mnu_Graph_Click() {

@@ -71,30 +71,39 @@ void StatusPanels::ShowBitmap(int id) {
 CommandButtonLock::CommandButtonLock(QPushButton& Send_Button, QAction& mnu_SendCommand,
                                      QPushButton& LP_To_ZERO_Button, QPushButton& EP_To_ZERO_Button,
                                      QPushButton& CurrentValuesButton,
-                                     QPushButton& TimerSwitchButton, bool& EnableSendButton)
+                                     QPushButton& TimerSwitchButton, bool& EnableSendButton,
+                                     const bool& RunInProgress)
     : send_(Send_Button),
       sendEntry_(mnu_SendCommand),
       zeroLP_(LP_To_ZERO_Button),
       zeroEP_(EP_To_ZERO_Button),
       currentValues_(CurrentValuesButton),
       pollingSwitch_(TimerSwitchButton),
-      enableSendButton_(EnableSendButton) {}
+      enableSendButton_(EnableSendButton),
+      runInProgress_(RunInProgress) {}
 
 void CommandButtonLock::Lock() {
     if (send_.isEnabled()) {
         send_.setEnabled(false);
         sendEntry_.setEnabled(false);
     }
-    for (QPushButton* b : {&zeroLP_, &zeroEP_, &currentValues_, &pollingSwitch_})
+    for (QPushButton* b : {&zeroLP_, &zeroEP_, &currentValues_})
         if (b->isEnabled()) b->setEnabled(false);
+    if (pollingSwitch_.isEnabled() && pollingSwitch_.text() != QLatin1String("Disable"))
+        pollingSwitch_.setEnabled(false);
 }
 
 void CommandButtonLock::Release() {
-    send_.setEnabled(true);
-    sendEntry_.setEnabled(true);
+    send_.setEnabled(!runInProgress_);
+    sendEntry_.setEnabled(!runInProgress_);
     zeroLP_.setEnabled(true);
     zeroEP_.setEnabled(true);
     pollingSwitch_.setEnabled(true);
     if (pollingSwitch_.text() == QLatin1String("Enable")) currentValues_.setEnabled(true);
     enableSendButton_ = true;
+}
+
+void CommandButtonLock::FollowRun() {
+    send_.setEnabled(SendAllowed());
+    sendEntry_.setEnabled(SendAllowed());
 }

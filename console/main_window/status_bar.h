@@ -44,20 +44,31 @@ class StatusPanels {
 
 // The command buttons that an outstanding request locks: the panel's Send
 // button, "&Send", both zero buttons, "Current Values" and the polling
-// switch.
+// switch. While a batch run is in progress the panel's Send and "&Send" stay
+// disabled, so that no command slips in between the rows of the macro
+// program being downloaded.
 class CommandButtonLock {
   public:
     CommandButtonLock(QPushButton& Send_Button, QAction& mnu_SendCommand,
                       QPushButton& LP_To_ZERO_Button, QPushButton& EP_To_ZERO_Button,
                       QPushButton& CurrentValuesButton, QPushButton& TimerSwitchButton,
-                      bool& EnableSendButton);
+                      bool& EnableSendButton, const bool& RunInProgress);
 
     // ShowDisableCommandButton: disables each of them that is enabled
-    // ("&Send" together with the Send button). EnableSendButton stays.
+    // ("&Send" together with the Send button), except the polling switch
+    // while it reads "Disable": switching polling off sends nothing, so it
+    // stays possible however long a request waits. EnableSendButton stays.
     void Lock();
     // ShowEnableCommandButton: enables them all, "Current Values" only while
-    // polling is off (the switch reads "Enable"); sets EnableSendButton.
+    // polling is off (the switch reads "Enable"), Send and "&Send" only while
+    // no batch run is in progress; sets EnableSendButton.
     void Release();
+    // A batch run starts or has ended: Send and "&Send" are disabled for
+    // it, and afterwards follow EnableSendButton again.
+    void FollowRun();
+    // Whether the panel's Send may be enabled now: ready (EnableSendButton)
+    // and no batch run in progress.
+    bool SendAllowed() const { return enableSendButton_ && !runInProgress_; }
 
   private:
     QPushButton& send_;
@@ -67,4 +78,5 @@ class CommandButtonLock {
     QPushButton& currentValues_;
     QPushButton& pollingSwitch_;
     bool& enableSendButton_;
+    const bool& runInProgress_;
 };

@@ -442,6 +442,70 @@ TEST_F(BatchDownload, DuringAReplyWaitTheTableAndTheBatchEntriesDoNothingButAbor
     EXPECT_EQ(cells(), before);
 }
 
+// From the run's first row to its end the panel's Send and "&Send" are
+// disabled, whatever tries to enable them (a reply's release of the command
+// buttons, the pointer over the panel, the Run menu opening), and a Send
+// reached anyway sends nothing; afterwards they are ready again. Rows
+// answered at once and rows answered late alike.
+TEST_F(BatchDownload, NothingIsSentIntoARunningBatch) {
+    struct Case {
+        const char* what;
+        fake::Behaviour reply;
+        int rows;  // enough for the window's events to come in during the run
+    };
+    const Case cases[] = {{"answered at once", {}, 300},
+                          {"answered late", fake::Behaviour::Delay(30), 4}};
+    Connect();
+    ShowPanel("SET_V");
+    ASSERT_TRUE(w->Panel->Send_Button->isEnabled());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.ClearRequests();
+        std::vector<QStringList> rows;
+        for (int i = 1; i <= c.rows; ++i) rows.push_back(SetV(i));
+        rows.push_back({});
+        SetTable(rows);
+        for (int i = 0; i < c.rows; ++i) fake.Push(c.reply);
+        int looks = 0;
+        int enabledLooks = 0;
+        bool tried = false;
+        QTimer during;
+        during.setInterval(0);
+        QObject::connect(&during, &QTimer::timeout, [&] {
+            if (!w->Table->RunInProgress) return;
+            ++looks;
+            if (w->Panel->Send_Button->isEnabled() || w->mnu_SendCommand->isEnabled())
+                ++enabledLooks;
+            if (tried || fake.Requests().size() < 2) return;
+            tried = true;
+            w->Send_Button_MouseMove();
+            w->mnu_Run_Click();
+            QTest::mouseMove(w->InnerPicture, QPoint(5, 5));
+            QTest::mouseMove(w->Panel->Frame_Input, QPoint(5, 5));
+            if (w->Panel->Send_Button->isEnabled() || w->mnu_SendCommand->isEnabled())
+                ++enabledLooks;
+            w->Send_Button_Click();
+            w->mnu_SendCommand->trigger();
+        });
+        during.start();
+        RunBatch();
+        during.stop();
+
+        EXPECT_GT(looks, 0);
+        EXPECT_TRUE(tried);
+        EXPECT_EQ(enabledLooks, 0);
+        // The rows, and nothing between them.
+        ExpectRequestCount(static_cast<std::size_t>(c.rows));
+        for (std::size_t i = 0; i < fake.Requests().size(); ++i)
+            EXPECT_EQ(SetVValue(fake.Requests()[i]), static_cast<int>(i) + 1);
+        EXPECT_EQ(Panel(6), kSent);
+        ExpectRunOver();
+        EXPECT_TRUE(w->Panel->Send_Button->isEnabled());
+        EXPECT_TRUE(w->mnu_SendCommand->isEnabled());
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 // A row with a parameter text the console refuses is not sent and ends the
 // run there, as an exception reply does; a row refused for another reason is
 // skipped and the run goes on.

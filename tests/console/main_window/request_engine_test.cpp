@@ -280,6 +280,34 @@ TEST_F(RequestEngine, CommandButtonsLockAfter1000MsWithoutAReplyAndTheReplyRelea
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// While polling is on, the switch is left out of the lock: switching
+// polling off sends nothing, so the operator can do it however long a
+// request waits.
+TEST_F(RequestEngine, ALongWaitLeavesThePollingSwitchFreeToTurnPollingOff) {
+    Connect();
+    w->TextBox_TimeInterval->setText("60000");
+    w->TimerSwitchButton_Click();
+    ASSERT_EQ(w->TimerSwitchButton->text(), "Disable");
+    TestClock clock(5000);
+    fake.Push(fake::Behaviour::Delay(300));
+    std::vector<bool> locked;
+    QTimer::singleShot(50, [&] { clock.now += 1001; });
+    QTimer::singleShot(150, [&] {
+        locked = CommandButtonsEnabled();
+        if (w->TimerSwitchButton->isEnabled()) w->TimerSwitchButton->click();
+    });
+
+    w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
+
+    // Send, "&Send", both zero buttons and "Current Values" locked; the
+    // switch not, and its click took effect.
+    EXPECT_EQ(locked, (std::vector<bool>{false, false, false, false, false, true}));
+    EXPECT_EQ(w->TimerSwitchButton->text(), "Enable");
+    EXPECT_FALSE(w->PollingFlag);
+    EXPECT_FALSE(w->CurrentPositionTimer->isActive());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(RequestEngine, AReplyInPiecesIsCollectedUntilWhole) {
     Connect();
     fake.Push(fake::Behaviour::Split({3, 5}));
