@@ -456,6 +456,9 @@ TEST_F(BatchDownload, NothingIsSentIntoARunningBatch) {
     const Case cases[] = {{"answered at once", {}, 300},
                           {"answered late", fake::Behaviour::Delay(30), 4}};
     Connect();
+    // A request that slipped in could leave a wait unanswered: it then ends
+    // with the question instead of outlasting the test.
+    w->MBResponseTimeout = 3000;
     ShowPanel("SET_V");
     ASSERT_TRUE(w->Panel->Send_Button->isEnabled());
     for (const Case& c : cases) {
@@ -727,6 +730,155 @@ TEST_F(BatchDownload, GivingUpOnASilentRowEndsTheRunAtThatRow) {
     w->FC16_Send(Fc16Request(w->iTransactionID(), 1, 8000, {0x0A0A}));
     ASSERT_EQ(messages.shown.size(), 1u) << messages.texts().join("|").toStdString();
     EXPECT_EQ(Panel(4), "Send Status: No Response");
+}
+
+// The connection ending while a row's reply is awaited ends that wait at
+// once (a time-out question would come after 500 ms), and the run stops at
+// the row: green, active and in view, the status naming it, nothing after it
+// sent, no success reported.
+TEST_F(BatchDownload, ALostConnectionEndsTheRowsWaitAtOnceAndTheRunStopsThere) {
+    struct Case {
+        const char* what;
+        int lostRow;
+        fake::Behaviour lost;
+        // What the operator does once the row has gone out.
+        std::function<void()> during;
+    };
+    const Case cases[] = {
+        {"the controller closes the connection", 18, fake::Behaviour::Close(), {}},
+        {"the operator disconnects", 5, fake::Behaviour::NoReply(),
+         [&] { w->Toolbar1_ButtonClick(w->ToolbarButton(QStringLiteral("ConnectDisconnect"))); }},
+    };
+    std::vector<QStringList> rows;
+    for (int i = 1; i <= 20; ++i) rows.push_back(SetV(i));
+    rows.push_back({});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Connect();
+        fake.ClearRequests();
+        messages.shown.clear();
+        SetTable(rows);
+        Grid().setTopRow(1);
+        w->MBResponseTimeout = 500;
+        for (int i = 1; i < c.lostRow; ++i) fake.Push({});
+        fake.Push(c.lost);
+        bool acted = false;
+        QTimer during;
+        during.setInterval(0);
+        QObject::connect(&during, &QTimer::timeout, [&] {
+            if (acted || !c.during || fake.Requests().size() < std::size_t(c.lostRow)) return;
+            acted = true;
+            c.during();
+        });
+        during.start();
+        RunBatch();
+        during.stop();
+
+        EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("|").toStdString();
+        EXPECT_EQ(Panel(6),
+                  QStringLiteral("Batch run stopped at row %1: connection lost.").arg(c.lostRow));
+        ExpectRequestCount(static_cast<std::size_t>(c.lostRow));
+        EXPECT_EQ(w->RowPosition, c.lostRow);
+        EXPECT_EQ(w->Table->HighlightedRow, c.lostRow);
+        EXPECT_EQ(Grid().cellBackColor(c.lostRow, 1), kGreen);
+        EXPECT_EQ(Grid().row(), c.lostRow);
+        EXPECT_TRUE(Grid().rowIsVisible(c.lostRow));
+        EXPECT_FALSE(w->RunBatchInProc);
+        EXPECT_FALSE(w->BatchEndPending);
+        EXPECT_EQ(w->Winsock1State(), 0);
+        ExpectRunOver();
+    }
+}
+
+// A row's wait ends on its own reply only. A controller that dies or stops
+// answering while a row is out, the operator reconnecting and sending, or
+// the emergency stop's frames going out meanwhile (they carry the row's
+// transaction id, which advances only with a handled reply): no other
+// reply ends the row's wait, no row after it goes out, and the run does not
+// report success.
+TEST_F(BatchDownload, ARowsWaitIsEndedByNoOtherRequestsReply) {
+    struct Case {
+        const char* what;
+        fake::Behaviour silent;  // the third row's
+        // What the operator does while the third row waits.
+        std::function<void()> during;
+        // Requests the controller gets during the run, and the run's status.
+        std::size_t requests;
+        const char* status;
+        QStringList shown;
+    };
+    const auto reconnectAndSend = [&] {
+        w->Toolbar1_ButtonClick(w->ToolbarButton(QStringLiteral("ConnectDisconnect")));
+        w->Toolbar1_ButtonClick(w->ToolbarButton(QStringLiteral("ConnectDisconnect")));
+        w->Send_Button_Click();
+    };
+    const QString question = QStringLiteral(
+        "The modbus response timeout setting of 500 milisecond(s) has elapsed.\n"
+        "Do you like to abort the response?");
+    const Case cases[] = {
+        {"the controller dies",
+         fake::Behaviour::Close(),
+         {},
+         3,
+         "Batch run stopped at row 3: connection lost.",
+         {}},
+        {"the controller stops answering; reconnect and Send",
+         fake::Behaviour::NoReply(),
+         reconnectAndSend,
+         3,
+         "Batch run stopped at row 3: connection lost.",
+         {}},
+        {"the emergency stop",
+         fake::Behaviour::NoReply(),
+         [&] { w->cmdEmgStop->click(); },
+         5,
+         "Batch run stopped at row 3: no reply.",
+         {question}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (w->Winsock1State() != 7) Connect();
+        ShowPanel("SET_V");
+        fake.ClearRequests();
+        messages.shown.clear();
+        SetTable({SetV(1), SetV(2), SetV(3), SetV(4), SetV(5), {}});
+        w->MBResponseTimeout = 500;
+        fake.Push({});
+        fake.Push({});
+        fake.Push(c.silent);
+        bool acted = false;
+        QTimer during;
+        during.setInterval(0);
+        QObject::connect(&during, &QTimer::timeout, [&] {
+            if (acted || !c.during || fake.Requests().size() < 3) return;
+            acted = true;
+            c.during();
+        });
+        during.start();
+        RunBatch();
+        during.stop();
+
+        EXPECT_EQ(messages.texts(), c.shown);
+        EXPECT_EQ(Panel(6), c.status);
+        EXPECT_NE(Panel(6), kSent);
+        EXPECT_EQ(w->RowPosition, 3);
+        ExpectRequestCount(c.requests);
+        for (const fake::Request& r : fake.Requests())
+            if (r.bytes.size() >= 21 && r.bytes[13] == 0x0A && r.bytes[14] == 0x48)
+                EXPECT_LE(SetVValue(r), 3);  // no row after the third
+        ExpectRunOver();
+
+        // Afterwards a panel Send goes out alone and is answered.
+        if (w->Winsock1State() != 7) Connect();
+        fake.ClearRequests();
+        const int16_t id = w->iTransactionID();
+        w->Send_Button_Click();
+        ExpectRequestCount(1);
+        EXPECT_EQ(w->iTransactionID(), id + 1);
+        EXPECT_NE(Panel(6), kSent);
+        w->mnu_Resume->trigger();
+        if (w->cmdEmgStop->text() != "EMG Stop") w->cmdEmgStop->click();
+    }
 }
 
 TEST_F(BatchDownload, TwoRunsInARowStartWithClearBlockState) {

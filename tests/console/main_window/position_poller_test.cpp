@@ -429,6 +429,67 @@ TEST_F(Polling, AfterALostConnectionAReplyMakesCurrentOnlyTheBoxesItFills) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// A controller that stops answering while polling runs: no query ever asks
+// the time-out question; each one unanswered for the response time-out is
+// given up, the value boxes grey, and polling goes on at its interval, so
+// that the first reply once the controller answers again brings the values
+// back. The same right after a batch run, whose synchronous mode lasts
+// until the next read reply.
+TEST_F(Polling, ASilentControllerGreysTheValuesWithoutAQuestionAndPollingGoesOn) {
+    const auto greyed = [&] {
+        std::vector<bool> g;
+        for (QLineEdit* box : ValueBoxes())
+            g.push_back(box->palette().color(QPalette::Active, QPalette::Text) == kGreyedText);
+        return g;
+    };
+    const std::vector<bool> allGreyed(12, true);
+    const std::vector<bool> noneGreyed(12, false);
+    struct Case {
+        const char* what;
+        bool afterRun;
+    };
+    const Case cases[] = {{"polling", false}, {"right after a batch run", true}};
+    Connect();
+    SetControllerValues();
+    w->chkGetVelocity->setChecked(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QueryOnce();
+        ASSERT_EQ(greyed(), noneGreyed);
+        SetAllTexts(kOld);
+        w->MBResponseTimeout = 300;
+        fake.Push(fake::Behaviour::NoReply());
+        fake.Push(fake::Behaviour::NoReply());
+        if (c.afterRun) {
+            w->RunBatchInProc = true;
+            w->BatchEndPending = true;
+        }
+        const std::size_t before = fake.Requests().size();
+        const uint32_t switchedOn = TickCount();
+        SwitchOn(QStringLiteral("50"));
+
+        ASSERT_TRUE(PumpUntil([&] { return greyed() == allGreyed; }, 5000));
+        // Not before the first query's time-out.
+        EXPECT_GE(TicksBetween(switchedOn, TickCount()), 350u);
+        EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("|").toStdString();
+        EXPECT_EQ(w->TimerSwitchButton->text(), "Disable");
+        EXPECT_TRUE(w->TimerSwitchButton->isEnabled());
+
+        // The third query is answered.
+        ASSERT_TRUE(PumpUntil([&] { return greyed() == noneGreyed; }, 5000));
+        EXPECT_EQ(Texts(), Positions() + Velocities());
+        EXPECT_GE(fake.Requests().size(), before + 3);
+        EXPECT_FALSE(w->RunBatchInProc);
+        EXPECT_FALSE(w->BatchEndPending);
+        EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("|").toStdString();
+
+        w->TimerSwitchButton->click();
+        EXPECT_EQ(w->TimerSwitchButton->text(), "Enable");
+        w->MBResponseTimeout = 5000;
+        PumpFor(100);
+    }
+}
+
 TEST_F(Polling, ACardNumberThatIsNoUnitIdSwitchesPollingOffWithAMessage) {
     Connect();
     SwitchOn(QStringLiteral("1000"));

@@ -144,10 +144,21 @@ TEST(ModbusFrame, FieldsAreReadOnlyInsideTheFrame) {
 TEST(ModbusFrame, RepliesAreRoutedByTheirFunctionCode) {
     using modbus::ReplyRoute;
     const std::pair<uint8_t, ReplyRoute> cases[] = {
-        {3, ReplyRoute::FC3},    {0x83, ReplyRoute::FC3},  {4, ReplyRoute::FC4},
-        {0x84, ReplyRoute::FC4}, {16, ReplyRoute::FC16},   {0x90, ReplyRoute::FC16},
-        {0, ReplyRoute::None},   {1, ReplyRoute::None},    {6, ReplyRoute::None},
-        {17, ReplyRoute::None},  {0x81, ReplyRoute::None}, {255, ReplyRoute::None},
+        {3, ReplyRoute::FC3},
+        {0x83, ReplyRoute::FC3},
+        {4, ReplyRoute::FC4},
+        {0x84, ReplyRoute::FC4},
+        {16, ReplyRoute::FC16},
+        {0x90, ReplyRoute::FC16},
+        {0, ReplyRoute::None},
+        {1, ReplyRoute::None},
+        {6, ReplyRoute::None},
+        {17, ReplyRoute::None},
+        {0x81, ReplyRoute::None},
+        {255, ReplyRoute::None},
+        // Write multiple coils and its exception: no function-code-16 reply.
+        {15, ReplyRoute::None},
+        {0x8F, ReplyRoute::None},
     };
     for (const auto& [code, route] : cases) EXPECT_EQ(modbus::RouteOf(code), route) << int(code);
 }

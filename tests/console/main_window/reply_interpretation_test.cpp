@@ -105,9 +105,30 @@ TEST(ReplyInterpretation, Fc16ExceptionClearsThePendingSettingAndLeavesTheStatus
     EXPECT_FALSE(InterpretFC16Reply(QByteArray(10, '\0'), s).clearSetting);
 }
 
-// The zeros an unanswered wait leaves: the invalid-reply message outside a
-// run, none for a batch run's row (the run reports it); the row is logged
-// either way.
+// A reply whose function code is not that of the request (function code 15,
+// or its exception form 0x8F, to a function-code-16 request) is no answer:
+// invalid, not an exception, and it settles no pending settings frame.
+TEST(ReplyInterpretation, AFunctionCode15ReplyToAFunctionCode16RequestIsInvalid) {
+    const QString invalid = QStringLiteral(
+        "Invalid response for the Modbus Function Code 16.\nThis Response is not according to "
+        "modbus protocol!");
+    for (const QByteArray& reply : {Reply({15, 0x00, 0x14, 0, 4}), Reply({0x8F, 2})}) {
+        SCOPED_TRACE(int(static_cast<uint8_t>(reply[7])));
+        ReplySituation s;
+        s.settingStartAddress = 20;
+        const ReplyOutcome out = InterpretFC16Reply(reply, s);
+        EXPECT_EQ(out.message, invalid);
+        EXPECT_TRUE(out.row.cells.empty());
+        EXPECT_FALSE(out.functionCodeRed);
+        EXPECT_FALSE(out.batchError);
+        EXPECT_FALSE(out.filterStatus);
+        EXPECT_FALSE(out.clearSetting);
+    }
+}
+
+// The zeros an exchange leaves that ended without its reply bring no
+// invalid-reply message (the synchronous mode of a batch run alone changes
+// nothing about that); the row is logged as for any reply.
 TEST(ReplyInterpretation, AReplyMissingInABatchRunBringsNoInvalidReplyMessage) {
     const QByteArray zeros(10, '\0');
     using Interpret = ReplyOutcome (*)(const QByteArray&, const ReplySituation&);
