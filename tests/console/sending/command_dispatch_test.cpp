@@ -92,6 +92,27 @@ TEST_F(SendRoads, SetVOnCardOneSendsItsCommandFrameWithTheCurrentTransactionId) 
     EXPECT_EQ(w->iTransactionID(), 2);  // the reply was handled inside the send
 }
 
+// The controller closing the connection while the panel's Send awaits its
+// reply ends the wait at once (a time-out question would come after 500 ms):
+// the operator is told the console is not connected, and the Send button is
+// ready again for when it is.
+TEST_F(SendRoads, AConnectionLostDuringTheSendsWaitSaysNotConnected) {
+    Connect();
+    ShowPanel("SET_V");
+    w->MBResponseTimeout = 500;
+    fake.Push(fake::Behaviour::Close());
+    const int16_t id = w->iTransactionID();
+    Send();
+    EXPECT_EQ(messages.texts(), QStringList{"Not connected to the NX-K4720B!"});
+    EXPECT_EQ(messages.shown[0].title, "No Connection");
+    EXPECT_EQ(fake.Requests().size(), 1u);
+    EXPECT_EQ(w->iTransactionID(), id + 1);
+    EXPECT_EQ(w->Winsock1State(), 0);
+    EXPECT_EQ(Panel(2), " Remote Disconnected");
+    EXPECT_TRUE(w->EnableSendButton);
+    EXPECT_FALSE(w->SendBtnflg);
+}
+
 TEST_F(SendRoads, EachPanelSendsItsVisibleCombosInVisitingOrderWithTheirWidths) {
     struct Case {
         const char* key;
