@@ -1,4 +1,4 @@
-#include "platform/flex_grid.h"
+#include "platform/flex_grid/flex_grid.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
