@@ -38,9 +38,11 @@
 
 #include "platform/shown_rows_model.h"
 
-class GridCells;
 class HeaderRowModel;
+namespace flex_grid_detail {
+class GridCells;
 struct GridCell;
+}  // namespace flex_grid_detail
 
 // The texts of every cell of a grid of rows x cols, made away from any grid
 // (a few rows at a time if the caller likes, with events delivered between)
@@ -63,7 +65,8 @@ class GridTexts {
     friend class FlexGrid;
     int rows_;
     int cols_;
-    std::vector<std::unique_ptr<GridCell>> items_;  // row by row; none for an empty cell
+    // Row by row; none for an empty cell.
+    std::vector<std::unique_ptr<flex_grid_detail::GridCell>> items_;
 };
 
 class GridDelegate;
@@ -233,7 +236,8 @@ class FlexGrid : public QTableView {
     // vertical scroll bar's steps.
     int scrolledSincePaint_ = 0;
     QVector<Qt::Alignment> colAlignment_;
-    GridCells* cells_ = nullptr;             // the grid's own cells
+    // The grid's own cells.
+    flex_grid_detail::GridCells* cells_ = nullptr;
     QPointer<ShownRowsModel> shown_;         // the model, when it shows only some rows
     QTableView* headerRow_ = nullptr;        // shows the fixed row 0 above the scrolled rows
     HeaderRowModel* headerModel_ = nullptr;  // row 0 of the model alone, for headerRow_
