@@ -28,86 +28,12 @@
 
 #include "platform/combo_box.h"
 #include "platform/flex_grid/grid_cells.h"
+#include "platform/flex_grid/header_row_model.h"
 #include "platform/twips.h"
 
 using flex_grid_detail::GridCell;
 using flex_grid_detail::GridCells;
-
-// ---- The header row's model -------------------------------------------------------------
-
-// Row 0 of a table model alone, for the view that shows the fixed header
-// row: the rows below it can be added, removed and rewritten without that
-// view hearing of it.
-class HeaderRowModel : public QAbstractTableModel {
-  public:
-    explicit HeaderRowModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-    void setSource(QAbstractItemModel* source) {
-        beginResetModel();
-        for (const QMetaObject::Connection& c : connections_) disconnect(c);
-        connections_.clear();
-        source_ = source;
-        if (source_) Follow();
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() || !source_ || source_->rowCount() == 0 ? 0 : 1;
-    }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() || !source_ ? 0 : source_->columnCount();
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!source_ || index.row() != 0) return {};
-        return source_->index(0, index.column()).data(role);
-    }
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        if (!source_ || index.row() != 0) return Qt::NoItemFlags;
-        return source_->flags(source_->index(0, index.column()));
-    }
-
-  private:
-    void Follow() {
-        const auto on = [this](auto signal, auto slot) {
-            connections_ << connect(source_, signal, this, slot);
-        };
-        on(&QAbstractItemModel::dataChanged,
-           [this](const QModelIndex& tl, const QModelIndex& br, const QList<int>& roles) {
-               if (tl.row() > 0) return;
-               emit dataChanged(index(0, tl.column()), index(0, br.column()), roles);
-           });
-        on(&QAbstractItemModel::columnsAboutToBeInserted,
-           [this](const QModelIndex&, int first, int last) {
-               beginInsertColumns({}, first, last);
-           });
-        on(&QAbstractItemModel::columnsInserted, [this] { endInsertColumns(); });
-        on(&QAbstractItemModel::columnsAboutToBeRemoved,
-           [this](const QModelIndex&, int first, int last) {
-               beginRemoveColumns({}, first, last);
-           });
-        on(&QAbstractItemModel::columnsRemoved, [this] { endRemoveColumns(); });
-        // Rows only matter where row 0 comes or goes.
-        on(&QAbstractItemModel::rowsAboutToBeInserted, [this](const QModelIndex&, int first) {
-            if (first == 0) beginResetModel();
-        });
-        on(&QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first) {
-            if (first == 0) endResetModel();
-        });
-        on(&QAbstractItemModel::rowsAboutToBeRemoved, [this](const QModelIndex&, int first) {
-            if (first == 0) beginResetModel();
-        });
-        on(&QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int first) {
-            if (first == 0) endResetModel();
-        });
-        on(&QAbstractItemModel::modelAboutToBeReset, [this] { beginResetModel(); });
-        on(&QAbstractItemModel::modelReset, [this] { endResetModel(); });
-        on(&QAbstractItemModel::layoutAboutToBeChanged, [this] { emit layoutAboutToBeChanged(); });
-        on(&QAbstractItemModel::layoutChanged, [this] { emit layoutChanged(); });
-    }
-
-    QAbstractItemModel* source_ = nullptr;
-    QList<QMetaObject::Connection> connections_;
-};
+using flex_grid_detail::HeaderRowModel;
 
 namespace {
 

@@ -38,9 +38,9 @@
 
 #include "platform/shown_rows_model.h"
 
-class HeaderRowModel;
 namespace flex_grid_detail {
 class GridCells;
+class HeaderRowModel;
 struct GridCell;
 }  // namespace flex_grid_detail
 
@@ -238,9 +238,10 @@ class FlexGrid : public QTableView {
     QVector<Qt::Alignment> colAlignment_;
     // The grid's own cells.
     flex_grid_detail::GridCells* cells_ = nullptr;
-    QPointer<ShownRowsModel> shown_;         // the model, when it shows only some rows
-    QTableView* headerRow_ = nullptr;        // shows the fixed row 0 above the scrolled rows
-    HeaderRowModel* headerModel_ = nullptr;  // row 0 of the model alone, for headerRow_
+    QPointer<ShownRowsModel> shown_;   // the model, when it shows only some rows
+    QTableView* headerRow_ = nullptr;  // shows the fixed row 0 above the scrolled rows
+    // Row 0 of the model alone, for headerRow_.
+    flex_grid_detail::HeaderRowModel* headerModel_ = nullptr;
     QList<QMetaObject::Connection> modelConnections_;
     int appendedFrom_ = -1;     // the first row added at the end since the last layout
     bool relayoutAll_ = false;  // something else changed since the last layout
