@@ -29,28 +29,15 @@
 #include "platform/combo_box.h"
 #include "platform/flex_grid/grid_cells.h"
 #include "platform/flex_grid/header_row_model.h"
+#include "platform/flex_grid/header_row_space.h"
 #include "platform/twips.h"
 
 using flex_grid_detail::GridCell;
 using flex_grid_detail::GridCells;
 using flex_grid_detail::HeaderRowModel;
+using flex_grid_detail::HeaderRowSpace;
 
 namespace {
-
-// The room of the header row above the rows: a column header that draws
-// nothing (the header row's view lies over it).
-class HeaderRowSpace : public QHeaderView {
-  public:
-    explicit HeaderRowSpace(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
-
-    // Its height is fixed to the header row's: nothing to measure (the
-    // header's own hint measures the header texts of its sections, which it
-    // has none of, each time the table lays itself out).
-    QSize sizeHint() const override { return {length(), minimumHeight()}; }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {}
-};
 
 // A scroll bar that draws itself again only when what it shows changes:
 // the place and size of its slider, whether it can scroll at all and
