@@ -30,6 +30,7 @@
 #include "platform/flex_grid/grid_cells.h"
 #include "platform/flex_grid/header_row_model.h"
 #include "platform/flex_grid/header_row_space.h"
+#include "platform/flex_grid/placed_glyphs.h"
 #include "platform/flex_grid/steady_scroll_bar.h"
 #include "platform/twips.h"
 
@@ -37,6 +38,7 @@ using flex_grid_detail::GridCell;
 using flex_grid_detail::GridCells;
 using flex_grid_detail::HeaderRowModel;
 using flex_grid_detail::HeaderRowSpace;
+using flex_grid_detail::PlacedGlyphs;
 using flex_grid_detail::SteadyScrollBar;
 
 namespace {
@@ -50,98 +52,6 @@ constexpr int kDefaultColPixels = 64;
 constexpr int kDefaultRowPixels = 16;
 
 }  // namespace
-
-// The logs' texts (numbers and hexadecimal fields: digits, upper-case
-// hexadecimal letters, blanks and points) as glyphs placed one after the
-// other by their advances and the font's kerning of each pair, without
-// laying the text out. Used only for a font that has every character of the
-// set itself (another would be laid out in a fallback font) and measures
-// each of them alone as its advance says.
-class PlacedGlyphs {
-  public:
-    // The text's glyphs, or nullptr for a text of other characters (or too
-    // long, or a font the glyphs are not used for). The run lives until the
-    // next call.
-    const QGlyphRun* Of(const QString& text, const QFont& font) {
-        if (text.size() > kMaxGlyphs) return nullptr;
-        if (!font_ || font != *font_) Take(font);
-        if (!usable_) return nullptr;
-        glyphs_.resize(text.size());
-        positions_.resize(text.size());
-        qreal x = 0;
-        int previous = -1;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            const int slot = c < slotOf_.size() ? slotOf_[c] : -1;
-            if (slot < 0) return nullptr;
-            if (previous >= 0) x += kerning_[previous][slot];
-            glyphs_[i] = glyph_[slot];
-            positions_[i] = QPointF(x, 0);
-            x += advance_[slot];
-            previous = slot;
-        }
-        run_.setGlyphIndexes(glyphs_);
-        run_.setPositions(positions_);
-        size_ = QSizeF(x, height_);
-        return &run_;
-    }
-    // The last text's size as a laid-out line gives it, and its baseline
-    // below its top.
-    QSizeF size() const { return size_; }
-    qreal ascent() const { return ascent_; }
-
-  private:
-    static constexpr qsizetype kMaxGlyphs = 32;
-    static constexpr char16_t kChars[] = u"0123456789ABCDEF .";
-    static constexpr int kCount = sizeof(kChars) / sizeof(kChars[0]) - 1;
-
-    void Take(const QFont& font) {
-        font_ = font;
-        usable_ = false;
-        slotOf_.fill(-1);
-        const QRawFont raw = QRawFont::fromFont(font);
-        if (!raw.isValid()) return;
-        const QString chars = QString::fromUtf16(kChars, kCount);
-        const QList<quint32> glyphs = raw.glyphIndexesForString(chars);
-        const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
-        if (glyphs.size() != kCount || advances.size() != kCount) return;
-        const QFontMetricsF metrics(font);
-        for (int i = 0; i < kCount; ++i) {
-            if (glyphs[i] == 0) return;
-            if (std::abs(metrics.horizontalAdvance(chars.mid(i, 1)) - advances[i].x()) > 1e-3)
-                return;
-            glyph_[i] = glyphs[i];
-            advance_[i] = advances[i].x();
-        }
-        // Each pair laid out: how much closer or further apart the font
-        // sets the two than their advances.
-        for (int i = 0; i < kCount; ++i) {
-            for (int j = 0; j < kCount; ++j) {
-                const QChar pair[2] = {chars[i], chars[j]};
-                kerning_[i][j] =
-                    metrics.horizontalAdvance(QString(pair, 2)) - advance_[i] - advance_[j];
-            }
-        }
-        for (int i = 0; i < kCount; ++i) slotOf_[kChars[i]] = static_cast<int8_t>(i);
-        ascent_ = metrics.ascent();
-        height_ = std::ceil(metrics.ascent() + metrics.descent());
-        run_.setRawFont(raw);
-        usable_ = true;
-    }
-
-    std::optional<QFont> font_;
-    bool usable_ = false;
-    std::array<int8_t, 128> slotOf_{};
-    std::array<quint32, kCount> glyph_{};
-    std::array<qreal, kCount> advance_{};
-    std::array<std::array<qreal, kCount>, kCount> kerning_{};
-    qreal ascent_ = 0;
-    qreal height_ = 0;
-    QSizeF size_;
-    QList<quint32> glyphs_;
-    QList<QPointF> positions_;
-    QGlyphRun run_;
-};
 
 // Draws a cell as its background colour (its own, or the grid's for fixed
 // and other cells) and its text in one line, aligned as the cell or its
