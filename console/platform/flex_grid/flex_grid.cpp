@@ -1,44 +1,34 @@
 #include "platform/flex_grid/flex_grid.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QBitArray>
-#include <QFontMetricsF>
-#include <QGlyphRun>
-#include <QHash>
 #include <QHeaderView>
-#include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
-#include <QPen>
-#include <QRawFont>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStaticText>
-#include <QStyleOptionSlider>
-#include <QStyledItemDelegate>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstdlib>
-#include <iterator>
-#include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/combo_box.h"
 #include "platform/flex_grid/grid_cells.h"
+#include "platform/flex_grid/grid_delegate.h"
 #include "platform/flex_grid/header_row_model.h"
 #include "platform/flex_grid/header_row_space.h"
-#include "platform/flex_grid/placed_glyphs.h"
 #include "platform/flex_grid/steady_scroll_bar.h"
 #include "platform/twips.h"
 
 using flex_grid_detail::GridCell;
 using flex_grid_detail::GridCells;
+using flex_grid_detail::GridDelegate;
 using flex_grid_detail::HeaderRowModel;
 using flex_grid_detail::HeaderRowSpace;
-using flex_grid_detail::PlacedGlyphs;
 using flex_grid_detail::SteadyScrollBar;
 
 namespace {
@@ -52,158 +42,6 @@ constexpr int kDefaultColPixels = 64;
 constexpr int kDefaultRowPixels = 16;
 
 }  // namespace
-
-// Draws a cell as its background colour (its own, or the grid's for fixed
-// and other cells) and its text in one line, aligned as the cell or its
-// column says, cut at the cell's edge: one fill and one text call a cell,
-// the text laid out once and kept.
-// Measuring a cell (sizeHint) is the styled delegate's, with the same
-// alignment.
-class GridDelegate : public QStyledItemDelegate {
-  public:
-    GridDelegate(const FlexGrid* grid, QObject* parent)
-        : QStyledItemDelegate(parent), grid_(grid) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        const int row = index.row();
-        const int col = index.column();
-        const QVariant background = index.data(Qt::BackgroundRole);
-        const QBrush brush = background.isValid() ? qvariant_cast<QBrush>(background)
-                                                  : QBrush(grid_->DefaultBackColor(row, col));
-        if (painter != drawingOn_ || !SameOpaqueColour(brush, viewFill_))
-            painter->fillRect(option.rect, brush);
-        const QString text = index.data(Qt::DisplayRole).toString();
-        if (!text.isEmpty()) {
-            const QVariant own = index.data(Qt::TextAlignmentRole);
-            const Qt::Alignment alignment =
-                own.isValid() ? Qt::Alignment(own.toInt()) : grid_->colAlignment(col);
-            const QPalette::ColorGroup group =
-                !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
-                : (option.state & QStyle::State_Active) ? QPalette::Normal
-                                                        : QPalette::Inactive;
-            const QVariant foreground = index.data(Qt::ForegroundRole);
-            const QColor colour = foreground.isValid()
-                                      ? qvariant_cast<QBrush>(foreground).color()
-                                      : option.palette.color(group, QPalette::Text);
-            // The pen of the last text, shared with the painter: setting it
-            // again costs a comparison, not a new pen for every cell.
-            if (pen_.color() != colour) pen_ = QPen(colour);
-            painter->setPen(pen_);
-            if (painter != drawingOn_) painter->setFont(option.font);
-            const int margin = TextMargin(option.widget);
-            const QRectF room = QRectF(option.rect).adjusted(margin, 0, -margin, 0);
-            // The logs' texts as placed glyphs; anything else laid out.
-            static PlacedGlyphs placed;
-            const QGlyphRun* run = placed.Of(text, option.font);
-            const QStaticText* laidOut = run ? nullptr : &LaidOut(text, option.font);
-            const QSizeF size = run ? placed.size() : laidOut->size();
-            const QPointF at(Aligned(alignment & Qt::AlignHorizontal_Mask, room.left(),
-                                     room.width(), size.width()),
-                             Aligned(alignment & Qt::AlignVertical_Mask, room.top(), room.height(),
-                                     size.height()));
-            // Too long for its cell: cut at the cell's edge.
-            const bool cut = size.width() > room.width();
-            if (cut) {
-                painter->save();
-                painter->setClipRect(option.rect, Qt::IntersectClip);
-            }
-            if (run) {
-                painter->drawGlyphRun(at + QPointF(0, placed.ascent()), *run);
-            } else {
-                painter->drawStaticText(at, *laidOut);
-            }
-            if (cut) painter->restore();
-        }
-        if (option.state & QStyle::State_HasFocus) DrawFocus(painter, option);
-    }
-
-    // While a grid draws its cells with painter, the painter has the cells'
-    // font already, so each cell need not set it again, and the view has
-    // filled the part drawn with viewFill (no brush: it has not): a cell of
-    // that very colour need not fill its room again. nullptr: each cell
-    // sets its font and fills its room.
-    void SetDrawingOn(const QPainter* painter, const QBrush& viewFill = {}) {
-        drawingOn_ = painter;
-        viewFill_ = viewFill;
-    }
-
-  protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!index.data(Qt::TextAlignmentRole).isValid())
-            option->displayAlignment = grid_->colAlignment(index.column());
-        if (!index.data(Qt::BackgroundRole).isValid()) {
-            option->backgroundBrush = grid_->cellBackColor(index.row(), index.column());
-        }
-    }
-
-  private:
-    // Where a text of the given extent starts in room of that extent from
-    // start, aligned (one direction of an alignment).
-    static qreal Aligned(Qt::Alignment alignment, qreal start, qreal room, qreal extent) {
-        if (alignment & (Qt::AlignRight | Qt::AlignBottom)) return start + room - extent;
-        if (alignment & (Qt::AlignHCenter | Qt::AlignVCenter)) return start + (room - extent) / 2;
-        return start;
-    }
-
-    // A text laid out once in a font: the grids show the same texts again and
-    // again (each repaint of a row), and laying out is the dear part of
-    // drawing one. At most kLaidOutTexts are kept.
-    const QStaticText& LaidOut(const QString& text, const QFont& font) const {
-        if (font != laidOutFont_) {
-            laidOut_.clear();
-            laidOutFont_ = font;
-        }
-        auto known = laidOut_.constFind(text);
-        if (known != laidOut_.constEnd()) return *known;
-        if (laidOut_.size() >= kLaidOutTexts) laidOut_.clear();
-        QStaticText laidOut(text);
-        laidOut.setTextFormat(Qt::PlainText);
-        laidOut.prepare(QTransform(), font);
-        return *laidOut_.insert(text, laidOut);
-    }
-
-    static constexpr qsizetype kLaidOutTexts = 1024;
-
-    // The space the style keeps between a cell's edge and its text.
-    int TextMargin(const QWidget* widget) const {
-        if (textMargin_ < 0) {
-            const QStyle* style = widget ? widget->style() : QApplication::style();
-            textMargin_ = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        }
-        return textMargin_;
-    }
-
-    // The style's frame around the current cell of a grid with the focus.
-    static void DrawFocus(QPainter* painter, const QStyleOptionViewItem& option) {
-        const QWidget* widget = option.widget;
-        const QStyle* style = widget ? widget->style() : QApplication::style();
-        QStyleOptionFocusRect focus;
-        focus.QStyleOption::operator=(option);
-        focus.rect = option.rect;
-        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-        const QPalette::ColorGroup group =
-            (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-        focus.backgroundColor = option.palette.color(group, QPalette::Window);
-        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
-    }
-
-    // Both brushes one opaque colour, the same: filling with one over the
-    // other changes no pixel.
-    static bool SameOpaqueColour(const QBrush& brush, const QBrush& under) {
-        return brush.style() == Qt::SolidPattern && under.style() == Qt::SolidPattern &&
-               brush.color().alpha() == 255 && brush.color() == under.color();
-    }
-
-    const FlexGrid* grid_;
-    const QPainter* drawingOn_ = nullptr;
-    QBrush viewFill_;
-    mutable QPen pen_;
-    mutable int textMargin_ = -1;
-    mutable QFont laidOutFont_;
-    mutable QHash<QString, QStaticText> laidOut_;
-};
 
 QColor FlexGrid::FixedColor() {
     return QApplication::palette().color(QPalette::Button);

@@ -40,6 +40,7 @@
 
 namespace flex_grid_detail {
 class GridCells;
+class GridDelegate;
 class HeaderRowModel;
 struct GridCell;
 }  // namespace flex_grid_detail
@@ -68,8 +69,6 @@ class GridTexts {
     // Row by row; none for an empty cell.
     std::vector<std::unique_ptr<flex_grid_detail::GridCell>> items_;
 };
-
-class GridDelegate;
 
 class FlexGrid : public QTableView {
     Q_OBJECT
@@ -212,7 +211,7 @@ class FlexGrid : public QTableView {
     // there. How far the rows moved for it, in pixels.
     int alignLastShownRow();
     // Draws the cells of a region of the view and their grid lines.
-    void drawCells(const QRegion& region, GridDelegate& delegate);
+    void drawCells(const QRegion& region, flex_grid_detail::GridDelegate& delegate);
     // Follows the columns a model inserts or removes (their alignment, the
     // header row's widths).
     void columnsInsertedAt(int first, int last);
