@@ -1,5 +1,8 @@
 // The grid's own cells: a table model that keeps a cell object only for the
 // cells that hold something.
+//
+// Relies on Qt where it documents nothing: the views read a cell's data when they draw it and
+// keep none of it, so that cells put in quietly show with the next repaint.
 #pragma once
 
 #include <QAbstractTableModel>

@@ -4,6 +4,10 @@
 // cell, the text laid out once and kept.
 // Measuring a cell (sizeHint) is the styled delegate's, with the same
 // alignment.
+//
+// Relies on Qt where it documents nothing: the styled delegate sets a text in from the cell's
+// edges by PM_FocusFrameHMargin + 1 and frames the current cell with PE_FrameFocusRect as
+// DrawFocus does, so that the grid looks like a plain table.
 #pragma once
 
 #include <QBrush>

@@ -4,6 +4,10 @@
 // laying the text out. Used only for a font that has every character of the
 // set itself (another would be laid out in a fallback font) and measures
 // each of them alone as its advance says.
+//
+// Relies on Qt where it documents nothing: a laid-out line of these characters puts each glyph
+// at the advances and pair kernings before it, as QFontMetricsF measures them, and shapes
+// nothing else; the glyphs placed so then look as the laid-out text does.
 #pragma once
 
 #include <QFont>

@@ -10,6 +10,12 @@
 // that out costs drawings of the whole bar, so a bar does it when its
 // slider first moves alone (a log following its rows), not while the
 // window is set up.
+//
+// Relies on Qt where it documents nothing (found with Qt 6.4): QScrollBar::sliderChange does no
+// more than update() the whole bar; the bar's style option and size hint change only with an
+// event reaching the bar or a new orientation; a moved slider changes the bar only within
+// kSliderMargin of its old and new places; and a style that draws every pixel of a bar into an
+// image, in the three looks probed, does so on screen in any look the bar takes.
 #pragma once
 
 #include <QRect>
