@@ -11,7 +11,7 @@
 #include <QWindow>
 
 #include "bench_support.h"
-#include "platform/flex_grid.h"
+#include "platform/flex_grid/flex_grid.h"
 
 namespace {
 

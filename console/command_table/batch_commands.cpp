@@ -12,7 +12,7 @@
 #include "command_table/command_table.h"
 #include "platform/event_wait.h"
 #include "platform/file_dialogs.h"
-#include "platform/flex_grid.h"
+#include "platform/flex_grid/flex_grid.h"
 #include "platform/message_service.h"
 #include "platform/program.h"
 

@@ -6,7 +6,7 @@
 #include "command_table/cell_choices.h"
 #include "encoding/command_catalogue.h"
 #include "platform/combo_box.h"
-#include "platform/flex_grid.h"
+#include "platform/flex_grid/flex_grid.h"
 #include "platform/message_service.h"
 #include "platform/twips.h"
 

@@ -21,7 +21,7 @@
 #include <cstdint>
 
 #include "platform/combo_box.h"
-#include "platform/flex_grid.h"
+#include "platform/flex_grid/flex_grid.h"
 
 // True when name is exactly (case-sensitive, no trimming) one of the 124
 // command names of the catalogue.

@@ -6,7 +6,7 @@
 #include "main_window/command_groups.h"
 #include "main_window/resource_images.h"
 #include "platform/combo_box.h"
-#include "platform/flex_grid.h"
+#include "platform/flex_grid/flex_grid.h"
 #include "platform/message_service.h"
 
 namespace {

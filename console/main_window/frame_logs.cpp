@@ -9,7 +9,7 @@
 
 #include "main_window/frame_log_model.h"
 #include "main_window/modbus_frame.h"
-#include "platform/flex_grid.h"
+#include "platform/flex_grid/flex_grid.h"
 
 namespace frame_log {
 

@@ -72,7 +72,7 @@
 #include "command_table/command_table.h"
 #include "panels/parameter_panel.h"
 #include "platform/combo_box.h"
-#include "platform/flex_grid.h"
+#include "platform/flex_grid/flex_grid.h"
 #include "platform/picture_box.h"
 #include "platform/tab_container.h"
 

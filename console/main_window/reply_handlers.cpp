@@ -10,7 +10,7 @@
 #include "main_window/status_bar.h"
 #include "panels/parameter_panel.h"
 #include "platform/combo_box.h"
-#include "platform/flex_grid.h"
+#include "platform/flex_grid/flex_grid.h"
 #include "platform/latin1_text.h"
 #include "platform/message_service.h"
 

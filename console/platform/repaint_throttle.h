@@ -24,6 +24,16 @@
 //
 // Times are taken from the console's tick count (TickCount), which tests
 // can replace.
+//
+// Qt behaviours the throttle relies on, to check at a Qt upgrade (as found
+// with Qt 6.4):
+//  - Every repaint of a window's widgets (update() and repaint()) reaches the top-level QWidget as
+//    a QEvent::UpdateRequest through the application's event filters; else repaints go unpaced.
+//  - The repaint manager's pending update request: while one it posted is unhandled it posts no
+//    other and gathers the changes, so a held-back window waits for DeliverDue's request; the
+//    destructor posts one for a window still held, which would never repaint otherwise.
+//  - An UpdateRequest sent to the window with QCoreApplication::sendEvent paints everything it
+//    gathered: if Qt ignored requests it did not post, a held window would never repaint.
 #pragma once
 
 #include <QObject>

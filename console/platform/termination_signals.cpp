@@ -34,9 +34,13 @@ extern "C" void OnTerminationSignal(int signal, siginfo_t*, void* context) {
     const auto byte = static_cast<unsigned char>(signal);
     if (g_waiting[signal].exchange(true)) {
         // The same signal again before the event loop took the last one:
-        // the thread goes on with it blocked until then, so that a stream of
-        // it waits as one pending signal instead of running this handler
-        // for each, which would leave the program no time to start or end.
+        // this one is dropped (a byte of the last waits in the pipe), and the
+        // thread goes on with the signal blocked until the loop took that
+        // byte, so that the rest of a stream of it waits as one pending
+        // signal instead of running this handler for each, which would leave
+        // the program no time to start or end. Only the loop's thread is
+        // unblocked then: another thread that took a signal sent to the
+        // process keeps it blocked from then on.
         sigaddset(&static_cast<ucontext_t*>(context)->uc_sigmask, signal);
     } else if (fd < 0 || ::write(fd, &byte, 1) != 1) {
         g_waiting[signal].store(false);
@@ -116,8 +120,9 @@ void TerminationSignals::Deliver() {
         g_waiting[buffer[i]].store(false);
         if (onSignal_) onSignal_(buffer[i]);
     }
-    // The signals taken, the next ones may come (one that came meanwhile is
-    // handled as this returns).
+    // The signals taken, the next ones may come (one left pending behind
+    // the block runs the handler as it is unblocked, and its byte is read on
+    // a later pass of the loop).
     if (active_ && notifier_->isEnabled()) {
         const sigset_t set = CaughtSet();
         ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);

@@ -22,9 +22,12 @@ class TerminationSignals : public QObject {
     Q_OBJECT
   public:
     // Catches the three signals from now on. onSignal runs in the event
-    // loop for the signals that arrived, in their order; a signal that comes
-    // again before the loop took it is delivered once more after that,
-    // however often it came meanwhile (it waits blocked).
+    // loop for the signals that arrived, in their order. A signal that comes
+    // again before the loop took it is dropped, and it stays blocked until
+    // the loop has taken the first: any more of it meanwhile wait as one
+    // pending signal, delivered once more after the first. Of two alike
+    // before the loop takes them one is delivered, of three or more two (a
+    // repeat only asks for the end again).
     explicit TerminationSignals(std::function<void(int signal)> onSignal,
                                 QObject* parent = nullptr);
     ~TerminationSignals() override;

@@ -7,7 +7,7 @@
 #include "encoding/read_requests.h"
 #include "panels/parameter_panel.h"
 #include "platform/combo_box.h"
-#include "platform/flex_grid.h"
+#include "platform/flex_grid/flex_grid.h"
 #include "platform/message_service.h"
 #include "platform/visibility.h"
 #include "sending/machine_data.h"

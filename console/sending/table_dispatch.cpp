@@ -1,7 +1,7 @@
 #include "sending/table_dispatch.h"
 
 #include "encoding/read_requests.h"
-#include "platform/flex_grid.h"
+#include "platform/flex_grid/flex_grid.h"
 #include "platform/message_service.h"
 #include "sending/command_dispatch.h"
 #include "sending/machine_data.h"

@@ -26,7 +26,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/flex_grid.h"
+#include "platform/flex_grid/flex_grid.h"
 
 namespace text_fit {
 

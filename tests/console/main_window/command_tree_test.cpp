@@ -11,7 +11,7 @@
 #include "encoding/command_catalogue.h"
 #include "main_window/command_groups.h"
 #include "main_window/main_window.h"
-#include "platform/flex_grid.h"
+#include "platform/flex_grid/flex_grid.h"
 #include "platform/program.h"
 #include "scripted_messages.h"
 

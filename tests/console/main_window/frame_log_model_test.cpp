@@ -12,7 +12,7 @@
 #include <set>
 
 #include "main_window/frame_logs.h"
-#include "platform/flex_grid.h"
+#include "platform/flex_grid/flex_grid.h"
 
 using frame_log::Cell;
 

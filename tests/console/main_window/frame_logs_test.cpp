@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <vector>
 
-#include "platform/flex_grid.h"
+#include "platform/flex_grid/flex_grid.h"
 #include "platform/twips.h"
 
 using frame_log::Cell;

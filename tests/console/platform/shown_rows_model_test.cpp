@@ -12,7 +12,7 @@
 #include <QTest>
 #include <functional>
 
-#include "platform/flex_grid.h"
+#include "platform/flex_grid/flex_grid.h"
 
 namespace {
 

@@ -26,6 +26,36 @@
 // area (inside its border; the header row lies at the top). Buttons: 1 left,
 // 2 right, 4 middle, added together for the buttons held during a movement;
 // shift state as ShiftStateOf gives it.
+//
+// Qt behaviours the grid relies on, to check at a Qt upgrade (as found with
+// Qt 6.4; the grid's tests catch most of them):
+//  - With updates disabled, QWidget::scroll of a viewport without child widgets does nothing, and
+//    setUpdatesEnabled(true) repaints it whole: a long scroll relies on both; else old rows stay.
+//  - The opaque scroll bar: a style that draws every pixel of a bar into an image, in the three
+//    looks probed, draws every pixel of it on screen in any look; else stale pixels show through.
+//  - QScrollBar::sliderChange only update()s the bar, and a moved slider changes it within 2 px of
+//    its old and new places: the bar repaints just those; else work is skipped or pixels go stale.
+//  - A scroll bar's style option and size hint change only with an event reaching it or a new
+//    orientation: both are kept until then; else it would repaint the wrong places or misreport.
+//  - setAutoScroll(false) keeps setCurrentIndex from scrolling (the property is documented for
+//    drags only): else setRowCol would scroll the grid.
+//  - Scrolling per item, the vertical bar's value is the top row's place among the rows not hidden,
+//    and the table's range ends where the rows from the last one up fill the view: setTopRow and
+//    the ranges of added and shown rows are worked out so; else rows would land out of place.
+//  - sectionResized alone tells the table of a row's new height, rangeChanged alone the scroll area
+//    of a bar's new range: the grid blocks them and does that work itself; more would be skipped.
+//  - The view lays itself out through the virtual doItemsLayout (internal to Qt): bypassed, rows
+//    added at the end would be laid out whole again (slower, not wrong).
+//  - Qt fills an auto-filling viewport (not opaque, with a system background) before each paint
+//    event: cells of that colour skip their fill; were it not filled, they would show stale pixels.
+//  - For a range of cells, QAbstractItemView::dataChanged repaints the view and otherwise serves
+//    item editors, accessibility and size adjusting: the grid repaints the range alone instead.
+//  - The views keep no cell data between paints: replaceCells puts the cells in without telling
+//    them, then repaints; a view that kept data would show the old cells.
+//  - The cells copy the table's look (grid lines on each cell's last pixel row and column, text
+//    PM_FocusFrameHMargin + 1 in from the edges): if the table's drawing changed, the two differ.
+//  - A line of the logs' characters is laid out as its glyphs' advances plus the kerning of each
+//    pair: the grid places them so without a layout; a layout doing more would look otherwise.
 #pragma once
 
 #include <QColor>
@@ -38,9 +68,12 @@
 
 #include "platform/shown_rows_model.h"
 
+namespace flex_grid_detail {
 class GridCells;
+class GridDelegate;
 class HeaderRowModel;
 struct GridCell;
+}  // namespace flex_grid_detail
 
 // The texts of every cell of a grid of rows x cols, made away from any grid
 // (a few rows at a time if the caller likes, with events delivered between)
@@ -63,10 +96,9 @@ class GridTexts {
     friend class FlexGrid;
     int rows_;
     int cols_;
-    std::vector<std::unique_ptr<GridCell>> items_;  // row by row; none for an empty cell
+    // Row by row; none for an empty cell.
+    std::vector<std::unique_ptr<flex_grid_detail::GridCell>> items_;
 };
-
-class GridDelegate;
 
 class FlexGrid : public QTableView {
     Q_OBJECT
@@ -209,7 +241,7 @@ class FlexGrid : public QTableView {
     // there. How far the rows moved for it, in pixels.
     int alignLastShownRow();
     // Draws the cells of a region of the view and their grid lines.
-    void drawCells(const QRegion& region, GridDelegate& delegate);
+    void drawCells(const QRegion& region, flex_grid_detail::GridDelegate& delegate);
     // Follows the columns a model inserts or removes (their alignment, the
     // header row's widths).
     void columnsInsertedAt(int first, int last);
@@ -233,10 +265,12 @@ class FlexGrid : public QTableView {
     // vertical scroll bar's steps.
     int scrolledSincePaint_ = 0;
     QVector<Qt::Alignment> colAlignment_;
-    GridCells* cells_ = nullptr;             // the grid's own cells
-    QPointer<ShownRowsModel> shown_;         // the model, when it shows only some rows
-    QTableView* headerRow_ = nullptr;        // shows the fixed row 0 above the scrolled rows
-    HeaderRowModel* headerModel_ = nullptr;  // row 0 of the model alone, for headerRow_
+    // The grid's own cells.
+    flex_grid_detail::GridCells* cells_ = nullptr;
+    QPointer<ShownRowsModel> shown_;   // the model, when it shows only some rows
+    QTableView* headerRow_ = nullptr;  // shows the fixed row 0 above the scrolled rows
+    // Row 0 of the model alone, for headerRow_.
+    flex_grid_detail::HeaderRowModel* headerModel_ = nullptr;
     QList<QMetaObject::Connection> modelConnections_;
     int appendedFrom_ = -1;     // the first row added at the end since the last layout
     bool relayoutAll_ = false;  // something else changed since the last layout

@@ -1,5 +1,5 @@
 // The grid on a real table view.
-#include "platform/flex_grid.h"
+#include "platform/flex_grid/flex_grid.h"
 
 #include <gtest/gtest.h>
 
