@@ -5,6 +5,7 @@
 #include "command_table/row_defaults.h"
 #include "encoding/command_catalogue.h"
 #include "platform/twips.h"
+#include "platform/wheel_focus.h"
 
 namespace {
 
@@ -25,9 +26,12 @@ CommandTable::CommandTable(QWidget* page, int16_t& RowPosition, int16_t& ColumnP
     MSFlexGrid1 = new FlexGrid(kDesignRows, kDesignCols, 1, 1, page);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
 
+    // The cell editors take the wheel only while focused, as the panel's
+    // combos do.
     const auto overlay = [page](const char* name) {
         auto* combo = new ComboBox(page);
         combo->setObjectName(QString::fromLatin1(name));
+        TakeWheelOnlyWithFocus(*combo);
         combo->hide();
         return combo;
     };

@@ -172,6 +172,12 @@ void CMyScrollBar::SetPage(int bar, int32_t value) {
     ApplyScrollInfo(bar, kScrollPage);
 }
 
+void CMyScrollBar::SetSmallChange(int bar, int32_t value) {
+    smallChange_[bar] = value;
+    // The wheel moves the window's bar by lines of the same step.
+    if (window_) window_->setScrollLineStep(bar, value);
+}
+
 int32_t CMyScrollBar::Pos(int bar) const {
     ReadScrollInfo(bar, kScrollPos);
     return info_.pos;
@@ -216,7 +222,7 @@ int32_t CMyScrollBar::HSmallChange() const {
     return smallChange_[kHorizontalBar];
 }
 void CMyScrollBar::SetHSmallChange(int32_t nNewVal) {
-    smallChange_[kHorizontalBar] = nNewVal;
+    SetSmallChange(kHorizontalBar, nNewVal);
 }
 bool CMyScrollBar::HDisableNoScroll() const {
     return disableNoScroll_[kHorizontalBar];
@@ -259,7 +265,7 @@ int32_t CMyScrollBar::VSmallChange() const {
     return smallChange_[kVerticalBar];
 }
 void CMyScrollBar::SetVSmallChange(int32_t nNewVal) {
-    smallChange_[kVerticalBar] = nNewVal;
+    SetSmallChange(kVerticalBar, nNewVal);
 }
 bool CMyScrollBar::VDisableNoScroll() const {
     return disableNoScroll_[kVerticalBar];

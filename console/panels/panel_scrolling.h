@@ -2,7 +2,8 @@
 //
 // Most panels fit the viewport BasePicture. A taller panel makes the sheet
 // InnerPicture taller than the viewport and turns on the viewport's own
-// vertical scroll bar; moving the bar moves the sheet up and down.
+// vertical scroll bar; moving the bar (its arrows, trough and thumb, or the
+// wheel over the viewport) moves the sheet up and down.
 //
 // CMyScrollBar manages the built-in scroll bars of one window: it reads and
 // writes their range, page and position, and it takes the window's scroll
@@ -36,7 +37,8 @@ class CMyScrollBar : public QObject {
     ~CMyScrollBar() override;
 
     // The horizontal bar: shown by this object, its range, page, position,
-    // line step, and whether writes disable rather than hide a bar that is
+    // line step (also the step of the window's bar, by which the wheel
+    // scrolls), and whether writes disable rather than hide a bar that is
     // not needed.
     bool HScroll() const;
     void SetHScroll(bool bNewVal);
@@ -107,6 +109,7 @@ class CMyScrollBar : public QObject {
     void SetPage(int bar, int32_t value);
     int32_t Pos(int bar) const;
     void SetPos(int bar, int32_t value);
+    void SetSmallChange(int bar, int32_t value);
 
     QPointer<PictureBox> window_;
     bool subclassed_ = false;

@@ -4,6 +4,7 @@
 
 #include "platform/plain_text.h"
 #include "platform/twips_geometry.h"
+#include "platform/wheel_focus.h"
 
 namespace {
 
@@ -32,8 +33,11 @@ QLabel* Label(QWidget* parent, const QString& name, int width, const QString& ca
     return label;
 }
 
+// The panel's combos take the wheel only while focused: a wheel over one
+// the operator is not editing scrolls a tall panel instead.
 ComboBox* MakeCombo(QWidget* parent, const QString& name) {
     auto* combo = Make<ComboBox>(parent, name.toLatin1().constData());
+    TakeWheelOnlyWithFocus(*combo);
     Place(combo, kParkLeft, kParkTop, 1100, -1);
     return combo;
 }

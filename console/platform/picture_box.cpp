@@ -5,8 +5,10 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVariant>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -139,6 +141,12 @@ int32_t PictureBox::setScrollInfo(int which, unsigned mask, const ScrollInfo& in
     return s.pos;
 }
 
+void PictureBox::setScrollLineStep(int which, int32_t step) {
+    if (which != kHorizontalBar && which != kVerticalBar) return;
+    lineStep_[which] = std::max<int32_t>(step, 1);
+    showInfo(which);
+}
+
 QScrollBar* PictureBox::scrollBarControl(int which) const {
     if (which != kHorizontalBar && which != kVerticalBar) return nullptr;
     return bars_[which];
@@ -154,6 +162,19 @@ bool PictureBox::sendScrollMessage(int which, uint32_t wParam) {
 void PictureBox::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
     placeBars();
+}
+
+void PictureBox::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    const int which = std::abs(delta.x()) > std::abs(delta.y()) ? kHorizontalBar : kVerticalBar;
+    QScrollBar* drawn = bars_[which];
+    if (!shown_[which] || drawn == nullptr || !drawn->isEnabled()) {
+        event->ignore();
+        return;
+    }
+    // The bar turns the wheel into a thumb move (operatorAction) and
+    // accepts the event when its thumb moved.
+    QCoreApplication::sendEvent(drawn, event);
 }
 
 QScrollBar* PictureBox::bar(int which) {
@@ -195,6 +216,7 @@ void PictureBox::showInfo(int which) {
         static_cast<int32_t>(std::max<int64_t>(s.min, int64_t(s.max) - std::max(s.page - 1, 0)));
     drawn->setRange(s.min, last);
     drawn->setPageStep(std::max(s.page, 1));
+    drawn->setSingleStep(lineStep_[which]);
     drawn->setValue(s.pos);
     drawn->setEnabled(last > s.min);
 }

@@ -7,7 +7,8 @@
 // the operator's work on a shown bar reaches the window as scroll messages
 // (ScrollMessage below). The bar itself does not move on its own: its
 // position changes only when the window's code sets it, as the platform's
-// scroll bars behave.
+// scroll bars behave. The mouse wheel over the window works its shown bar
+// as the wheel over the bar itself does.
 #pragma once
 
 #include <QEvent>
@@ -109,6 +110,10 @@ class PictureBox : public QFrame {
     // position within the range less the page; a bar that needs no
     // scrolling is disabled.
     int32_t setScrollInfo(int bar, unsigned mask, const ScrollInfo& info);
+    // The step of one line of a bar, at least 1 (1 until set): the wheel
+    // moves the thumb by QApplication::wheelScrollLines() lines a notch. The
+    // window's code moves the bar on the line messages by steps of its own.
+    void setScrollLineStep(int bar, int32_t step);
     // The drawn bar, or nullptr before the bar was first used.
     QScrollBar* scrollBarControl(int bar) const;
     // Sends the window the scroll message of a bar, as the platform does for
@@ -118,6 +123,12 @@ class PictureBox : public QFrame {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A wheel over the window goes to its shown bar: an upright wheel to the
+    // vertical bar, a sideways one to the horizontal bar. The bar moves its
+    // thumb as a drag does (a thumb-track message, the window's code sets
+    // the position); with no such bar shown, or the bar at its end, the
+    // event is ignored and goes on to the parent.
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     QScrollBar* bar(int which);
@@ -130,6 +141,7 @@ class PictureBox : public QFrame {
     double scaleHeight_ = 0;
     std::array<ScrollInfo, 2> scroll_{};
     std::array<bool, 2> shown_{};
+    std::array<int32_t, 2> lineStep_{1, 1};
     std::array<QScrollBar*, 2> bars_{};
     bool inAction_ = false;
 };

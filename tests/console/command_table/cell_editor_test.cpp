@@ -24,6 +24,7 @@
 #include "platform/picture_box.h"
 #include "platform/visibility.h"
 #include "scripted_messages.h"
+#include "wheel_events.h"
 
 namespace {
 
@@ -612,4 +613,47 @@ TEST_F(CellEditor, FillCellAxisListWritesOverWhatIsThere) {
     EXPECT_EQ(items[143], u"a143");
     EXPECT_EQ(combo.text(), u"kept");
     EXPECT_TRUE(events.isEmpty());
+}
+
+// An editor the operator has left (the focus went back to the grid) ignores
+// the wheel: text, item and cell stay, and the wheel gives it no focus. With
+// the focus an editor turns to its next item, as before.
+TEST_F(CellEditor, AnEditorWithoutTheFocusLeavesTheWheelAlone) {
+    struct Case {
+        int column;
+        bool focused;
+        const char* editor;
+        const char* text;  // afterwards
+        int index;
+        QStringList events;
+    };
+    const Case cases[] = {
+        {1, false, "Column1_FlexGrid", "SET_LP", 27, {}},
+        {3, false, "rComboBox_FlexGrid", "XY", 4, {}},
+        {4, false, "writeComboBox_FlexGrid", "1000", -1, {}},
+        {1, true, "Column1_FlexGrid", "GET_LP", 28, {"Column1_FlexGrid:Click"}},
+        {3, true, "rComboBox_FlexGrid", "XZ", 5, {"rComboBox_FlexGrid:Click"}},
+        {4, true, "writeComboBox_FlexGrid", "VAR0", 0, {"writeComboBox_FlexGrid:Click"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.editor) + (c.focused ? ", focused" : ", not focused"));
+        grid().clearCells();
+        Row(3, {QStringLiteral("SET_LP"), QStringLiteral("1"), QStringLiteral("XY"),
+                QStringLiteral("1000")});
+        const QStringList before = Texts();
+        Open(3, c.column);
+        ASSERT_EQ(Shown(), QStringList{QString::fromLatin1(c.editor)});
+        ComboBox& combo = *page->findChild<ComboBox*>(QString::fromLatin1(c.editor));
+        if (!c.focused) grid().setFocus();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus == &combo, c.focused);
+        events.clear();
+
+        test_support::WheelOver(combo, test_support::kNotchDown);
+        EXPECT_EQ(Str(combo.text()), c.text);
+        EXPECT_EQ(combo.listIndex(), c.index);
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(Texts(), before);  // no handler here writes the cell
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+    }
 }

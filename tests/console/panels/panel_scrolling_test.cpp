@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QScrollBar>
+#include <QStyleHints>
+#include <QTest>
 
 #include "panel_window_fixture.h"
+#include "wheel_events.h"
 
 namespace {
 
@@ -98,6 +102,104 @@ TEST_F(Scrolling, TheOperatorsArrowsTroughAndThumbMoveTheSheet) {
     bar->setSliderDown(false);
     EXPECT_EQ(Sheet().top(), -250);
     EXPECT_EQ(bar->value(), 250);
+}
+
+// The wheel over the tall RECTANGLE panel (sheet 7200 high: the bar runs from
+// 3 to 2211, a line is 300, a notch three lines). Wherever the pointer is,
+// empty sheet or a combo the operator is not editing, the wheel moves the bar
+// and the sheet as a drag of the thumb does; only a focused combo takes it
+// for its own value, as before.
+TEST_F(Scrolling, TheWheelOverATallPanelScrollsItUnlessAFocusedComboTakesIt) {
+    QGuiApplication::styleHints()->setWheelScrollLines(3);
+    W().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
+    W().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
+
+    enum class Over { Sheet, Radius, Axis1, CardNo };
+    struct Case {
+        const char* name;
+        Over over;
+        bool focused;      // the combo under the pointer holds the focus
+        const char* text;  // the combo's text afterwards
+        int barPos;
+        double sheetTop;  // in the viewport's units
+        int sheetY;       // in pixels: the sheet moved on the screen
+    };
+    const Case cases[] = {
+        {"empty sheet space", Over::Sheet, false, "", 903, -903, -75},
+        {"the Radius combo", Over::Radius, false, "200", 903, -903, -75},
+        {"the first axis combo", Over::Axis1, false, "X", 903, -903, -75},
+        {"the card combo", Over::CardNo, false, "1", 903, -903, -75},
+        // As before: the focused combo turns to its next item.
+        {"the focused Radius combo", Over::Radius, true, "VAR0", 3, 0, 2},
+        {"the focused first axis combo", Over::Axis1, true, "Y", 3, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show("RECTANGLE");
+        ASSERT_EQ(Bar().pos, 3);
+        ASSERT_EQ(Sheet().top(), 0);
+        ComboBox* combo = c.over == Over::Radius   ? P().cbo_Write[8]
+                          : c.over == Over::Axis1  ? P().cbo_Read[1]
+                          : c.over == Over::CardNo ? P().CardNo_ComboBox
+                                                   : nullptr;
+        if (c.focused) combo->setFocus();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_EQ(focus == combo, c.focused);
+
+        if (combo) {
+            test_support::WheelOver(*combo, test_support::kNotchDown);
+            EXPECT_EQ(combo->text().toStdString(), c.text);
+        } else {
+            // Left of the panel's frame, on the sheet itself.
+            ASSERT_EQ(W().InnerPicture->childAt(3, 100), nullptr);
+            test_support::WheelOver(*W().InnerPicture, test_support::kNotchDown, QPoint(3, 100));
+        }
+        EXPECT_EQ(Bar().pos, c.barPos);
+        EXPECT_EQ(W().BasePicture->scrollBarControl(kVerticalBar)->value(), c.barPos);
+        EXPECT_EQ(Sheet().top(), c.sheetTop);
+        EXPECT_EQ(W().InnerPicture->y(), c.sheetY);
+        EXPECT_EQ(QApplication::focusWidget(), focus);  // the wheel gives no focus
+    }
+}
+
+TEST_F(Scrolling, TheWheelLeavesTheSheetWhereADragOfTheThumbDoes) {
+    QGuiApplication::styleHints()->setWheelScrollLines(3);
+    W().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
+    Show("RECTANGLE");
+    QScrollBar* bar = W().BasePicture->scrollBarControl(kVerticalBar);
+    ASSERT_NE(bar, nullptr);
+    using test_support::kNotchDown;
+    using test_support::kNotchUp;
+    struct Step {
+        int delta;
+        int barPos;
+    };
+    // Down to the end, where the bar stays, and a notch back up.
+    const Step steps[] = {
+        {kNotchDown, 903},  {kNotchDown, 1803}, {kNotchDown, 2211},
+        {kNotchDown, 2211}, {kNotchUp, 1311},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.barPos);
+        // Over the Radius combo, which does not hold the focus.
+        test_support::WheelOver(*P().cbo_Write[8], s.delta);
+        EXPECT_EQ(P().cbo_Write[8]->text().toStdString(), "200");
+        EXPECT_EQ(bar->value(), s.barPos);
+        EXPECT_EQ(Sheet().top(), -s.barPos);
+        const QRect wheeled = W().InnerPicture->geometry();
+
+        // The same place by a drag, from the top.
+        Scroll(kScrollTop);
+        ASSERT_NE(W().InnerPicture->geometry(), wheeled);
+        bar->setSliderDown(true);
+        bar->setSliderPosition(s.barPos);
+        bar->setSliderDown(false);
+        EXPECT_EQ(W().InnerPicture->geometry(), wheeled);
+    }
 }
 
 TEST_F(Scrolling, OnTwiceGivesOneBarAndOneHookOffRemovesBoth) {

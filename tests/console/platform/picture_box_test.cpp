@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QScrollBar>
+#include <QStyleHints>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "wheel_events.h"
 
 namespace {
 
@@ -22,6 +28,18 @@ class MessageLog : public QObject {
         return true;
     }
     QStringList log;
+};
+
+// The window's parent: counts the wheel events that reach it, and takes them.
+class Holder : public QWidget {
+  public:
+    int wheels = 0;
+
+  protected:
+    void wheelEvent(QWheelEvent* event) override {
+        ++wheels;
+        event->accept();
+    }
 };
 
 }  // namespace
@@ -101,4 +119,47 @@ TEST(PictureBox, ChildPlacesReadBackInUnitsAsSet) {
     const QRectF moved = viewport.childGeometry(&sheet);
     EXPECT_NE(moved.top(), -303);
     EXPECT_EQ(moved.height(), 5800);
+}
+
+TEST(PictureBox, TheWheelOverTheWindowMovesTheThumbOfItsShownBar) {
+    QGuiApplication::styleHints()->setWheelScrollLines(3);
+    struct Case {
+        const char* name;
+        bool shown;
+        ScrollInfo info;  // min, max, page, pos of the vertical bar
+        int lineStep;     // 0: not set
+        int delta;
+        bool sideways;
+        const char* log;   // the scroll messages, as bar:code:thumb
+        int parentWheels;  // wheels that went on to the parent
+    };
+    const Case cases[] = {
+        {"a notch down: three lines", true, {0, 1000, 100, 0}, 10, -120, false, "1:5:30", 0},
+        {"a third of a notch: one line", true, {0, 1000, 100, 0}, 10, -40, false, "1:5:10", 0},
+        {"a notch up", true, {0, 1000, 100, 500}, 10, 120, false, "1:5:470", 0},
+        {"no line step set: one a line", true, {0, 1000, 100, 0}, 0, -120, false, "1:5:3", 0},
+        // The thumb stays and says so; the wheel, moving nothing, goes on.
+        {"a notch up at the top", true, {0, 1000, 100, 0}, 10, 120, false, "1:5:0", 1},
+        {"no bar shown", false, {0, 1000, 100, 0}, 10, -120, false, "", 1},
+        {"a bar with nothing to scroll", true, {0, 50, 100, 0}, 10, -120, false, "", 1},
+        {"sideways, no horizontal bar", true, {0, 1000, 100, 0}, 10, -120, true, "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Holder holder;
+        holder.resize(300, 430);
+        auto* box = new PictureBox(&holder);
+        box->setGeometry(0, 0, 300, 430);
+        MessageLog messages;
+        box->installEventFilter(&messages);
+        box->setScrollInfo(kVerticalBar, kScrollRange | kScrollPage | kScrollPos, c.info);
+        if (c.lineStep > 0) box->setScrollLineStep(kVerticalBar, c.lineStep);
+        box->showScrollBar(kVerticalBar, c.shown);
+        holder.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&holder));
+
+        test_support::WheelOver(*box, c.delta, QPoint(20, 200), c.sideways);
+        EXPECT_EQ(messages.log.join(u' ').toStdString(), c.log);
+        EXPECT_EQ(holder.wheels, c.parentWheels);
+    }
 }
