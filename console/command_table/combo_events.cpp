@@ -106,3 +106,13 @@ void WirePanelComboEvents(const PanelTableSync& sync) {
         };
     }
 }
+
+void UnwireCellEditorEvents(CommandTable& table) {
+    for (ComboBox* editor :
+         {table.Column1_FlexGrid, table.rComboBox_FlexGrid, table.writeComboBox_FlexGrid})
+        editor->clearHandlers();
+}
+
+void UnwirePanelComboEvents(const ParameterPanel& panel) {
+    for (const ComboBinding& b : kComboBindings) BoundCombo(panel, b).clearHandlers();
+}

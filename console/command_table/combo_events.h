@@ -51,3 +51,10 @@ void WireCellEditorEvents(const PanelTableSync& sync);
 // Binds the events of the 31 bound panel combos (one routine per event
 // kind, given the combo), once; sync must outlive the panel's use of them.
 void WirePanelComboEvents(const PanelTableSync& sync);
+
+// Drop the handlers bound above; a window being destroyed calls these before
+// its sync goes. The combos outlive the sync there, and the one holding the
+// keyboard focus still loses it as the window is closed on its way out,
+// taking up a typed entry of its list and raising Click.
+void UnwireCellEditorEvents(CommandTable& table);
+void UnwirePanelComboEvents(const ParameterPanel& panel);

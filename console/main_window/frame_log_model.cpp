@@ -227,16 +227,36 @@ void FrameLogModel::Add(int r, Write write) {
     write.limit = cols_;
     int first = cols_;
     int last = -1;
-    const auto span = [&](int col) {
-        if (col < 0 || col >= cols_) return;
-        first = std::min(first, col);
-        last = std::max(last, col);
+    const auto span = [&](const Write& w) {
+        const auto take = [&](int col) {
+            if (col < 0 || col >= std::min(w.limit, cols_)) return;
+            first = std::min(first, col);
+            last = std::max(last, col);
+        };
+        if (w.numbered) take(0);
+        for (const frame_log::FieldCell& field : w.fields) take(field.col);
+        for (const frame_log::Cell& cell : w.cells) take(cell.col);
     };
-    if (write.numbered) span(0);
-    for (const frame_log::FieldCell& field : write.fields) span(field.col);
-    for (const frame_log::Cell& cell : write.cells) span(cell.col);
+    span(write);
 
-    std::vector<Write>& writes = Stored(r).writes;
+    Row& row = Stored(r);
+    QList<int> roles = {Qt::DisplayRole};
+    if (write.numbered) {
+        // A frame starts its row anew: what the row showed before goes (a
+        // few writes and colours at most).
+        for (const Write& older : row.writes) span(older);
+        if (!row.colours.empty()) {
+            for (const auto& colour : row.colours) {
+                first = std::min(first, colour.first);
+                last = std::max(last, colour.first);
+            }
+            roles.append(Qt::BackgroundRole);
+        }
+        row.writes.clear();
+        row.colours.clear();
+    }
+
+    std::vector<Write>& writes = row.writes;
     writes.push_back(std::move(write));
     // Keep an earlier write only while some cell of it still shows.
     QVarLengthArray<bool, 64> covered;
@@ -249,5 +269,5 @@ void FrameLogModel::Add(int r, Write write) {
             Cover(covered, *older, false);
         }
     }
-    if (last >= first) emit dataChanged(index(r, first), index(r, last), {Qt::DisplayRole});
+    if (last >= first) emit dataChanged(index(r, first), index(r, last), roles);
 }

@@ -5,12 +5,16 @@
 // writing a frame costs the same whatever the log holds and however it is
 // shown.
 //
-// A row shows what was last written into each of its cells: a frame that
-// reaches fewer columns than an earlier one in the same row (the counters
-// come round to it again) leaves the earlier one's further cells standing,
-// as single-cell writes would. Only what can still show is kept: a write
-// that covers every cell of an earlier one drops the earlier one, so a row
-// holds a few writes at most. Removing columns removes their cells.
+// A frame written into a row (the write that numbers it: a request row, or
+// the start of a reply row) starts the row anew: when the counters come round
+// to a row that held a frame, nothing of that frame shows any more, neither
+// the texts of cells the new frame does not reach nor a colour given to a
+// cell. What is written into the row after its frame (the rest of a reply
+// row, a colour) shows over it, each cell what was last written into it.
+// Only what can still show is kept: a frame drops the row's earlier writes,
+// and a write that covers every cell of an earlier one drops the earlier
+// one, so a row holds a few writes at most. Removing columns removes their
+// cells.
 //
 // The log holds its rows from the start, as many as a log can ever show
 // (kRows: the header row, the counters' rows 1 to 1000 and the two below
@@ -57,9 +61,10 @@ class FrameLogModel : public ShownRowsModel {
     bool insertColumns(int col, int count, const QModelIndex& parent = {}) override;
     bool removeColumns(int col, int count, const QModelIndex& parent = {}) override;
 
-    // Writes a frame into row r (not the header row): its row number in
-    // column 0 and its fields, each in its column as far as the log has
-    // columns now. The views hear of one changed row.
+    // Writes a frame into row r (not the header row), which it starts anew
+    // (the row's earlier cells and colours go): its row number in column 0
+    // and its fields, each in its column as far as the log has columns now.
+    // The views hear of one changed row.
     void WriteFrame(int r, const QByteArray& bytes, std::vector<frame_log::FieldCell> fields);
     // Writes cells with their texts into row r (as far as the log has
     // columns now).
@@ -88,8 +93,8 @@ class FrameLogModel : public ShownRowsModel {
         std::vector<std::pair<int, QBrush>> colours;
     };
 
-    // Adds a write to row r, drops the writes it leaves nothing of, and
-    // tells the views which cells changed.
+    // Adds a write to row r (a numbered one empties the row first), drops the
+    // writes it leaves nothing of, and tells the views which cells changed.
     void Add(int r, Write write);
     // The text of cell (r, c) below the header row; none when no write
     // reached it.

@@ -3,7 +3,8 @@
 // Register" and "Read Holding Register"). Each frame takes one row below the
 // header row, in the row of its counter (lCounterFC16, lCounterFC3: rows 1 to
 // 1000 in turn), so that a request and its reply share a row number in their
-// two grids.
+// two grids. A frame written into a row that held an earlier one (the
+// counters came round) shows nothing of it: no cell text, no colour.
 //
 // Cell texts: column 0 the row number in decimal; a one-byte field two
 // upper-case hexadecimal digits ("0A"); a two-byte field the high byte's two
@@ -154,12 +155,14 @@ void WriteLogCells(FlexGrid& grid, int r, const frame_log::RowTexts& row);
 
 // The rest of a reply row after its first steps: its cells as
 // WriteLogCells writes them; with functionCodeRed (an exception reply) the
-// function-code cell (r, 5) becomes the grid's current cell, red.
+// function-code cell (r, 5) becomes the grid's current cell, red until the
+// next frame written into the row.
 void WriteReplyCells(FlexGrid& grid, int r, const frame_log::RowTexts& row, bool functionCodeRed);
 
-// The first steps of a reply row in row r: the grid grown to r + 3 rows and
-// to the reply's columns, row height 200, the row number, then transaction
-// id, protocol id, length and unit id (zeroFill: missing bytes read as 0).
+// The first steps of a reply row in row r, which they start anew: the grid
+// grown to r + 3 rows and to the reply's columns, row height 200, the row
+// number, then transaction id, protocol id, length and unit id (zeroFill:
+// missing bytes read as 0).
 void WriteReplyRow(FlexGrid& grid, int r, const QByteArray& reply, bool zeroFill);
 
 // Scrolls the grid so that row r stays in view, when row r + 1 is not.
@@ -176,9 +179,9 @@ class FrameLogs {
     void HeadColumns();
 
     // The request row of the frame just sent (function code 16 or 3) in row
-    // r of its request log: rows and columns grown as needed, row height
-    // 200, the row number and the frame's fields, and the row kept in view.
-    // Row 0, the header row, is never written.
+    // r of its request log, written anew: rows and columns grown as needed,
+    // row height 200, the row number and the frame's fields, and the row
+    // kept in view. Row 0, the header row, is never written.
     void LogRequestRow(uint8_t functionCode, int32_t r, const QByteArray& frame);
 
   private:

@@ -77,6 +77,13 @@ MotionControlProgrammTest::MotionControlProgrammTest(QWidget* parent) : QMainWin
 }
 
 MotionControlProgrammTest::~MotionControlProgrammTest() {
+    // The editors let go of the modules first. A window still shown is closed
+    // by ~QWidget, after the modules are gone: the editor holding the keyboard
+    // focus loses it there, takes up an entry of its list that was typed into
+    // it and raises Click, whose handler would reach the command table and the
+    // panel through the modules.
+    UnwireCellEditorEvents(*Table);
+    UnwirePanelComboEvents(*Panel);
     // The socket goes without raising its events.
     engine_->Close();
     // The other windows do not outlive the main window.

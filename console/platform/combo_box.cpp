@@ -107,6 +107,15 @@ ComboBox::ComboBox(QWidget* parent, Style style) : QComboBox(parent) {
     connect(this, &QComboBox::activated, this, [this] { Raise(Click); });
 }
 
+void ComboBox::clearHandlers() {
+    Click = {};
+    Change = {};
+    KeyDown = {};
+    KeyPress = {};
+    KeyUp = {};
+    DropDown = {};
+}
+
 QString ComboBox::text() const {
     return currentText();
 }

@@ -48,6 +48,9 @@ class ComboBox : public QComboBox {
     std::function<void(int& keyAscii)> KeyPress;
     std::function<void(int& keyCode, int shift)> KeyUp;
     std::function<void()> DropDown;
+    // Drops every handler above: from then on the combo raises nothing, also
+    // when it loses the focus and takes up a typed entry of its list.
+    void clearHandlers();
 
     // The displayed text: the edit text, or the chosen item of a list.
     QString text() const;

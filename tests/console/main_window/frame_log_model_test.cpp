@@ -1,6 +1,7 @@
 // A frame log as a table model: the cells a row shows after writes that
-// reach different columns, the bound on what a row keeps, removed columns,
-// the register headers, and texts made only for the rows a view draws.
+// reach different columns, a frame starting its row anew, the bound on what
+// a row keeps, removed columns, the register headers, and texts made only
+// for the rows a view draws.
 #include "main_window/frame_log_model.h"
 
 #include <gtest/gtest.h>
@@ -49,16 +50,52 @@ QStringList Row(const FrameLogModel& log, int r) {
 TEST(FrameLogModel, EachCellShowsWhatWasLastWrittenIntoIt) {
     FrameLogModel log(4, 13);
     // Three registers (columns up to 11), then one register (up to 9) into
-    // the same row: columns 10 and 11 keep the first frame's registers.
+    // the same row: columns 10 and 11 show nothing of the first frame.
     WriteRequest(log, 2, Fc16Request(1, 3));
     WriteRequest(log, 2, Fc16Request(2, 1));
     EXPECT_EQ(Row(log, 2), (QStringList{"2", "00  02", "00  00", "00  09", "01", "10", "00  00",
-                                        "00  01", "02", "01  01", "02  02", "03  03", ""}));
+                                        "00  01", "02", "01  01", "", "", ""}));
     // Cells written with their texts, the empty text too, over the frame.
     log.WriteCells(2, {{5, "90"}, {10, ""}, {12, "x"}});
     EXPECT_EQ(Row(log, 2), (QStringList{"2", "00  02", "00  00", "00  09", "01", "90", "00  00",
-                                        "00  01", "02", "01  01", "", "03  03", "x"}));
+                                        "00  01", "02", "01  01", "", "", "x"}));
     // Rows not written stay empty, the row number too.
+    EXPECT_EQ(Row(log, 1), QStringList(13, ""));
+    EXPECT_EQ(Row(log, 3), QStringList(13, ""));
+}
+
+// A frame written into a row that held others shows only itself and what
+// is written after it: the earlier cells and colours go, and the views hear
+// of every cell that changed.
+TEST(FrameLogModel, AFrameStartsItsRowAnew) {
+    FrameLogModel log(4, 13);
+    WriteRequest(log, 2, Fc16Request(1, 3));
+    log.WriteCells(2, {{12, "x"}});
+    log.setData(log.index(2, 5), QBrush(QColor(255, 0, 0)), Qt::BackgroundRole);
+    log.setData(log.index(2, 11), QBrush(QColor(0, 255, 0)), Qt::BackgroundRole);
+    QSignalSpy changed(&log, &QAbstractItemModel::dataChanged);
+
+    WriteRequest(log, 2, Fc16Request(2, 1));
+    EXPECT_EQ(Row(log, 2), (QStringList{"2", "00  02", "00  00", "00  09", "01", "10", "00  00",
+                                        "00  01", "02", "01  01", "", "", ""}));
+    for (int c = 0; c < 13; ++c)
+        EXPECT_FALSE(log.index(2, c).data(Qt::BackgroundRole).isValid()) << c;
+    EXPECT_EQ(log.WritesKept(2), 1);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), log.index(2, 0));
+    EXPECT_EQ(changed[0][1].toModelIndex(), log.index(2, 12));
+    EXPECT_EQ(changed[0][2].value<QList<int>>(), (QList<int>{Qt::DisplayRole, Qt::BackgroundRole}));
+
+    // Cells and colours written after the frame show over it, until the
+    // next frame.
+    log.WriteCells(2, {{5, "90"}, {6, "04"}});
+    log.setData(log.index(2, 5), QBrush(QColor(255, 0, 0)), Qt::BackgroundRole);
+    EXPECT_EQ(Row(log, 2).mid(4, 4), (QStringList{"01", "90", "04", "00  01"}));
+    EXPECT_EQ(log.index(2, 5).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    WriteRequest(log, 2, Fc16Request(3, 1));
+    EXPECT_EQ(Row(log, 2).mid(4, 4), (QStringList{"01", "10", "00  00", "00  01"}));
+    EXPECT_FALSE(log.index(2, 5).data(Qt::BackgroundRole).isValid());
+    // The rows around it keep theirs.
     EXPECT_EQ(Row(log, 1), QStringList(13, ""));
     EXPECT_EQ(Row(log, 3), QStringList(13, ""));
 }

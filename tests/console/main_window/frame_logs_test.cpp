@@ -299,3 +299,102 @@ TEST(FrameLogsGrid, AShortRequestIsLoggedAsFarAsItGoes) {
     EXPECT_EQ(g.textMatrix(1, 10), "");
     EXPECT_EQ(g.textMatrix(0, 10), "");
 }
+
+// ---- A row the counter comes round to --------------------------------------------------
+
+namespace {
+
+// Columns 0 to 7 of row r.
+QStringList Row(const FlexGrid& g, int r) {
+    QStringList texts;
+    for (int c = 0; c <= 7; ++c) texts << g.textMatrix(r, c);
+    return texts;
+}
+
+// A reply row as the reply handlers write it: its first steps, then its
+// further cells, the function-code cell red for an exception reply.
+struct LoggedReply {
+    QByteArray bytes;
+    bool zeroFill;
+    std::vector<Cell> cells;
+    bool red;
+};
+
+void WriteReply(FlexGrid& g, int r, const LoggedReply& reply) {
+    WriteReplyRow(g, r, reply.bytes, reply.zeroFill);
+    RowTexts row;
+    row.cells = reply.cells;
+    WriteReplyCells(g, r, row, reply.red);
+}
+
+}  // namespace
+
+// A reply written into a row that held an earlier one shows only itself:
+// none of the earlier cells it does not reach, and not its red.
+TEST(FrameLogsGrid, AReplyRowWrittenAnewShowsNothingOfTheReplyBefore) {
+    const LoggedReply exception = {
+        Bytes({0, 7, 0, 0, 0, 3, 1, 0x90, 4}), false, {{5, "90"}, {6, "04"}}, true};
+    const LoggedReply normal = {Bytes({0, 8, 0, 0, 0, 6, 1, 0x10, 0x1F, 0x40, 0, 2}),
+                                false,
+                                {{5, "10"}, {6, "1F  40"}, {7, "00  02"}},
+                                false};
+    // An unanswered request: the header read from ten zero bytes, no more.
+    const LoggedReply unanswered = {QByteArray(10, '\0'), false, {}, false};
+    const LoggedReply cutShort = {Bytes({0, 9, 0}), false, {}, false};
+    struct Case {
+        const char* what;
+        LoggedReply before;
+        LoggedReply after;
+        QStringList row;  // columns 0 to 7 after
+        bool red;         // the function-code cell after
+    };
+    const Case cases[] = {
+        {"unanswered after an exception",
+         exception,
+         unanswered,
+         {"4", "00  00", "00  00", "00  00", "00", "", "", ""},
+         false},
+        {"unanswered after a normal reply",
+         normal,
+         unanswered,
+         {"4", "00  00", "00  00", "00  00", "00", "", "", ""},
+         false},
+        {"an exception after a normal reply",
+         normal,
+         exception,
+         {"4", "00  07", "00  00", "00  03", "01", "90", "04", ""},
+         true},
+        {"a normal reply after an exception",
+         exception,
+         normal,
+         {"4", "00  08", "00  00", "00  06", "01", "10", "1F  40", "00  02"},
+         false},
+        {"a header cut short after an exception",
+         exception,
+         cutShort,
+         {"4", "00  09", "", "", "", "", "", ""},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Logs l;
+        FlexGrid& g = l.fc16Response;
+        WriteReply(g, 4, c.before);
+        WriteReply(g, 4, c.after);
+        EXPECT_EQ(Row(g, 4), c.row);
+        EXPECT_EQ(g.model()->index(4, 5).data(Qt::BackgroundRole).isValid(), c.red);
+        EXPECT_EQ(g.cellBackColor(4, 5) == QColor(255, 0, 0), c.red);
+    }
+}
+
+TEST(FrameLogsGrid, AShorterRequestRowShowsNothingOfTheLongerOneBefore) {
+    Logs l;
+    FlexGrid& g = l.fc16Request;
+    l.logs.LogRequestRow(16, 4, Fc16Request(3));
+    ASSERT_EQ(g.textMatrix(4, 11), "03  03");
+    l.logs.LogRequestRow(16, 4, Fc16Request(1));
+    const QStringList expected = {"4",      "00  0A", "00  00", "00  09", "01", "10", "1F  40",
+                                  "00  01", "02",     "01  01", "",       "",   "",   ""};
+    ASSERT_EQ(g.cols(), 14);
+    for (int c = 0; c < g.cols(); ++c) EXPECT_EQ(g.textMatrix(4, c), expected[c]) << c;
+}

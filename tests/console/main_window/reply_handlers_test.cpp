@@ -287,7 +287,7 @@ TEST_F(ReplyHandling, TheAbortModeLogsZerosEmptiesRegisterCellsAndShowsNoMessage
     readInRow1(false);
     EXPECT_EQ(Row(r3, 1, 0, 6), (QStringList{"1", "00  00", "00  00", "00  00", "00", "00", "00"}));
     for (int c = 7; c <= 22; ++c) EXPECT_EQ(r3.textMatrix(1, c), "") << c;
-    for (int c = 23; c <= 30; ++c) EXPECT_EQ(r3.textMatrix(1, c), "00  00") << c;
+    for (int c = 23; c <= 30; ++c) EXPECT_EQ(r3.textMatrix(1, c), "") << c;
     EXPECT_EQ(r3.cols(), 34);
 
     readInRow1(true);

@@ -239,6 +239,39 @@ TEST(ComboBox, KeysOfTheFocusedComboReachTheKeyFilters) {
     EXPECT_TRUE(next.hasFocus());
 }
 
+// Losing the focus takes up a typed entry of the list (Click); once its
+// handlers are cleared the combo raises nothing, that included.
+TEST(ComboBox, ClearedHandlersAreRaisedNoMore) {
+    QWidget window;
+    ComboBox combo(&window);
+    ComboBox next(&window);
+    next.move(0, 40);
+    Fill(combo);
+    Recorder rec(combo);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto typeYAndLeave = [&] {
+        combo.setFocus();
+        QTest::keyClick(window.windowHandle(), 'Y');
+        next.setFocus();
+    };
+
+    typeYAndLeave();
+    EXPECT_EQ(rec.events,
+              (QStringList{"KeyDown 89", "KeyPress 89", "Change", "KeyUp 89", "Click"}));
+    EXPECT_EQ(combo.listIndex(), 1);
+
+    combo.clearHandlers();
+    rec.events.clear();
+    combo.setListIndex(0);
+    combo.setText(QString());
+    typeYAndLeave();
+    combo.showDropDown();
+    combo.hidePopup();
+    EXPECT_TRUE(rec.events.isEmpty());
+    EXPECT_EQ(combo.listIndex(), 1);
+}
+
 // With the list down, Enter keeps what was typed since the list opened; it
 // picks the highlighted item only when the operator has moved the highlight
 // since then.
