@@ -863,9 +863,11 @@ TEST_F(BatchDownload, ARowsWaitIsEndedByNoOtherRequestsReply) {
         EXPECT_NE(Panel(6), kSent);
         EXPECT_EQ(w->RowPosition, 3);
         ExpectRequestCount(c.requests);
-        for (const fake::Request& r : fake.Requests())
-            if (r.bytes.size() >= 21 && r.bytes[13] == 0x0A && r.bytes[14] == 0x48)
+        for (const fake::Request& r : fake.Requests()) {
+            if (r.bytes.size() >= 21 && r.bytes[13] == 0x0A && r.bytes[14] == 0x48) {
                 EXPECT_LE(SetVValue(r), 3);  // no row after the third
+            }
+        }
         ExpectRunOver();
 
         // Afterwards a panel Send goes out alone and is answered.

@@ -566,7 +566,9 @@ TEST_F(RequestEngine, TheConnectionEndingDuringAWaitEndsItAtOnceWithoutTheQuesti
         EXPECT_EQ(w->iTransactionID(), id + 1);
         EXPECT_EQ(w->FC16_ResponseFlexGrid->textMatrix(w->lCounterFC16(), 1), "00  00");
         EXPECT_FALSE(w->Timer1->isActive());
-        if (c.tcpStatus) EXPECT_EQ(Panel(2), c.tcpStatus);
+        if (c.tcpStatus) {
+            EXPECT_EQ(Panel(2), c.tcpStatus);
+        }
         // A reset may be reported as a socket error, with its question.
         messages.answers = {MsgAnswer::No};
         PumpFor(50);
