@@ -268,6 +268,43 @@ TEST_F(ReplyHandling, AfterYesToTheTimeOutQuestionTheRowHoldsZerosAndNoInvalidRe
     }
 }
 
+// The reply row of a request that got no reply shows its own zeros and
+// nothing of the frame that held the row before: neither its cells nor the
+// red of its exception code. A write given up at the time-out question, and
+// a position query given up unanswered.
+TEST_F(ReplyHandling, AnUnansweredRequestsReplyRowShowsNoOlderFramesCells) {
+    Connect();
+    w->MBResponseTimeout = 200;
+    FlexGrid& r16 = *w->FC16_ResponseFlexGrid;
+    FlexGrid& r3 = *w->FC3_ResponseFlexGrid;
+    // Row 1 of each log first holds a full reply: an exception reply, and a
+    // position reply.
+    fake.Push(fake::Behaviour::Exception(4));
+    Write();
+    ASSERT_EQ(r16.cellBackColor(1, 5), kRed);
+    fake.SetHolding(90, 0x0102);
+    Read(90, 24);
+    ASSERT_EQ(r3.textMatrix(1, 30), "00  00");
+    messages.shown.clear();
+
+    // The counters come round to row 1 again; neither request is answered.
+    Preset().LogCounterFC16(0);
+    fake.Push(fake::Behaviour::NoReply());
+    Write();
+    Preset().LogCounterFC3(0);
+    fake.Push(fake::Behaviour::NoReply());
+    const int16_t id = w->iTransactionID();
+    w->CurrentValuesButton->click();
+    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() != id; }));
+
+    const QStringList zeros{"1", "00  00", "00  00", "00  00", "00"};
+    EXPECT_EQ(Row(r16, 1, 0, 8), zeros + QStringList(4, ""));
+    EXPECT_NE(r16.cellBackColor(1, 5), kRed);
+    EXPECT_EQ(Row(r3, 1, 0, 30), zeros + QStringList(26, ""));
+    // The question for the write only: the query was given up quietly.
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
 TEST_F(ReplyHandling, TheAbortModeLogsZerosEmptiesRegisterCellsAndShowsNoMessage) {
     Connect();
     FlexGrid& r3 = *w->FC3_ResponseFlexGrid;
