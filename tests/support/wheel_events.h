@@ -37,4 +37,18 @@ inline void WheelOver(QWidget& widget, int delta) {
     WheelOver(widget, delta, widget.rect().center());
 }
 
+// A widget that holds others: counts the wheel events that reach it, and
+// takes them.
+class WheelHolder : public QWidget {
+  public:
+    using QWidget::QWidget;
+    int wheels = 0;
+
+  protected:
+    void wheelEvent(QWheelEvent* event) override {
+        ++wheels;
+        event->accept();
+    }
+};
+
 }  // namespace test_support

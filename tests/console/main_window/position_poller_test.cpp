@@ -33,6 +33,13 @@ class Polling : public EngineTest {
                 w->EP_Value[2],       w->EP_Value[3],       w->Velocity_Value[0],
                 w->Velocity_Value[1], w->Velocity_Value[2], w->Velocity_Value[3]};
     }
+    // Which value boxes show their text greyed, as no longer current.
+    std::vector<bool> Greyed() const {
+        std::vector<bool> g;
+        for (QLineEdit* box : ValueBoxes())
+            g.push_back(box->palette().color(QPalette::Active, QPalette::Text) == kGreyedText);
+        return g;
+    }
     QStringList Texts() const {
         QStringList texts;
         for (QLineEdit* box : ValueBoxes()) texts << box->text();
@@ -389,19 +396,13 @@ TEST_F(Polling, WhileDisconnectedNothingIsSentAndEachButtonSaysSo) {
 }
 
 TEST_F(Polling, AfterALostConnectionAReplyMakesCurrentOnlyTheBoxesItFills) {
-    const auto greyed = [&] {
-        std::vector<bool> g;
-        for (QLineEdit* box : ValueBoxes())
-            g.push_back(box->palette().color(QPalette::Active, QPalette::Text) == kGreyedText);
-        return g;
-    };
     Connect();
     SetControllerValues();
     w->chkGetVelocity->setChecked(true);
     QueryOnce();
-    EXPECT_EQ(greyed(), std::vector<bool>(12, false));
+    EXPECT_EQ(Greyed(), std::vector<bool>(12, false));
     w->Toolbar1_ButtonClick(w->ToolbarButton("ConnectDisconnect"));
-    EXPECT_EQ(greyed(), std::vector<bool>(12, true));
+    EXPECT_EQ(Greyed(), std::vector<bool>(12, true));
 
     // A reply that ends inside the fourth value.
     Connect();
@@ -412,7 +413,7 @@ TEST_F(Polling, AfterALostConnectionAReplyMakesCurrentOnlyTheBoxesItFills) {
     EXPECT_EQ(Texts(), QStringList({"1", "2", "3"}) + Positions().mid(3) + Velocities());
     std::vector<bool> expected(12, true);
     expected[0] = expected[1] = expected[2] = false;
-    EXPECT_EQ(greyed(), expected);
+    EXPECT_EQ(Greyed(), expected);
 
     // A panel GET_CV read of Y fills its velocity box only.
     w->SendBtnflg = true;
@@ -422,10 +423,10 @@ TEST_F(Polling, AfterALostConnectionAReplyMakesCurrentOnlyTheBoxesItFills) {
     w->FC3_Send(ReadRequest(static_cast<uint16_t>(id), 1, 3, 108, 2));
     AwaitHandled(id);
     expected[9] = false;
-    EXPECT_EQ(greyed(), expected);
+    EXPECT_EQ(Greyed(), expected);
 
     QueryOnce();
-    EXPECT_EQ(greyed(), std::vector<bool>(12, false));
+    EXPECT_EQ(Greyed(), std::vector<bool>(12, false));
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -436,12 +437,6 @@ TEST_F(Polling, AfterALostConnectionAReplyMakesCurrentOnlyTheBoxesItFills) {
 // back. The same right after a batch run, whose synchronous mode lasts
 // until the next read reply.
 TEST_F(Polling, ASilentControllerGreysTheValuesWithoutAQuestionAndPollingGoesOn) {
-    const auto greyed = [&] {
-        std::vector<bool> g;
-        for (QLineEdit* box : ValueBoxes())
-            g.push_back(box->palette().color(QPalette::Active, QPalette::Text) == kGreyedText);
-        return g;
-    };
     const std::vector<bool> allGreyed(12, true);
     const std::vector<bool> noneGreyed(12, false);
     struct Case {
@@ -455,7 +450,7 @@ TEST_F(Polling, ASilentControllerGreysTheValuesWithoutAQuestionAndPollingGoesOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QueryOnce();
-        ASSERT_EQ(greyed(), noneGreyed);
+        ASSERT_EQ(Greyed(), noneGreyed);
         SetAllTexts(kOld);
         w->MBResponseTimeout = 300;
         fake.Push(fake::Behaviour::NoReply());
@@ -468,7 +463,7 @@ TEST_F(Polling, ASilentControllerGreysTheValuesWithoutAQuestionAndPollingGoesOn)
         const uint32_t switchedOn = TickCount();
         SwitchOn(QStringLiteral("50"));
 
-        ASSERT_TRUE(PumpUntil([&] { return greyed() == allGreyed; }, 5000));
+        ASSERT_TRUE(PumpUntil([&] { return Greyed() == allGreyed; }, 5000));
         // Not before the first query's time-out.
         EXPECT_GE(TicksBetween(switchedOn, TickCount()), 350u);
         EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("|").toStdString();
@@ -476,7 +471,7 @@ TEST_F(Polling, ASilentControllerGreysTheValuesWithoutAQuestionAndPollingGoesOn)
         EXPECT_TRUE(w->TimerSwitchButton->isEnabled());
 
         // The third query is answered.
-        ASSERT_TRUE(PumpUntil([&] { return greyed() == noneGreyed; }, 5000));
+        ASSERT_TRUE(PumpUntil([&] { return Greyed() == noneGreyed; }, 5000));
         EXPECT_EQ(Texts(), Positions() + Velocities());
         EXPECT_GE(fake.Requests().size(), before + 3);
         EXPECT_FALSE(w->RunBatchInProc);

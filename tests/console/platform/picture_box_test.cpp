@@ -30,18 +30,6 @@ class MessageLog : public QObject {
     QStringList log;
 };
 
-// The window's parent: counts the wheel events that reach it, and takes them.
-class Holder : public QWidget {
-  public:
-    int wheels = 0;
-
-  protected:
-    void wheelEvent(QWheelEvent* event) override {
-        ++wheels;
-        event->accept();
-    }
-};
-
 }  // namespace
 
 TEST(PictureBox, ScrollInfoKeepsPageAndPositionInTheRange) {
@@ -146,7 +134,7 @@ TEST(PictureBox, TheWheelOverTheWindowMovesTheThumbOfItsShownBar) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Holder holder;
+        test_support::WheelHolder holder;
         holder.resize(300, 430);
         auto* box = new PictureBox(&holder);
         box->setGeometry(0, 0, 300, 430);

@@ -15,21 +15,8 @@
 namespace {
 
 using test_support::kNotchDown;
+using test_support::WheelHolder;
 using test_support::WheelOver;
-
-// The widget holding the combo: counts the wheel events that reach it, and
-// takes them.
-class Holder : public QWidget {
-  public:
-    using QWidget::QWidget;
-    int wheels = 0;
-
-  protected:
-    void wheelEvent(QWheelEvent* event) override {
-        ++wheels;
-        event->accept();
-    }
-};
 
 }  // namespace
 
@@ -53,7 +40,7 @@ TEST(WheelFocus, AComboTakesTheWheelOnlyWithTheFocus) {
         SCOPED_TRACE(c.name);
         QWidget window;
         window.resize(300, 200);
-        auto* holder = new Holder(&window);
+        auto* holder = new WheelHolder(&window);
         holder->setGeometry(0, 0, 300, 100);
         auto* combo = new ComboBox(holder);
         combo->setGeometry(10, 10, 120, 24);
