@@ -98,8 +98,8 @@ void CheckOutcome(const ReplyOutcome& out, const QByteArray& frame, const ReplyS
         FUZZ_CHECK(out.clearSetting && s.settingStartAddress != 0,
                    "settings data answers a pending read");
     if (out.message) FUZZ_CHECK(!out.message->isEmpty(), "a message has its text");
-    if (s.unansweredInRun && out.message)
-        FUZZ_CHECK(exception, "a reply missing in a batch run brings no invalid-reply message");
+    if (s.unanswered && out.message)
+        FUZZ_CHECK(exception, "a reply that never came brings no invalid-reply message");
 }
 
 }  // namespace
@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.sendButton = flags & 0x04;
     s.getVelocity = flags & 0x08;
     s.settingStartAddress = kPending[(flags >> 4) & 3];
-    s.unansweredInRun = data[1] & 0x80;
+    s.unanswered = data[1] & 0x80;
     s.treeString = QString::fromLatin1(kTree[(flags >> 6) & 3]);
     s.rowCommand = s.treeString;
     s.panelCard = s.rowCard = QStringLiteral("1");
