@@ -275,20 +275,28 @@ ModbusEngine::OpenList::iterator ModbusEngine::Open(RequestRecord record, bool w
 }
 
 ModbusEngine::OpenList::iterator ModbusEngine::Answered(FunctionCode code,
-                                                        std::optional<uint16_t> id) {
-    const auto answers = [&](const OpenRequest& r) {
+                                                        const QByteArray& reply) {
+    const std::optional<uint16_t> id = modbus::TransactionId(reply);
+    const auto answers = [&](const OpenRequest& r, bool byShape) {
         return r.record.code == code && id && r.transactionId == *id && r.life == generation_ &&
-               !r.reply;
+               !r.reply && (!byShape || modbus::ReplyFitsRequest(reply, r.record.frame));
     };
-    // The innermost wait first: a request sent while another waits went out
-    // later, and its wait is the one on top.
-    for (auto r = open_.end(); r != open_.begin();) {
-        --r;
-        if (r->waited && answers(*r)) return r;
-    }
-    for (auto r = open_.begin(); r != open_.end(); ++r)
-        if (!r->waited && answers(*r)) return r;
-    return open_.end();
+    const auto find = [&](bool byShape) {
+        // The innermost wait first: a request sent while another waits went
+        // out later, and its wait is the one on top.
+        for (auto r = open_.end(); r != open_.begin();) {
+            --r;
+            if (r->waited && answers(*r, byShape)) return r;
+        }
+        for (auto r = open_.begin(); r != open_.end(); ++r)
+            if (!r->waited && answers(*r, byShape)) return r;
+        return open_.end();
+    };
+    // Requests with the same id (the id advances only with a handled reply)
+    // are told apart by what the reply echoes of them; a reply that fits none
+    // of them (cut short, an exception) goes by its id alone.
+    const OpenList::iterator fitting = find(true);
+    return fitting != open_.end() ? fitting : find(false);
 }
 
 bool ModbusEngine::Lost(const OpenRequest& request) const {
@@ -591,7 +599,7 @@ void ModbusEngine::DataArrival(const QByteArray& reply) {
         case modbus::ReplyRoute::None:
             return;
     }
-    const OpenList::iterator request = Answered(code, modbus::TransactionId(reply));
+    const OpenList::iterator request = Answered(code, reply);
     // A reply that answers no open request (a late one, whose request was
     // given up) changes nothing more.
     if (request == open_.end()) return;

@@ -24,7 +24,9 @@
 // position query, whether a sender waits for it). A reply answers exactly
 // one of them: the innermost waiting request of its function code whose
 // frame carries the reply's transaction id, else the oldest such request
-// nobody waits for (a position query, a read outside a batch run). A reply
+// nobody waits for (a position query, a read outside a batch run); among
+// requests with the same id, first one whose registers the reply echoes
+// (the byte count of a read, the first register and count of a write). A reply
 // that answers no open request is kept in the reply buffer of its function
 // code and changes nothing else. Each reply reaches its handler as an
 // argument together with the record of its request, and the engine
@@ -232,9 +234,8 @@ class ModbusEngine : public QObject, public FrameSender {
 
     // A request just sent: its record opened.
     OpenList::iterator Open(RequestRecord record, bool waited);
-    // The open request a reply of code with transaction id answers; end()
-    // when none.
-    OpenList::iterator Answered(FunctionCode code, std::optional<uint16_t> id);
+    // The open request a reply of code answers; end() when none.
+    OpenList::iterator Answered(FunctionCode code, const QByteArray& reply);
     // The connection of the request's life is gone.
     bool Lost(const OpenRequest& request) const;
     // The requests nobody waits for: given up once unanswered for the

@@ -75,6 +75,26 @@ constexpr ReplyRoute RouteOf(uint8_t functionCode) {
     return ReplyRoute::None;
 }
 
+// Whether a normal reply echoes what its request asked: a read's byte count
+// is twice the registers the request read; a write's reply echoes its first
+// register and register count. False for an exception reply, and for a
+// request or reply too short to tell.
+inline bool ReplyFitsRequest(const QByteArray& reply, const QByteArray& request) {
+    const std::optional<uint8_t> functionCode = FunctionCode(reply);
+    const std::optional<uint16_t> start = Word(request, 8);
+    const std::optional<uint16_t> count = Word(request, 10);
+    if (!functionCode || !start || !count || FunctionCode(request) != functionCode) return false;
+    switch (*functionCode) {
+        case 3:
+        case 4:
+            return Byte(reply, 8) == 2 * *count;
+        case 16:
+            return Word(reply, 8) == start && Word(reply, 10) == count;
+        default:
+            return false;
+    }
+}
+
 // How a request's exchange ended: its reply came; it was given up (the
 // operator's Abort or Yes to the time-out question, or a request nobody waits
 // for left unanswered for the response time-out); or the connection ended

@@ -335,6 +335,28 @@ TEST_F(RequestEngine, TwoRepliesArrivingTogetherAreRoutedOneAfterTheOther) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// A position query and a batch run's read go out with the same id and
+// function code; the query's reply, arriving first, answers the query and
+// not the read that waits, because its byte count is the query's.
+TEST_F(RequestEngine, RequestsWithTheSameIdAreToldApartByWhatTheirRepliesEcho) {
+    Connect();
+    fake.SetHolding32(310, 77);
+    w->RunBatchInProc = true;
+    fake.Push(fake::Behaviour{});            // the query: answered at once
+    fake.Push(fake::Behaviour::Delay(150));  // the read: later
+    const int16_t id = w->iTransactionID();
+    w->CurrentValuesButton->click();
+    ASSERT_EQ(w->lCounterFC3(), 1);
+    w->FC3_Send(ReadRequest(static_cast<uint16_t>(id), 1, 3, 310, 2));
+
+    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() == id + 2; }));
+    const FlexGrid& log = *w->FC3_ResponseFlexGrid;
+    EXPECT_EQ(log.textMatrix(1, 6), "20");  // the query's 16 registers
+    EXPECT_EQ(log.textMatrix(2, 6), "04");  // the read's 2
+    EXPECT_EQ(log.textMatrix(2, 8), "00  4D");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(RequestEngine, APollReplyHandledDuringASendsWaitDoesNotStrandTheSend) {
     Connect();
     w->RunBatchInProc = false;
