@@ -1,9 +1,11 @@
 // The main window opens the cell editor on a click into the command table,
-// the editor leaves a tall panel's scroll bar alone on a named row, and a
-// command name typed into column 1 is what Enter lays the row out for.
+// the editor leaves a tall panel's scroll bar alone on a named row, a
+// command name typed into column 1 is what Enter lays the row out for, and
+// the window goes cleanly while an editor holds the focus.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QTest>
 
 #include "main_window/main_window.h"
@@ -16,7 +18,9 @@ namespace {
 
 class CellEditorWiring : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override { ShowWindow(); }
+    // A new main window, shown, on its "Batch / Macro" tab.
+    void ShowWindow() {
         window = std::make_unique<MotionControlProgrammTest>();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -199,5 +203,56 @@ TEST_F(CellEditorWiring, ANameChosenInTheListIsLaidOut) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(setLp).center());
     EXPECT_EQ(Row(3), (QStringList{"SET_LP", "1", "XYZU", "0", ""}));
     EXPECT_EQ(window->TreeString, "SET_LP");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// Destroying the main window while it is shown and an editor of the command
+// table or of the parameter panel holds the keyboard focus with a text
+// typed into it: the window goes cleanly, without the editor's handlers
+// reaching the window's parts as they are destroyed.
+TEST_F(CellEditorWiring, AFocusedEditorWithATypedEntryGoesWithTheWindow) {
+    using W = MotionControlProgrammTest;
+    struct Case {
+        const char* what;
+        int column;  // the cell of row 2 clicked
+        ComboBox* (*editor)(W&);
+        const char* typed;  // an entry of the editor's list, not the one chosen
+    };
+    const Case cases[] = {
+        {"the name editor", 1, [](W& w) { return w.Table->Column1_FlexGrid; }, "MP_IF"},
+        {"the panel's card combo", 2, [](W& w) { return w.Panel->CardNo_ComboBox; }, "2"},
+        {"a parameter combo of the panel", 2, [](W& w) { return w.Panel->cbo_Read[1]; }, "Y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!window) ShowWindow();
+        window->CreateNewColumn(6);
+        // Row 2 laid out for SET_LP, its panel shown.
+        Click(2, 1);
+        Type("SET_LP");
+        Press(Qt::Key_Return);
+        ASSERT_EQ(grid().textMatrix(2, 2), "1");
+        ASSERT_EQ(window->TreeString, "SET_LP");
+
+        Click(2, c.column);
+        ComboBox* editor = c.editor(*window);
+        window->activateWindow();
+        editor->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        // The text deleted, and the entry typed.
+        Press(Qt::Key_End);
+        for (qsizetype n = editor->text().size(); n > 0; --n) Press(Qt::Key_Backspace);
+        Type(c.typed);
+        editor->hidePopup();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        ASSERT_EQ(editor->text(), QString::fromLatin1(c.typed));
+        // Typed, not chosen: losing the focus would take it up from the list.
+        ASSERT_NE(editor->findText(editor->text()), -1);
+        ASSERT_NE(editor->findText(editor->text()), editor->listIndex());
+
+        window.reset();
+    }
     EXPECT_TRUE(messages.shown.empty());
 }
