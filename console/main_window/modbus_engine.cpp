@@ -210,45 +210,42 @@ void ModbusEngine::ShowHeldSendStatus() {
 // ---- The sender ---------------------------------------------------------------------
 
 SendOutcome ModbusEngine::Send(FunctionCode code, const QByteArray& frame) {
-    if (!Connected()) return SendOutcome::NotConnected;
-    if (!Write(frame)) return SendOutcome::NotConnected;
-    repaints_.Exchanged();
-    // The settings frame announced is this one.
-    RequestRecord record{frame, code, 0, std::exchange(x_.SettingStartAddress, int16_t{0}), false};
-    switch (code) {
-        case FunctionCode::FC16:
-            x_.lCounterFC16 = modbus::NextLogRow(x_.lCounterFC16);
-            record.logRow = x_.lCounterFC16;
-            StartResponseClock();
-            logs_.LogRequestRow(16, x_.lCounterFC16, frame);
-            break;
-        case FunctionCode::FC3:
-            x_.lCounterFC3 = modbus::NextLogRow(x_.lCounterFC3);
-            record.logRow = x_.lCounterFC3;
-            logs_.LogRequestRow(3, x_.lCounterFC3, frame);
-            // Outside a batch run the reply reaches FC3_Response through the
-            // data-arrival handler.
-            if (!v_.RunBatchInProc) {
-                Open(std::move(record), false);
-                return SendOutcome::SentWithoutWait;
-            }
-            StartResponseClock();
-            break;
-        case FunctionCode::FC4:
-            StartResponseClock();
-            break;
+    std::optional<RequestRecord> record = PutOnWire(code, frame, false);
+    if (!record) return SendOutcome::NotConnected;
+    // Outside a batch run the reply of a read reaches FC3_Response through
+    // the data-arrival handler.
+    if (code == FunctionCode::FC3 && !v_.RunBatchInProc) {
+        Open(std::move(*record), false);
+        return SendOutcome::SentWithoutWait;
     }
-    return AwaitReply(Open(std::move(record), true));
+    StartResponseClock();
+    return AwaitReply(Open(std::move(*record), true));
 }
 
 SendOutcome ModbusEngine::Poll(const QByteArray& frame) {
-    if (!Connected()) return SendOutcome::NotConnected;
-    if (!Write(frame)) return SendOutcome::NotConnected;
-    repaints_.Exchanged();
-    x_.lCounterFC3 = modbus::NextLogRow(x_.lCounterFC3);
-    logs_.LogRequestRow(3, x_.lCounterFC3, frame);
-    Open(RequestRecord{frame, FunctionCode::FC3, x_.lCounterFC3, 0, true}, false);
+    std::optional<RequestRecord> record = PutOnWire(FunctionCode::FC3, frame, true);
+    if (!record) return SendOutcome::NotConnected;
+    Open(std::move(*record), false);
     return SendOutcome::SentWithoutWait;
+}
+
+std::optional<RequestRecord> ModbusEngine::PutOnWire(FunctionCode code, const QByteArray& frame,
+                                                     bool poll) {
+    if (!Connected() || !Write(frame)) return std::nullopt;
+    repaints_.Exchanged();
+    RequestRecord record{frame, code, 0, 0, poll};
+    // The settings frame announced is the next frame a road sends.
+    if (!poll) record.settingStart = std::exchange(x_.SettingStartAddress, int16_t{0});
+    int32_t* counter = code == FunctionCode::FC16  ? &x_.lCounterFC16
+                       : code == FunctionCode::FC3 ? &x_.lCounterFC3
+                                                   : nullptr;
+    // Function code 4 is not logged.
+    if (counter) {
+        *counter = modbus::NextLogRow(*counter);
+        record.logRow = *counter;
+        logs_.LogRequestRow(static_cast<uint8_t>(code), *counter, frame);
+    }
+    return record;
 }
 
 void ModbusEngine::ExpectSettingsReply(int16_t startAddress) {
@@ -264,7 +261,6 @@ void ModbusEngine::StartResponseClock() {
 
 ModbusEngine::OpenList::iterator ModbusEngine::Open(RequestRecord record, bool waited) {
     OpenRequest request;
-    request.transactionId = modbus::TransactionId(record.frame).value_or(0);
     request.record = std::move(record);
     request.life = generation_;
     request.sentTick = TickCount();
@@ -278,8 +274,9 @@ ModbusEngine::OpenList::iterator ModbusEngine::Answered(FunctionCode code,
                                                         const QByteArray& reply) {
     const std::optional<uint16_t> id = modbus::TransactionId(reply);
     const auto answers = [&](const OpenRequest& r, bool byShape) {
-        return r.record.code == code && id && r.transactionId == *id && r.life == generation_ &&
-               !r.reply && (!byShape || modbus::ReplyFitsRequest(reply, r.record.frame));
+        return r.record.code == code && id && modbus::TransactionId(r.record.frame) == id &&
+               r.life == generation_ && !r.reply &&
+               (!byShape || modbus::ReplyFitsRequest(reply, r.record.frame));
     };
     const auto find = [&](bool byShape) {
         // The innermost wait first: a request sent while another waits went
@@ -328,17 +325,11 @@ void ModbusEngine::WatchUnwaited() {
 }
 
 void ModbusEngine::GiveUpUnwaited() {
-    // Each handler may let events in: the list is looked at afresh after it.
-    for (;;) {
-        const uint32_t now = TickCount();
-        const auto due = std::find_if(open_.begin(), open_.end(), [&](const OpenRequest& r) {
-            return !r.waited && int64_t{TicksBetween(r.sentTick, now)} > v_.MBResponseTimeout;
-        });
-        if (due == open_.end()) break;
-        const RequestRecord record = std::move(due->record);
-        open_.erase(due);
-        HandleRequest(record, kAbortedReply, modbus::ReplyWait::Unanswered);
-    }
+    CloseUnwaited(
+        [this](const OpenRequest& r) {
+            return int64_t{TicksBetween(r.sentTick, TickCount())} > v_.MBResponseTimeout;
+        },
+        modbus::ReplyWait::Unanswered);
     WatchUnwaited();
 }
 
@@ -349,17 +340,24 @@ void ModbusEngine::CloseLostUnwaited() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            for (;;) {
-                const auto lost = std::find_if(
-                    open_.begin(), open_.end(),
-                    [&](const OpenRequest& r) { return !r.waited && r.life != generation_; });
-                if (lost == open_.end()) break;
-                const RequestRecord record = std::move(lost->record);
-                open_.erase(lost);
-                HandleRequest(record, kAbortedReply, modbus::ReplyWait::ConnectionLost);
-            }
+            CloseUnwaited([this](const OpenRequest& r) { return r.life != generation_; },
+                          modbus::ReplyWait::ConnectionLost);
         },
         Qt::QueuedConnection);
+}
+
+void ModbusEngine::CloseUnwaited(const std::function<bool(const OpenRequest&)>& closes,
+                                 modbus::ReplyWait wait) {
+    // Each handler may let events in: the list is looked at afresh after it.
+    for (;;) {
+        const auto found = std::find_if(open_.begin(), open_.end(), [&](const OpenRequest& r) {
+            return !r.waited && closes(r);
+        });
+        if (found == open_.end()) return;
+        const RequestRecord record = std::move(found->record);
+        open_.erase(found);
+        HandleRequest(record, kAbortedReply, wait);
+    }
 }
 
 // ---- The reply wait -----------------------------------------------------------------

@@ -194,7 +194,6 @@ class ModbusEngine : public QObject, public FrameSender {
     // A request sent and not closed yet.
     struct OpenRequest {
         RequestRecord record;
-        uint16_t transactionId = 0;
         // The socket's life it went out in (generation_).
         uint64_t life = 0;
         // When it was sent, or when the operator chose to wait on.
@@ -232,6 +231,11 @@ class ModbusEngine : public QObject, public FrameSender {
     // events.
     bool EventsDue() const;
 
+    // Puts a frame on the socket while it is connected and logs it
+    // (function codes 16 and 3): the record of the request, or nothing when
+    // it could not be sent. A frame other than a position query is the
+    // settings frame announced, if any.
+    std::optional<RequestRecord> PutOnWire(FunctionCode code, const QByteArray& frame, bool poll);
     // A request just sent: its record opened.
     OpenList::iterator Open(RequestRecord record, bool waited);
     // The open request a reply of code answers; end() when none.
@@ -243,6 +247,10 @@ class ModbusEngine : public QObject, public FrameSender {
     void WatchUnwaited();
     void GiveUpUnwaited();
     void CloseLostUnwaited();
+    // Closes the requests nobody waits for that closes picks, each handled
+    // on the zeros of a missing reply.
+    void CloseUnwaited(const std::function<bool(const OpenRequest&)>& closes,
+                       modbus::ReplyWait wait);
     // Hands a reply (or the zeros of a missing one) to the handler of its
     // request and closes the exchange.
     ReplyResult HandleRequest(const RequestRecord& record, const QByteArray& bytes,
