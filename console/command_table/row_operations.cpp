@@ -277,16 +277,11 @@ void RowOperations::BasePicture_MouseMove() {
 
 void RowOperations::InnerPicture_MouseMove() {
     v_.ClickFlexFlag = false;
-    c_.Send_Button.setEnabled(SendAllowed());
+    if (SendFollowsReadyFlag) SendFollowsReadyFlag();
 }
 
 void RowOperations::Frame_Input_MouseMove() {
     v_.ClickFlexFlag = false;
     c_.table.HideCellEditors();
-    c_.Send_Button.setEnabled(SendAllowed());
-}
-
-bool RowOperations::SendAllowed() const {
-    // Nothing goes out between the rows of a batch run.
-    return v_.EnableSendButton && !c_.table.RunInProgress;
+    if (SendFollowsReadyFlag) SendFollowsReadyFlag();
 }

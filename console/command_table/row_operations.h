@@ -46,13 +46,11 @@ class RowOperations : public QObject {
         // Panel controls that a click enables or reads.
         QWidget& cbo_2_Write;
         QWidget& cbo_3_Write;
-        QWidget& Send_Button;
         QWidget& CardNo_ComboBox;
     };
     struct Variables {
         bool& ClickFlexFlag;
         bool& PanelReadyFlag;
-        const bool& EnableSendButton;
         // The row under the pointer when it last moved over the number column.
         int32_t& PointerRow;
     };
@@ -62,6 +60,9 @@ class RowOperations : public QObject {
     std::function<void(const QString& key, bool fromRow)> ShowCommandPanel;
     std::function<void()> ShowCellEditor;
     std::function<void()> LoadTableRowIntoPanel;
+    // The pointer over the panel: the Send button shows whether a Send may
+    // go out now.
+    std::function<void()> SendFollowsReadyFlag;
 
     // Connects the events of the grid, the row button, the tab strip and the
     // panel to the handlers below. Once.
@@ -103,8 +104,6 @@ class RowOperations : public QObject {
     // Rebuilds the panel for the active row with PanelReadyFlag cleared.
     void ShowRowPanel(const QString& name);
     void OpenPopup(const QPoint& globalPos);
-    // The panel's Send may be enabled: ready, and no batch run in progress.
-    bool SendAllowed() const;
 
     Controls c_;
     Variables v_;

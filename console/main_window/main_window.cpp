@@ -218,8 +218,9 @@ void MotionControlProgrammTest::CreateModules() {
     rowOperations_ = std::make_unique<RowOperations>(
         RowOperations::Controls{*Table, *PopupFlexGrid, *SSTab2, *BasePicture, *InnerPicture,
                                 *Panel->Frame_Input, *Panel->cbo_Write[2], *Panel->cbo_Write[3],
-                                *Panel->Send_Button, *Panel->CardNo_ComboBox},
-        RowOperations::Variables{ClickFlexFlag, PanelReadyFlag, EnableSendButton, PointerRow});
+                                *Panel->CardNo_ComboBox},
+        RowOperations::Variables{ClickFlexFlag, PanelReadyFlag, PointerRow});
+    rowOperations_->SendFollowsReadyFlag = [this] { commandButtons_->SendFollowsReadyFlag(); };
     rowOperations_->ShowCommandPanel = [this](const QString& key, bool fromRow) {
         ShowCommandPanel(key, fromRow);
     };
@@ -290,7 +291,7 @@ void MotionControlProgrammTest::CreateModules() {
         [this] { poller_->Pause(); },
         [this] { poller_->Resume(); },
         [this](const QString& text) { status_->SetText(6, text); },
-        [this] { commandButtons_->FollowRun(); },
+        [this] { commandButtons_->SendEntriesFollowReadyFlag(); },
         *sendContext_,
     });
 }
@@ -725,19 +726,16 @@ void MotionControlProgrammTest::mnu_Resume_Click() {
 }
 
 void MotionControlProgrammTest::Send_Button_Click() {
-    // Nothing goes out between the rows of a batch run.
-    if (Table->RunInProgress) return;
-    SendPanelCommand(*CurrentPositionTimer, EnableSendButton, SendBtnflg, *batchMode_,
-                     *sendContext_);
+    SendPanelCommand(Table->RunInProgress, *CurrentPositionTimer, EnableSendButton, SendBtnflg,
+                     *batchMode_, *sendContext_);
 }
 
 void MotionControlProgrammTest::Send_Button_MouseMove() {
-    SendButtonFollowsReadyFlag(commandButtons_->SendAllowed(), *Panel->Send_Button);
+    commandButtons_->SendFollowsReadyFlag();
 }
 
 void MotionControlProgrammTest::mnu_Run_Click() {
-    SendEntriesFollowReadyFlag(commandButtons_->SendAllowed(), *Panel->Send_Button,
-                               *mnu_SendCommand);
+    commandButtons_->SendEntriesFollowReadyFlag();
 }
 
 void MotionControlProgrammTest::mnu_Graph_Click() {

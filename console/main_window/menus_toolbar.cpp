@@ -67,20 +67,11 @@ void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool
     ShowNotConnected();
 }
 
-void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool& SendBtnflg,
-                      BatchMode& batch, const SendContext& roads) {
+void SendPanelCommand(bool runInProgress, QTimer& CurrentPositionTimer, bool& EnableSendButton,
+                      bool& SendBtnflg, BatchMode& batch, const SendContext& roads) {
+    if (runInProgress) return;
     SendPanelCommand(CurrentPositionTimer, EnableSendButton, SendBtnflg, batch,
                      [&roads] { return DispatchPanelCommand(roads); });
-}
-
-void SendButtonFollowsReadyFlag(bool EnableSendButton, QPushButton& Send_Button) {
-    Send_Button.setEnabled(EnableSendButton);
-}
-
-void SendEntriesFollowReadyFlag(bool EnableSendButton, QPushButton& Send_Button,
-                                QAction& mnu_SendCommand) {
-    Send_Button.setEnabled(EnableSendButton);
-    mnu_SendCommand.setEnabled(EnableSendButton);
 }
 
 // ---- Graph, batch run, exit ------------------------------------------------------------

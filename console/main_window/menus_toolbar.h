@@ -92,17 +92,11 @@ void ShowNetworkSettingsByEthernet();
 // it was, since no reply will come.
 void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool& SendBtnflg,
                       BatchMode& batch, const std::function<SendResult()>& DispatchPanelCommand);
-// The same with DispatchPanelCommand on the send roads.
-void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool& SendBtnflg,
-                      BatchMode& batch, const SendContext& roads);
-
-// Send_Button_MouseMove: the Send button takes the ready flag.
-void SendButtonFollowsReadyFlag(bool EnableSendButton, QPushButton& Send_Button);
-
-// mnu_Run_Click (the Run menu opens): the Send button and "&Send" take the
-// ready flag.
-void SendEntriesFollowReadyFlag(bool EnableSendButton, QPushButton& Send_Button,
-                                QAction& mnu_SendCommand);
+// The same with DispatchPanelCommand on the send roads; nothing at all while
+// a batch run is in progress (runInProgress), so that no command goes out
+// between the rows of the macro program being downloaded.
+void SendPanelCommand(bool runInProgress, QTimer& CurrentPositionTimer, bool& EnableSendButton,
+                      bool& SendBtnflg, BatchMode& batch, const SendContext& roads);
 
 // mnu_Graph_Click: shows the graph window (showGraph). While connected, with
 // polling off (the switch reads "Enable") and the switch enabled, the

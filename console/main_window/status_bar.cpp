@@ -94,16 +94,19 @@ void CommandButtonLock::Lock() {
 }
 
 void CommandButtonLock::Release() {
-    send_.setEnabled(!runInProgress_);
-    sendEntry_.setEnabled(!runInProgress_);
     zeroLP_.setEnabled(true);
     zeroEP_.setEnabled(true);
     pollingSwitch_.setEnabled(true);
     if (pollingSwitch_.text() == QLatin1String("Enable")) currentValues_.setEnabled(true);
     enableSendButton_ = true;
+    SendEntriesFollowReadyFlag();
 }
 
-void CommandButtonLock::FollowRun() {
+void CommandButtonLock::SendFollowsReadyFlag() {
     send_.setEnabled(SendAllowed());
+}
+
+void CommandButtonLock::SendEntriesFollowReadyFlag() {
+    SendFollowsReadyFlag();
     sendEntry_.setEnabled(SendAllowed());
 }

@@ -63,14 +63,15 @@ class CommandButtonLock {
     // polling is off (the switch reads "Enable"), Send and "&Send" only while
     // no batch run is in progress; sets EnableSendButton.
     void Release();
-    // A batch run starts or has ended: Send and "&Send" are disabled for
-    // it, and afterwards follow EnableSendButton again.
-    void FollowRun();
-    // Whether the panel's Send may be enabled now: ready (EnableSendButton)
-    // and no batch run in progress.
-    bool SendAllowed() const { return enableSendButton_ && !runInProgress_; }
+    // The Send button (with "&Send" too, for the Run menu opening and a batch
+    // run starting or ending) shows whether a Send may go out now: ready
+    // (EnableSendButton) and no batch run in progress.
+    void SendFollowsReadyFlag();
+    void SendEntriesFollowReadyFlag();
 
   private:
+    bool SendAllowed() const { return enableSendButton_ && !runInProgress_; }
+
     QPushButton& send_;
     QAction& sendEntry_;
     QPushButton& zeroLP_;

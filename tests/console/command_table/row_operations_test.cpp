@@ -62,9 +62,10 @@ class Rows : public ::testing::Test {
         ops = std::make_unique<RowOperations>(
             RowOperations::Controls{*table, *popup, *SSTab2, *BasePicture, *InnerPicture,
                                     *panel->Frame_Input, *panel->cbo_Write[2], *panel->cbo_Write[3],
-                                    *panel->Send_Button, *panel->CardNo_ComboBox},
-            RowOperations::Variables{ClickFlexFlag, PanelReadyFlag, EnableSendButton, PointerRow});
+                                    *panel->CardNo_ComboBox},
+            RowOperations::Variables{ClickFlexFlag, PanelReadyFlag, PointerRow});
         ops->Connect();
+        ops->SendFollowsReadyFlag = [this] { panel->Send_Button->setEnabled(EnableSendButton); };
         ops->ShowCommandPanel = [this](const QString& key, bool fromRow) {
             panelCalls.push_back({key, fromRow, PanelReadyFlag});
             calls << "ShowCommandPanel";

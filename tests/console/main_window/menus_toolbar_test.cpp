@@ -89,21 +89,6 @@ TEST(SendPanelCommand, ARoadThatFoundNoConnectionSaysSoAndLeavesTheSendReady) {
     }
 }
 
-TEST(SendReadyFlag, TheButtonAndTheEntryTakeTheFlag) {
-    QPushButton Send_Button;
-    QAction mnu_SendCommand(nullptr);
-    for (bool ready : {true, false, true}) {
-        Send_Button.setEnabled(!ready);
-        mnu_SendCommand.setEnabled(!ready);
-        SendButtonFollowsReadyFlag(ready, Send_Button);
-        EXPECT_EQ(Send_Button.isEnabled(), ready);
-        EXPECT_EQ(mnu_SendCommand.isEnabled(), !ready);  // the pointer moves over the button only
-        SendEntriesFollowReadyFlag(ready, Send_Button, mnu_SendCommand);
-        EXPECT_EQ(Send_Button.isEnabled(), ready);
-        EXPECT_EQ(mnu_SendCommand.isEnabled(), ready);
-    }
-}
-
 TEST(GraphMenu, StartsPollingAt50MsOnlyWhenConnectedWithPollingOffAndTheSwitchEnabled) {
     struct Case {
         const char* name;

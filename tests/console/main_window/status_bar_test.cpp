@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <map>
@@ -56,4 +58,28 @@ TEST(StatusPanels, ANewTextOfAFixedWidthPanelRepaintsThatPanelAloneAndMovesNothi
     EXPECT_GT(counter.paints[panels.Panel(4)], 0);
     for (int i : {1, 2, 3, 5, 7, 8}) EXPECT_EQ(counter.paints[panels.Panel(i)], 0) << i;
     for (int i = 1; i <= 8; ++i) EXPECT_EQ(panels.Panel(i)->geometry(), before[i - 1]) << i;
+}
+
+TEST(SendReadyFlag, TheButtonAndTheEntryTakeTheFlag) {
+    QPushButton Send_Button;
+    QAction mnu_SendCommand(nullptr);
+    QPushButton zeroLP;
+    QPushButton zeroEP;
+    QPushButton currentValues;
+    QPushButton pollingSwitch;
+    bool ready = false;
+    const bool runInProgress = false;
+    CommandButtonLock lock(Send_Button, mnu_SendCommand, zeroLP, zeroEP, currentValues,
+                           pollingSwitch, ready, runInProgress);
+    for (bool flag : {true, false, true}) {
+        ready = flag;
+        Send_Button.setEnabled(!ready);
+        mnu_SendCommand.setEnabled(!ready);
+        lock.SendFollowsReadyFlag();
+        EXPECT_EQ(Send_Button.isEnabled(), ready);
+        EXPECT_EQ(mnu_SendCommand.isEnabled(), !ready);  // the pointer moves over the button only
+        lock.SendEntriesFollowReadyFlag();
+        EXPECT_EQ(Send_Button.isEnabled(), ready);
+        EXPECT_EQ(mnu_SendCommand.isEnabled(), ready);
+    }
 }
