@@ -274,14 +274,22 @@ MessageRequest BatchMessageBox(BatchMessage message, QStringView routine, QStrin
     return {text, Latin1(m.title), MsgButtons::Ok, m.icon};
 }
 
-QString BatchStoppedText(int row) {
+namespace {
+
+// "Batch run stopped at row <row>: <reason>."
+QString StoppedAtRow(int row, const char* reason) {
     return QStringLiteral("Batch run stopped at row ") + QString::number(row) +
-           QStringLiteral(": no reply.");
+           QStringLiteral(": ") + QLatin1String(reason) + QLatin1Char('.');
+}
+
+}  // namespace
+
+QString BatchStoppedText(int row) {
+    return StoppedAtRow(row, "no reply");
 }
 
 QString BatchConnectionLostText(int row) {
-    return QStringLiteral("Batch run stopped at row ") + QString::number(row) +
-           QStringLiteral(": connection lost.");
+    return StoppedAtRow(row, "connection lost");
 }
 
 BatchCheckResult CheckBatchBlocks(std::span<const BatchCheckRow> rows) {
