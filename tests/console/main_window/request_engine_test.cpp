@@ -120,11 +120,7 @@ TEST_F(RequestEngine, AReplyWithAnotherIdIsStoredButOnlyTheExpectedOneEndsTheWai
     Connect();
     const QByteArray stale = Fc16Reply(99, 1, 8000, 1);
     const QByteArray expected = Fc16Reply(1, 1, 8000, 1);
-    fake::Behaviour twoReplies = fake::Behaviour::Raw(fake::Bytes(stale.begin(), stale.end()));
-    twoReplies.raw->insert(twoReplies.raw->end(), expected.begin(), expected.end());
-    twoReplies.splitAt = {static_cast<size_t>(stale.size())};
-    twoReplies.splitPauseMs = 300;
-    fake.Push(twoReplies);
+    fake.Push(TwoRepliesApart(stale, expected, 300));
 
     bool returned = false;
     bool staleSeenWhileWaiting = false;
@@ -612,11 +608,7 @@ TEST_F(RequestEngine, AReplyOfAnotherFunctionCodeDoesNotEndTheWait) {
                 ? ToQ(fake::Frame(static_cast<uint16_t>(id), 1, {functionCode, 2}))
                 : ToQ(fake::Frame(static_cast<uint16_t>(id), 1, {functionCode, 0x1F, 0x40, 0, 1}));
         const QByteArray right = Fc16Reply(static_cast<uint16_t>(id), 1, 8000, 1);
-        fake::Behaviour both = fake::Behaviour::Raw(fake::Bytes(wrong.begin(), wrong.end()));
-        both.raw->insert(both.raw->end(), right.begin(), right.end());
-        both.splitAt = {static_cast<size_t>(wrong.size())};
-        both.splitPauseMs = 150;
-        fake.Push(both);
+        fake.Push(TwoRepliesApart(wrong, right, 150));
         bool endedEarly = false;
         QTimer::singleShot(75, [&] { endedEarly = w->iTransactionID() != id; });
         w->FC16_Send(Fc16Request(static_cast<uint16_t>(id), 1, 8000, {0x0A0A}));
