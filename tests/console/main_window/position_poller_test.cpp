@@ -464,8 +464,10 @@ TEST_F(Polling, ASilentControllerGreysTheValuesWithoutAQuestionAndPollingGoesOn)
         SwitchOn(QStringLiteral("50"));
 
         ASSERT_TRUE(PumpUntil([&] { return Greyed() == allGreyed; }, 5000));
-        // Not before the first query's time-out.
-        EXPECT_GE(TicksBetween(switchedOn, TickCount()), 350u);
+        // Not before the first query's time-out: the query goes out one
+        // interval after the switch (a coarse timer may fire up to 5 % of it
+        // early, and the tick count truncates), the give-up 300 ms later.
+        EXPECT_GE(TicksBetween(switchedOn, TickCount()), 346u);
         EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("|").toStdString();
         EXPECT_EQ(w->TimerSwitchButton->text(), "Disable");
         EXPECT_TRUE(w->TimerSwitchButton->isEnabled());
