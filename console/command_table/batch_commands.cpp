@@ -69,7 +69,7 @@ class RunScope {
     explicit RunScope(const BatchRunPeers& p)
         : p_(p), updateFlexGrid_(p.UpdateFlexGrid), addToBatch_(p.cmdAddToList.isEnabled()) {
         p_.table.RunInProgress = true;
-        if (p_.sendFollowsRun) p_.sendFollowsRun();
+        if (p_.commandsFollowRun) p_.commandsFollowRun();
         p_.table.HideCellEditors();
         p_.table.cmdFixedRow->hide();
         p_.UpdateFlexGrid = false;
@@ -81,7 +81,7 @@ class RunScope {
         p_.cmdAddToList.setEnabled(addToBatch_);
         p_.UpdateFlexGrid = updateFlexGrid_;
         p_.table.RunInProgress = false;
-        if (p_.sendFollowsRun) p_.sendFollowsRun();
+        if (p_.commandsFollowRun) p_.commandsFollowRun();
     }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;

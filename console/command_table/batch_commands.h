@@ -67,11 +67,13 @@ struct BatchRunPeers {
     std::function<void()> resumePolling;
     // The status text of a run (status panel 6): "MP sent successfully!"
     // after a complete run, and the row a run stopped at when the operator
-    // gave up on its reply.
+    // gave up on its reply or the connection went. It stays until the
+    // operator's next request: the position poll leaves it.
     std::function<void(const QString&)> showRunStatus;
-    // The panel's Send (and "&Send") follows RunInProgress: disabled from
-    // the run's start to its end.
-    std::function<void()> sendFollowsRun;
+    // The commands that must not go out between the rows (the panel's Send
+    // and "&Send", the zero buttons, "Current Values", "Run Batch") follow
+    // RunInProgress: disabled from the run's start to its end.
+    std::function<void()> commandsFollowRun;
     // The send roads: each row goes out through DispatchTableRowCommand,
     // which returns when its reply has been handled, with how its exchange
     // ended; the sender tells whether the socket is connected.

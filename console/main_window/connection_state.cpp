@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "main_window/status_bar.h"
 #include "main_window/modbus_engine.h"
 #include "main_window/position_poller.h"
+#include "main_window/status_bar.h"
 #include "platform/event_wait.h"
 #include "platform/local_host.h"
 #include "platform/message_service.h"
@@ -47,7 +47,7 @@ struct DisconnectSteps {
     bool windowCaption = false;       // "... Remote Host IP:  DISCONNECTED"
     Entries entries = Entries::Leave;
     bool pollingOff = false;        // polling switched off when it is on
-    bool lockCommands = false;      // ShowDisableCommandButton, EnableSendButton cleared
+    bool lockCommands = false;      // ShowDisableCommandButton, the buttons not ready
     bool valuesNotCurrent = false;  // the value boxes greyed until the next position reply
 };
 
@@ -67,7 +67,7 @@ constexpr DisconnectSteps kDisconnectSteps[] = {
      .dialogButton = D::Caption, .toolbarCaption = true,
      .tcpStatus = " Remote Disconnected", .valuesNotCurrent = true},
     {.reason = R::SocketError,
-     .sendStatus = "Send Status: Socket Error", .stopTimer1 = true, .closeSocket = true,
+     .sendStatus = kSocketErrorStatus, .stopTimer1 = true, .closeSocket = true,
      .dialogButton = D::Caption, .toolbarCaption = true,
      .tcpStatus = kDisconnected, .windowCaption = true,
      .entries = E::All, .pollingOff = true, .lockCommands = true, .valuesNotCurrent = true},
@@ -129,8 +129,7 @@ void ConnectionState::ApplyConnected() {
     c_.status.SetText(4, QStringLiteral("Send Status: Ready"));
     p_.connectForm(true)->ShowConnected(true);
     c_.toolbarConnect.setText(QStringLiteral("Disconnect"));
-    c_.toolbarRunBatch.setEnabled(true);
-    c_.mnu_RunBatch.setEnabled(true);
+    RunBatchFollowsRun();
     c_.mnu_ByEthernet.setEnabled(true);
     c_.mnu_Disconnect.setEnabled(true);
     c_.cmdEmgStop.setEnabled(true);
@@ -168,11 +167,14 @@ void ConnectionState::ApplyDisconnected(DisconnectReason reason) {
     }
     if (steps.entries != Entries::Leave) c_.mnu_ByCOMport.setEnabled(true);
     if (steps.pollingOff) p_.poller.SwitchOff();
-    if (steps.lockCommands) {
-        p_.commandButtons.Lock();
-        p_.EnableSendButton = false;
-    }
+    if (steps.lockCommands) p_.commandButtons.LockNotReady();
     if (steps.valuesNotCurrent) p_.poller.ShowValuesNotCurrent();
+}
+
+void ConnectionState::RunBatchFollowsRun() {
+    const bool enabled = p_.engine.Connected() && !p_.commandButtons.RunInProgress();
+    c_.toolbarRunBatch.setEnabled(enabled);
+    c_.mnu_RunBatch.setEnabled(enabled);
 }
 
 // ---- The socket's events --------------------------------------------------------------

@@ -68,8 +68,9 @@ class ConnectionState final : public ConnectFormLink {
     struct Peers {
         ModbusEngine& engine;
         PositionPoller& poller;
+        // The command buttons, their ready flag, and whether a batch run is
+        // in progress.
         CommandButtonLock& commandButtons;
-        bool& EnableSendButton;
         const int32_t& ConnectionTimeout;
         // The connect dialog, loaded unseen if needed; with loadIfNeeded
         // false, nullptr while it is not loaded.
@@ -84,6 +85,9 @@ class ConnectionState final : public ConnectFormLink {
     void ApplyConnected();
     // The disconnected state, with the steps of the reason.
     void ApplyDisconnected(DisconnectReason reason);
+    // "Run &Batch" and the toolbar's "Run Batch" are enabled while connected
+    // and no batch run is in progress (a run starts or ends).
+    void RunBatchFollowsRun();
 
     // Winsock1_Close: the controller closed the connection. Menus, caption
     // and PollingFlag stay, so that a later connect resumes polling.

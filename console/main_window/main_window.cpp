@@ -107,7 +107,7 @@ void MotionControlProgrammTest::CreateModules() {
     repaints_ = std::make_unique<RepaintThrottle>();
     commandButtons_ = std::make_unique<CommandButtonLock>(
         *Panel->Send_Button, *mnu_SendCommand, *LP_To_ZERO_Button, *EP_To_ZERO_Button,
-        *CurrentValuesButton, *TimerSwitchButton, EnableSendButton, Table->RunInProgress);
+        *CurrentValuesButton, *TimerSwitchButton, Table->RunInProgress);
     toolbar_ = std::make_unique<ToolbarDispatch>();
     batchMode_ = std::make_unique<BatchMode>(RunBatchInProc, BatchEndPending);
     frameLogs_ = std::make_unique<FrameLogs>(*FC16_RequestFlexGrid, *FC16_ResponseFlexGrid,
@@ -162,10 +162,10 @@ void MotionControlProgrammTest::CreateModules() {
                        *LP_To_ZERO_Button,
                        *EP_To_ZERO_Button,
                        *status_},
-        PollerVariables{PollingFlag, EnableSendButton, SendBtnflg, AbortFlag, RunBatchInProc,
-                        TreeString, bSendFC3},
+        PollerVariables{PollingFlag, SendBtnflg, AbortFlag, RunBatchInProc, TreeString, bSendFC3},
         PollerLink{
             *engine_,
+            *commandButtons_,
             [] {
                 // The graph plots only while its window is shown.
                 const GraphForm* graph = Forms::IfLoaded<GraphForm>();
@@ -189,7 +189,6 @@ void MotionControlProgrammTest::CreateModules() {
             *engine_,
             *poller_,
             *commandButtons_,
-            EnableSendButton,
             ConnectionTimeout,
             [](bool loadIfNeeded) -> ConnectForm* {
                 return loadIfNeeded ? &Forms::Get<ConnectForm>() : Forms::IfLoaded<ConnectForm>();
@@ -241,7 +240,6 @@ void MotionControlProgrammTest::CreateModules() {
         TreeString,
         RunBatchInProc,
         RowPosition,
-        EnableSendButton,
         bSendFC3,
         *Panel,
         *cmbCardNo,
@@ -290,8 +288,11 @@ void MotionControlProgrammTest::CreateModules() {
         *Panel->cmdAddToList,
         [this] { poller_->Pause(); },
         [this] { poller_->Resume(); },
-        [this](const QString& text) { status_->SetText(6, text); },
-        [this] { commandButtons_->SendEntriesFollowReadyFlag(); },
+        [this](const QString& text) { status_->SetLastingText(6, text); },
+        [this] {
+            commandButtons_->FollowRun();
+            connection_->RunBatchFollowsRun();
+        },
         *sendContext_,
     });
 }
@@ -622,58 +623,8 @@ void MotionControlProgrammTest::StartWinsock1Connect(const QString& address) {
     engine_->StartConnect(address);
 }
 
-int16_t MotionControlProgrammTest::iTransactionID() const {
-    return engine_->Exchange().iTransactionID;
-}
-
-int32_t MotionControlProgrammTest::lCounterFC16() const {
-    return engine_->Exchange().lCounterFC16;
-}
-
-int32_t MotionControlProgrammTest::lCounterFC3() const {
-    return engine_->Exchange().lCounterFC3;
-}
-
-uint32_t MotionControlProgrammTest::SendTick() const {
-    return engine_->Exchange().SendTick;
-}
-
-const QByteArray& MotionControlProgrammTest::FC16ReplyBuffer() const {
-    return engine_->Exchange().FC16ReplyBuffer;
-}
-
-const QByteArray& MotionControlProgrammTest::FC3ReplyBuffer() const {
-    return engine_->Exchange().FC3ReplyBuffer;
-}
-
-const QByteArray& MotionControlProgrammTest::FC4ReplyBuffer() const {
-    return engine_->Exchange().FC4ReplyBuffer;
-}
-
-int16_t MotionControlProgrammTest::SettingStartAddress() const {
-    return engine_->PendingSettingStart();
-}
-
-bool MotionControlProgrammTest::BatchErrorFlag() const {
-    return engine_->Exchange().BatchErrorFlag;
-}
-
 const SendContext& MotionControlProgrammTest::Roads() const {
     return *sendContext_;
-}
-
-// ---- reply_handlers ---------------------------------------------------------------------
-
-void MotionControlProgrammTest::FC16_Response() {
-    engine_->HandleReply(FunctionCode::FC16);
-}
-
-void MotionControlProgrammTest::FC3_Response() {
-    engine_->HandleReply(FunctionCode::FC3);
-}
-
-void MotionControlProgrammTest::FC4_Response() {
-    engine_->HandleReply(FunctionCode::FC4);
 }
 
 // ---- connection_state -------------------------------------------------------------------
@@ -726,8 +677,9 @@ void MotionControlProgrammTest::mnu_Resume_Click() {
 }
 
 void MotionControlProgrammTest::Send_Button_Click() {
-    SendPanelCommand(Table->RunInProgress, *CurrentPositionTimer, EnableSendButton, SendBtnflg,
-                     *batchMode_, *sendContext_);
+    SendPanelCommand(PanelSendPeers{*CurrentPositionTimer, PollingFlag, SendBtnflg, *batchMode_,
+                                    *commandButtons_, *engine_},
+                     [this] { return DispatchPanelCommand(*sendContext_); });
 }
 
 void MotionControlProgrammTest::Send_Button_MouseMove() {
@@ -796,15 +748,15 @@ void MotionControlProgrammTest::chkGetVelocity_Click() {
 }
 
 void MotionControlProgrammTest::CurrentValuesButton_MouseMove() {
-    poller_->GuardMouseMove(*CurrentValuesButton);
+    commandButtons_->GuardMouseMove(*CurrentValuesButton);
 }
 
 void MotionControlProgrammTest::LP_To_ZERO_Button_MouseMove() {
-    poller_->GuardMouseMove(*LP_To_ZERO_Button);
+    commandButtons_->GuardMouseMove(*LP_To_ZERO_Button);
 }
 
 void MotionControlProgrammTest::EP_To_ZERO_Button_MouseMove() {
-    poller_->GuardMouseMove(*EP_To_ZERO_Button);
+    commandButtons_->GuardMouseMove(*EP_To_ZERO_Button);
 }
 
 void MotionControlProgrammTest::FunctionCallReturnValue(const QString& FunctionName,

@@ -11,9 +11,8 @@
 //   modbus_engine     the socket Winsock1, the reply framer, the one sender
 //                     (the FrameSender of every road) and its wait, data
 //                     arrival, the response-time display; it owns the
-//                     exchange (transaction ids, log counters, SendTick, reply
-//                     buffers, the pending settings frame), which the shell
-//                     shows through forwarders under the variables' names
+//                     exchange (the open requests and their transaction ids,
+//                     log counters, SendTick, the pending settings frame)
 //   connection_state  the connected and disconnected state, connecting
 //   reply_handlers    FC16_Response, FC3_Response, FC4_Response: each reply
 //                     handed over as an argument; response logs, exception
@@ -177,27 +176,8 @@ class MotionControlProgrammTest : public QMainWindow {
     bool Winsock1ConnectPending() const;
     void StartWinsock1Connect(const QString& address);
 
-    // The exchange's state, which the engine owns (modbus_engine) and alone
-    // changes.
-    int16_t iTransactionID() const;
-    int32_t lCounterFC16() const;
-    int32_t lCounterFC3() const;
-    uint32_t SendTick() const;
-    const QByteArray& FC16ReplyBuffer() const;
-    const QByteArray& FC3ReplyBuffer() const;
-    const QByteArray& FC4ReplyBuffer() const;
-    // The start register of the settings frame whose reply is awaited (0:
-    // none).
-    int16_t SettingStartAddress() const;
-    bool BatchErrorFlag() const;
     // The send roads: the engine as the sender, with what the roads read.
     const SendContext& Roads() const;
-
-    // -- reply_handlers: the reply buffer of the function code handed to its
-    // handler, and the exchange closed --
-    void FC16_Response();
-    void FC3_Response();
-    void FC4_Response();
 
     // -- connection_state --
     void Winsock1_Connect();
@@ -317,7 +297,6 @@ class MotionControlProgrammTest : public QMainWindow {
     int32_t ConnectionTimeout = 1000;
     int32_t MBResponseTimeout = 5000;
     bool RunBatchInProc = false;
-    bool EnableSendButton = false;
     bool SendBtnflg = false;
     bool ShowInput = true;
     bool UpdateFlexGrid = false;
@@ -444,9 +423,6 @@ class MotionControlProgrammTest : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Tests set the exchange's state through it.
-    friend class ExchangePreset;
-
     // The controls as designed (main_window_controls.cpp).
     void BuildMenus();
     void BuildToolbar();

@@ -12,8 +12,8 @@
 
 #include "main_window/main_window.h"
 #include "main_window/menus_toolbar.h"
-#include "main_window/status_bar.h"
 #include "main_window/resource_images.h"
+#include "main_window/status_bar.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "aux_windows/nx_k4720b_set_form.h"
 #include "main_window/connection_state.h"
+#include "main_window/status_bar.h"
 #include "platform/window_registry.h"
 #include "sending/command_dispatch.h"
 
@@ -54,24 +55,26 @@ void ShowNetworkSettingsByEthernet() {
 
 // ---- Send ------------------------------------------------------------------------------
 
-void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool& SendBtnflg,
-                      BatchMode& batch, const std::function<SendResult()>& DispatchPanelCommand) {
-    CurrentPositionTimer.stop();
-    const bool sendBtnflgBefore = SendBtnflg;
-    EnableSendButton = false;
-    SendBtnflg = true;
-    batch.PanelSend();
-    if (DispatchPanelCommand() != SendResult::NotConnected) return;
-    EnableSendButton = true;
-    SendBtnflg = sendBtnflgBefore;
-    ShowNotConnected();
-}
-
-void SendPanelCommand(bool runInProgress, QTimer& CurrentPositionTimer, bool& EnableSendButton,
-                      bool& SendBtnflg, BatchMode& batch, const SendContext& roads) {
-    if (runInProgress) return;
-    SendPanelCommand(CurrentPositionTimer, EnableSendButton, SendBtnflg, batch,
-                     [&roads] { return DispatchPanelCommand(roads); });
+void SendPanelCommand(const PanelSendPeers& p,
+                      const std::function<SendResult()>& DispatchPanelCommand) {
+    if (p.commandButtons.RunInProgress()) return;
+    p.CurrentPositionTimer.stop();
+    const bool sendBtnflgBefore = p.SendBtnflg;
+    p.commandButtons.AwaitReply();
+    p.SendBtnflg = true;
+    p.batch.PanelSend();
+    if (DispatchPanelCommand() == SendResult::NotConnected) {
+        p.commandButtons.ReadyWithoutRelease();
+        p.SendBtnflg = sendBtnflgBefore;
+        ShowNotConnected();
+        return;
+    }
+    // A reply handler has released the buttons, or will when the request
+    // left open closes.
+    if (p.commandButtons.Ready() || p.sender.Outstanding()) return;
+    p.SendBtnflg = sendBtnflgBefore;
+    p.commandButtons.Release();
+    if (p.PollingFlag) p.CurrentPositionTimer.start();
 }
 
 // ---- Graph, batch run, exit ------------------------------------------------------------

@@ -18,6 +18,8 @@
 #include "command_table/batch_mode.h"
 #include "sending/send_context.h"
 
+class CommandButtonLock;
+class FrameSender;
 class QAction;
 class QLineEdit;
 class QPushButton;
@@ -83,20 +85,37 @@ void SetAbortMode(bool abort, bool& AbortFlag, QAction& mnu_Abort, QAction& mnu_
 // then shows the window.
 void ShowNetworkSettingsByEthernet();
 
-// Send_Button_Click and "&Send": the position poll does not fire during the
-// send (CurrentPositionTimer off), the send buttons are not ready until the
-// reply, the send is interactive (never synchronous), then
-// DispatchPanelCommand sends the command the panel shows. A command whose
-// road needs the socket while it is not connected (NotConnected) sent
-// nothing: ShowNotConnected, the send buttons ready again and SendBtnflg as
-// it was, since no reply will come.
-void SendPanelCommand(QTimer& CurrentPositionTimer, bool& EnableSendButton, bool& SendBtnflg,
-                      BatchMode& batch, const std::function<SendResult()>& DispatchPanelCommand);
-// The same with DispatchPanelCommand on the send roads; nothing at all while
-// a batch run is in progress (runInProgress), so that no command goes out
-// between the rows of the macro program being downloaded.
-void SendPanelCommand(bool runInProgress, QTimer& CurrentPositionTimer, bool& EnableSendButton,
-                      bool& SendBtnflg, BatchMode& batch, const SendContext& roads);
+// What the panel's Send uses besides its road.
+struct PanelSendPeers {
+    // The position poll: it does not fire during the send, and goes on when
+    // the Send leaves no request open.
+    QTimer& CurrentPositionTimer;
+    const bool& PollingFlag;
+    bool& SendBtnflg;
+    BatchMode& batch;
+    // The command buttons: not ready until the reply; whether a batch run
+    // is in progress.
+    CommandButtonLock& commandButtons;
+    // Whether a request is left open, whose handler releases the buttons.
+    const FrameSender& sender;
+};
+
+// Send_Button_Click and "&Send": nothing at all while a batch run is in
+// progress, so that no command goes out between the rows of the macro
+// program being downloaded. Otherwise the position poll does not fire
+// during the send (CurrentPositionTimer off), the command buttons are not
+// ready until the reply, the send is interactive (never synchronous), then
+// DispatchPanelCommand sends the command the panel shows.
+//  - A command whose road needs the socket while it is not connected
+//    (NotConnected) sent nothing: ShowNotConnected, the buttons ready again
+//    and SendBtnflg as it was, since no reply will come.
+//  - A Send that leaves no request open without a reply handler having
+//    released the buttons (a refused parameter, "Wrong Command", machine
+//    data through the device library) gets no reply either: the buttons
+//    are released, SendBtnflg is as it was and polling goes on at once when
+//    it is on.
+void SendPanelCommand(const PanelSendPeers& peers,
+                      const std::function<SendResult()>& DispatchPanelCommand);
 
 // mnu_Graph_Click: shows the graph window (showGraph). While connected, with
 // polling off (the switch reads "Enable") and the switch enabled, the

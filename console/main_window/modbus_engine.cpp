@@ -20,10 +20,6 @@
 
 namespace {
 
-// What an aborted wait leaves in the reply buffer: function code 0, which the
-// reply handlers take for an invalid reply.
-const QByteArray kAbortedReply(10, '\0');
-
 void Call(const std::function<void()>& handler) {
     if (handler) handler();
 }
@@ -210,101 +206,64 @@ void ModbusEngine::ShowHeldSendStatus() {
 // ---- The sender ---------------------------------------------------------------------
 
 SendOutcome ModbusEngine::Send(FunctionCode code, const QByteArray& frame) {
-    std::optional<RequestRecord> record = PutOnWire(code, frame, false);
-    if (!record) return SendOutcome::NotConnected;
     // Outside a batch run the reply of a read reaches FC3_Response through
     // the data-arrival handler.
-    if (code == FunctionCode::FC3 && !v_.RunBatchInProc) {
-        Open(std::move(*record), false);
-        return SendOutcome::SentWithoutWait;
-    }
-    StartResponseClock();
-    return AwaitReply(Open(std::move(*record), true));
+    const bool waited = code != FunctionCode::FC3 || v_.RunBatchInProc;
+    const std::optional<Handle> request = PutOnWire(code, frame, false, waited);
+    if (!request) return SendOutcome::NotConnected;
+    if (!waited) return SendOutcome::SentWithoutWait;
+    StartResponseClock((*request)->sentTick);
+    return AwaitReply(*request);
 }
 
 SendOutcome ModbusEngine::Poll(const QByteArray& frame) {
-    std::optional<RequestRecord> record = PutOnWire(FunctionCode::FC3, frame, true);
-    if (!record) return SendOutcome::NotConnected;
-    Open(std::move(*record), false);
+    if (!PutOnWire(FunctionCode::FC3, frame, true, false)) return SendOutcome::NotConnected;
     return SendOutcome::SentWithoutWait;
 }
 
-std::optional<RequestRecord> ModbusEngine::PutOnWire(FunctionCode code, const QByteArray& frame,
-                                                     bool poll) {
-    if (!Connected() || !Write(frame)) return std::nullopt;
+std::optional<ModbusEngine::Handle> ModbusEngine::PutOnWire(FunctionCode code,
+                                                            const QByteArray& frame, bool poll,
+                                                            bool waited) {
+    if (!Connected()) return std::nullopt;
+    // The request carries the next id, whatever id its frame was built with.
+    const uint16_t id = open_.NextId();
+    QByteArray wire = frame;
+    if (wire.size() >= 2) {
+        wire[0] = static_cast<char>(id >> 8);
+        wire[1] = static_cast<char>(id & 0xFF);
+    }
+    if (!Write(wire)) return std::nullopt;
     repaints_.Exchanged();
-    RequestRecord record{frame, code, 0, 0, poll};
+    RequestRecord record{wire, code, 0, 0, poll};
     // The settings frame announced is the next frame a road sends.
-    if (!poll) record.settingStart = std::exchange(x_.SettingStartAddress, int16_t{0});
-    int32_t* counter = code == FunctionCode::FC16  ? &x_.lCounterFC16
-                       : code == FunctionCode::FC3 ? &x_.lCounterFC3
+    if (!poll) record.settingStart = std::exchange(settingStartAddress_, int16_t{0});
+    int32_t* counter = code == FunctionCode::FC16  ? &lCounterFC16_
+                       : code == FunctionCode::FC3 ? &lCounterFC3_
                                                    : nullptr;
     // Function code 4 is not logged.
     if (counter) {
         *counter = modbus::NextLogRow(*counter);
         record.logRow = *counter;
-        logs_.LogRequestRow(static_cast<uint8_t>(code), *counter, frame);
+        logs_.LogRequestRow(static_cast<uint8_t>(code), *counter, wire);
     }
-    return record;
+    const Handle opened = open_.Open(std::move(record), id, generation_, TickCount(), waited);
+    if (!waited) WatchUnwaited();
+    return opened;
 }
 
 void ModbusEngine::ExpectSettingsReply(int16_t startAddress) {
-    x_.SettingStartAddress = startAddress;
+    settingStartAddress_ = startAddress;
 }
 
-void ModbusEngine::StartResponseClock() {
-    x_.SendTick = TickCount();
+void ModbusEngine::StartResponseClock(uint32_t sentTick) {
+    sendTick_ = sentTick;
     timer1_.start();
 }
 
 // ---- Open requests ------------------------------------------------------------------
 
-ModbusEngine::OpenList::iterator ModbusEngine::Open(RequestRecord record, bool waited) {
-    OpenRequest request;
-    request.record = std::move(record);
-    request.life = generation_;
-    request.sentTick = TickCount();
-    request.waited = waited;
-    const OpenList::iterator opened = open_.insert(open_.end(), std::move(request));
-    if (!waited) WatchUnwaited();
-    return opened;
-}
-
-ModbusEngine::OpenList::iterator ModbusEngine::Answered(FunctionCode code,
-                                                        const QByteArray& reply) {
-    const std::optional<uint16_t> id = modbus::TransactionId(reply);
-    const auto answers = [&](const OpenRequest& r, bool byShape) {
-        return r.record.code == code && id && modbus::TransactionId(r.record.frame) == id &&
-               r.life == generation_ && !r.reply &&
-               (!byShape || modbus::ReplyFitsRequest(reply, r.record.frame));
-    };
-    const auto find = [&](bool byShape) {
-        // The innermost wait first: a request sent while another waits went
-        // out later, and its wait is the one on top.
-        for (auto r = open_.end(); r != open_.begin();) {
-            --r;
-            if (r->waited && answers(*r, byShape)) return r;
-        }
-        for (auto r = open_.begin(); r != open_.end(); ++r)
-            if (!r->waited && answers(*r, byShape)) return r;
-        return open_.end();
-    };
-    // Requests with the same id (the id advances only with a handled reply)
-    // are told apart by what the reply echoes of them; a reply that fits none
-    // of them (cut short, an exception) goes by its id alone.
-    const OpenList::iterator fitting = find(true);
-    return fitting != open_.end() ? fitting : find(false);
-}
-
-bool ModbusEngine::Lost(const OpenRequest& request) const {
+bool ModbusEngine::Lost(const Request& request) const {
     return request.life != generation_ || socket_.state() != QAbstractSocket::ConnectedState;
-}
-
-int16_t ModbusEngine::PendingSettingStart() const {
-    if (x_.SettingStartAddress != 0) return x_.SettingStartAddress;
-    for (auto r = open_.rbegin(); r != open_.rend(); ++r)
-        if (r->record.settingStart != 0) return r->record.settingStart;
-    return 0;
 }
 
 void ModbusEngine::WatchUnwaited() {
@@ -312,24 +271,15 @@ void ModbusEngine::WatchUnwaited() {
     // and at least once a second, so that a tick count that jumps is seen.
     constexpr int64_t kLongestSleepMs = 1000;
     if (giveUp_.isActive()) return;
-    const uint32_t now = TickCount();
-    int64_t sleep = kLongestSleepMs;
-    bool any = false;
-    for (const OpenRequest& r : open_) {
-        if (r.waited) continue;
-        any = true;
-        const int64_t due = int64_t{v_.MBResponseTimeout} - TicksBetween(r.sentTick, now);
-        sleep = std::min(sleep, due);
-    }
-    if (any) giveUp_.start(static_cast<int>(std::max<int64_t>(sleep + 1, 1)));
+    const std::optional<int64_t> due = open_.NextGiveUpIn(TickCount(), v_.MBResponseTimeout);
+    if (due) giveUp_.start(static_cast<int>(std::min(*due, kLongestSleepMs) + 1));
 }
 
 void ModbusEngine::GiveUpUnwaited() {
-    CloseUnwaited(
-        [this](const OpenRequest& r) {
-            return int64_t{TicksBetween(r.sentTick, TickCount())} > v_.MBResponseTimeout;
-        },
-        modbus::ReplyWait::Unanswered);
+    // Each handler may let events in: the books are looked at afresh after it.
+    while (const std::optional<HandedReply> given =
+               open_.TakeGivenUp(TickCount(), v_.MBResponseTimeout))
+        HandleRequest(*given);
     WatchUnwaited();
 }
 
@@ -340,29 +290,15 @@ void ModbusEngine::CloseLostUnwaited() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            CloseUnwaited([this](const OpenRequest& r) { return r.life != generation_; },
-                          modbus::ReplyWait::ConnectionLost);
+            while (const std::optional<HandedReply> lost = open_.TakeLost(generation_))
+                HandleRequest(*lost);
         },
         Qt::QueuedConnection);
 }
 
-void ModbusEngine::CloseUnwaited(const std::function<bool(const OpenRequest&)>& closes,
-                                 modbus::ReplyWait wait) {
-    // Each handler may let events in: the list is looked at afresh after it.
-    for (;;) {
-        const auto found = std::find_if(open_.begin(), open_.end(), [&](const OpenRequest& r) {
-            return !r.waited && closes(r);
-        });
-        if (found == open_.end()) return;
-        const RequestRecord record = std::move(found->record);
-        open_.erase(found);
-        HandleRequest(record, kAbortedReply, wait);
-    }
-}
-
 // ---- The reply wait -----------------------------------------------------------------
 
-ModbusEngine::WaitEnd ModbusEngine::WaitForReply(OpenRequest& request) {
+ModbusEngine::WaitEnd ModbusEngine::WaitForReply(Request& request) {
     const auto answered = [&] { return request.reply.has_value(); };
     for (;;) {
         // Abort mode ends the wait in its first pass: no slice is waited.
@@ -394,7 +330,7 @@ ModbusEngine::WaitEnd ModbusEngine::WaitForReply(OpenRequest& request) {
             if (Lost(request)) return WaitEnd::ConnectionLost;
             if (answer == MsgAnswer::Yes) return WaitEnd::TimedOut;
             request.sentTick = TickCount();
-            x_.SendTick = request.sentTick;
+            sendTick_ = request.sentTick;
         }
         if (arrived) return WaitEnd::Answered;
     }
@@ -434,32 +370,32 @@ void ModbusEngine::WaitOnSocket(int maxMs) {
     if (socket_.waitForReadyRead(0) && socket_.bytesAvailable() > 0) OnReadyRead();
 }
 
-SendOutcome ModbusEngine::AwaitReply(OpenList::iterator request) {
+SendOutcome ModbusEngine::AwaitReply(Handle request) {
     repaints_.WaitBegins();
     const WaitEnd end = WaitForReply(*request);
     repaints_.WaitEnds();
-    const RequestRecord record = std::move(request->record);
-    QByteArray reply = request->reply.value_or(QByteArray());
-    const uint32_t sentTick = request->sentTick;
-    open_.erase(request);
+    Request closed = open_.Close(request);
+    // A wait this one was sent inside goes on: Timer1 counts for it again.
+    if (const Request* outer = open_.InnermostWait()) StartResponseClock(outer->sentTick);
     // The program is ending: no handler runs.
     if (end == WaitEnd::ProgramEnding) return SendOutcome::Aborted;
-    modbus::ReplyWait wait = modbus::ReplyWait::Answered;
+    HandedReply handed{closed.reply.value_or(QByteArray()), std::move(closed.record)};
     if (end != WaitEnd::Answered) {
-        timer1_.stop();
-        reply = kAbortedReply;
-        ReplyBuffer(record.code) = reply;
-        wait = modbus::ReplyWait::Unanswered;
-    }
-    if (end == WaitEnd::ConnectionLost) {
-        // The connection's own texts stand; there was no response to time.
-        wait = modbus::ReplyWait::ConnectionLost;
-    } else {
-        if (wait == modbus::ReplyWait::Unanswered)
+        if (!open_.InnermostWait()) timer1_.stop();
+        handed = WithoutReply(std::move(handed.request), end == WaitEnd::ConnectionLost
+                                                             ? modbus::ReplyWait::ConnectionLost
+                                                             : modbus::ReplyWait::Unanswered);
+        // The progress of the send is no news any more. A lost connection
+        // reads as a wait without a reply, unless the socket's error says
+        // more.
+        heldStatus_ = HeldStatus::None;
+        if (end != WaitEnd::ConnectionLost || status_.Text(4) != QLatin1String(kSocketErrorStatus))
             status_.SetText(4, QStringLiteral("Send Status: No Response"));
-        ShowResponseTime(ResponseTimePrefix(record.code), sentTick);
     }
-    const ReplyResult result = HandleRequest(record, reply, wait);
+    // There was no response to time when the connection went first.
+    if (end != WaitEnd::ConnectionLost)
+        ShowResponseTime(ResponseTimePrefix(handed.request.code), closed.sentTick);
+    const ReplyResult result = HandleRequest(handed);
     switch (end) {
         case WaitEnd::Answered:
             return result.exception ? SendOutcome::Exception : SendOutcome::Answered;
@@ -477,23 +413,16 @@ SendOutcome ModbusEngine::AwaitReply(OpenList::iterator request) {
 // ---- The exchange --------------------------------------------------------------------
 
 void ModbusEngine::ClearExchange() {
-    x_.lCounterFC16 = 0;
-    x_.lCounterFC3 = 0;
-    x_.FC16ReplyBuffer = QByteArray(2, '\0');
-    x_.FC3ReplyBuffer = QByteArray(2, '\0');
-    x_.FC4ReplyBuffer = QByteArray(2, '\0');
-    x_.iTransactionID = 1;
-    x_.SettingStartAddress = 0;
-    x_.BatchErrorFlag = false;
-    open_.clear();
+    lCounterFC16_ = 0;
+    lCounterFC3_ = 0;
+    settingStartAddress_ = 0;
+    open_.Clear();
     giveUp_.stop();
 }
 
-ReplyResult ModbusEngine::HandleRequest(const RequestRecord& record, const QByteArray& bytes,
-                                        modbus::ReplyWait wait) {
-    const HandedReply reply{bytes, record, wait};
+ReplyResult ModbusEngine::HandleRequest(const HandedReply& reply) {
     ReplyResult result;
-    switch (record.code) {
+    switch (reply.request.code) {
         case FunctionCode::FC16:
             result = replies_.FC16_Response(reply);
             break;
@@ -504,43 +433,8 @@ ReplyResult ModbusEngine::HandleRequest(const RequestRecord& record, const QByte
             result = replies_.FC4_Response(reply);
             break;
     }
-    // The exchange is closed: the next request carries the next id.
-    x_.iTransactionID = modbus::NextTransactionId(x_.iTransactionID);
-    if (result.exception) x_.BatchErrorFlag = true;
     repaints_.ReplyHandled();
     return result;
-}
-
-ReplyResult ModbusEngine::HandleReply(FunctionCode code, modbus::ReplyWait wait) {
-    const RequestRecord record{QByteArray(), code, LogRow(code), x_.SettingStartAddress, false};
-    const ReplyResult result = HandleRequest(record, ReplyBuffer(code), wait);
-    if (result.settingsAnswered && x_.SettingStartAddress == record.settingStart)
-        x_.SettingStartAddress = 0;
-    return result;
-}
-
-int32_t ModbusEngine::LogRow(FunctionCode code) const {
-    switch (code) {
-        case FunctionCode::FC16:
-            return x_.lCounterFC16;
-        case FunctionCode::FC3:
-            return x_.lCounterFC3;
-        case FunctionCode::FC4:
-            break;
-    }
-    return 0;
-}
-
-QByteArray& ModbusEngine::ReplyBuffer(FunctionCode code) {
-    switch (code) {
-        case FunctionCode::FC16:
-            break;
-        case FunctionCode::FC3:
-            return x_.FC3ReplyBuffer;
-        case FunctionCode::FC4:
-            return x_.FC4ReplyBuffer;
-    }
-    return x_.FC16ReplyBuffer;
 }
 
 void ModbusEngine::ShowResponseTime(const QString& prefix, uint32_t sentTick) {
@@ -549,7 +443,7 @@ void ModbusEngine::ShowResponseTime(const QString& prefix, uint32_t sentTick) {
 }
 
 void ModbusEngine::Timer1Tick() {
-    const uint32_t elapsed = TicksBetween(x_.SendTick, TickCount());
+    const uint32_t elapsed = TicksBetween(sendTick_, TickCount());
     status_.SetText(6, QStringLiteral("(FC16) Response Time:  ") + QString::number(elapsed) +
                            QStringLiteral(" [ms]"));
     if (elapsed > 1000) commandButtons_.Lock();
@@ -573,44 +467,39 @@ void ModbusEngine::TakeIn(const QByteArray& bytes) {
 }
 
 void ModbusEngine::DataArrival(const QByteArray& reply) {
-    // The progress of the send is no news any more (nor a wake-up to show it).
-    heldStatus_ = HeldStatus::None;
-    sendStatusDelay_.stop();
-    status_.SetText(4, QStringLiteral("Send Status: Response Arrived"));
     const std::optional<uint8_t> functionCode = modbus::FunctionCode(reply);
     if (!functionCode) return;
     FunctionCode code = FunctionCode::FC16;
     switch (modbus::RouteOf(*functionCode)) {
         case modbus::ReplyRoute::FC3:
             code = FunctionCode::FC3;
-            // In the abort mode a read reply is not kept.
-            x_.FC3ReplyBuffer.clear();
-            if (!v_.AbortFlag) x_.FC3ReplyBuffer = reply;
             break;
         case modbus::ReplyRoute::FC4:
             code = FunctionCode::FC4;
-            x_.FC4ReplyBuffer = reply;
             break;
         case modbus::ReplyRoute::FC16:
-            x_.FC16ReplyBuffer = reply;
             break;
         case modbus::ReplyRoute::None:
             return;
     }
-    const OpenList::iterator request = Answered(code, reply);
+    // In the abort mode a read reply is not kept: its handler finds nothing.
+    const QByteArray kept = code == FunctionCode::FC3 && v_.AbortFlag ? QByteArray() : reply;
+    const Handle request = open_.Answer(code, reply, generation_);
     // A reply that answers no open request (a late one, whose request was
-    // given up) changes nothing more.
-    if (request == open_.end()) return;
-    const QByteArray& kept = ReplyBuffer(code);
+    // given up; a copy; a stray id) changes nothing.
+    if (request == open_.End()) return;
+    // The progress of the send is no news any more (nor a wake-up to show it).
+    heldStatus_ = HeldStatus::None;
+    sendStatusDelay_.stop();
+    status_.SetText(4, QStringLiteral("Send Status: Response Arrived"));
     if (request->waited) {
-        // The waiting sender takes over.
+        // The waiting sender takes over; Timer1 stops unless a wait it was
+        // sent inside of still has no reply.
         request->reply = kept;
-        timer1_.stop();
+        if (!open_.InnermostWait()) timer1_.stop();
         return;
     }
-    const RequestRecord record = std::move(request->record);
-    open_.erase(request);
-    HandleRequest(record, kept, modbus::ReplyWait::Answered);
+    HandleRequest(HandedReply{kept, open_.Close(request).record});
 }
 
 void ModbusEngine::SendProgress() {

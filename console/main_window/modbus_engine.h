@@ -15,31 +15,26 @@
 // a repaint that a handled reply brings comes once the data-arrival
 // handler's work is over, in the same wake-up.
 //
-// The engine owns the exchange: the transaction ids, the frame-log
-// counters, SendTick, the reply buffers, the pending settings frame and the
-// wait. It is the FrameSender of every road.
+// The engine owns the exchange: the open requests with their transaction
+// ids (open_requests.h), the frame-log counters, SendTick, the settings
+// frame announced and the wait. It is the FrameSender of every road.
 //
-// It keeps one record of every request it sent and has not closed yet (its
-// frame, function code, log row, settings start register, whether it is a
-// position query, whether a sender waits for it). A reply answers exactly
-// one of them: the innermost waiting request of its function code whose
-// frame carries the reply's transaction id, else the oldest such request
-// nobody waits for (a position query, a read outside a batch run); among
-// requests with the same id, first one whose registers the reply echoes
-// (the byte count of a read, the first register and count of a write). A reply
-// that answers no open request is kept in the reply buffer of its function
-// code and changes nothing else. Each reply reaches its handler as an
-// argument together with the record of its request, and the engine
-// advances the transaction id once the handler has closed the exchange.
+// Each request takes the next transaction id as it goes on the wire, so a
+// request sent while another waits carries an id of its own, and the engine
+// writes that id into the frame it sends. A reply answers the open request
+// of its connection that carries its id and function code; only such a
+// reply reads "Send Status: Response Arrived" in status panel 4, and it
+// reaches its handler as an argument together with the record of its
+// request. A reply that answers no open request changes nothing.
 //
 // An exchange also ends without its reply: a wait ends at the operator's
-// Abort, at Yes to the time-out question, or as soon as the connection is
-// gone (closed by the controller, failed, or closed by the operator); a
-// request nobody waits for is given up once it has been unanswered for the
-// response time-out, or when the connection is gone. Its handler then runs
-// on 10 zero bytes, without the invalid-reply message. The socket's connect,
-// close and error events go back to the connection state through
-// SocketEvents.
+// Abort, at Yes to the time-out question ("Send Status: No Response"), or
+// as soon as the connection is gone (the same text, unless the socket's
+// error has its own); a request nobody waits for is given up once it has
+// been unanswered for the response time-out, or closed when the connection
+// is gone. Its handler then runs on 10 zero bytes, without the
+// invalid-reply message. The socket's connect, close and error events go
+// back to the connection state through SocketEvents.
 #pragma once
 
 #include <QByteArray>
@@ -48,10 +43,10 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <optional>
 
 #include "main_window/modbus_frame.h"
+#include "main_window/open_requests.h"
 #include "main_window/reply_framer.h"
 #include "main_window/reply_handlers.h"
 #include "main_window/request_record.h"
@@ -82,32 +77,6 @@ class ModbusEngine : public QObject, public FrameSender {
         std::function<void()> Winsock1_Connect;
         std::function<void()> Winsock1_Close;
         std::function<void()> Winsock1_Error;
-    };
-
-    // The state of the exchange, under the names the console gives it.
-    struct ExchangeState {
-        // The transaction id of the next request, which is also the id a
-        // waiting sender expects; advanced once a reply has been handled.
-        int16_t iTransactionID = 1;
-        // The rows of the last function-code-16 and -3 requests in the logs.
-        int32_t lCounterFC16 = 0;
-        int32_t lCounterFC3 = 0;
-        // When the outstanding request was sent (or the operator chose to
-        // wait on).
-        uint32_t SendTick = 0;
-        // The last reply of each function code; two zero bytes at first
-        // (transaction id 0, which no request uses), 10 zero bytes after a
-        // wait that ended without its reply.
-        QByteArray FC16ReplyBuffer = QByteArray(2, '\0');
-        QByteArray FC3ReplyBuffer = QByteArray(2, '\0');
-        QByteArray FC4ReplyBuffer = QByteArray(2, '\0');
-        // Start register of the network-settings or IP-filter frame about to
-        // be sent (20, 24 or 25): the next frame sent takes it into its
-        // record. 0 when none is announced.
-        int16_t SettingStartAddress = 0;
-        // Set by every exception reply, cleared at load. Only the shell's
-        // forwarder shows it: a batch run reads its row's outcome instead.
-        bool BatchErrorFlag = false;
     };
 
     // Wires the socket's and Timer1's signals. The engine logs its requests
@@ -150,32 +119,20 @@ class ModbusEngine : public QObject, public FrameSender {
     // logged.
     SendOutcome Send(FunctionCode code, const QByteArray& frame) override;
     SendOutcome Poll(const QByteArray& frame) override;
-    int16_t TransactionId() const override { return x_.iTransactionID; }
+    int16_t TransactionId() const override { return static_cast<int16_t>(open_.NextId()); }
+    bool Outstanding() const override { return !open_.Empty(); }
+    bool PollOpen() const override { return open_.PollOpen(); }
     void ExpectSettingsReply(int16_t startAddress) override;
 
     // ---- The exchange ----
 
-    // The exchange's state, for the shell's forwarders.
-    const ExchangeState& Exchange() const { return x_; }
-    // The start register of the settings frame whose reply is awaited: the
-    // one announced for the next frame, else that of the newest open
-    // settings request; 0 when none.
-    int16_t PendingSettingStart() const;
-    // Requests sent and not closed yet.
-    int OpenRequests() const { return static_cast<int>(open_.size()); }
-    // The state at load: transaction id 1, log counters 0, reply buffers of
-    // two zero bytes, no exception reply recorded, no request open.
+    // The state at load: transaction id 1, log counters 0, no request open.
     void ClearExchange();
-    // Hands the reply buffer of code to its handler as the answer to the
-    // last request of that code logged (and to the settings frame announced,
-    // which a settings reply then clears), then closes the exchange: the next
-    // transaction id, an exception reply recorded.
-    ReplyResult HandleReply(FunctionCode code,
-                            modbus::ReplyWait wait = modbus::ReplyWait::Answered);
 
     // ---- The socket's other events and Timer1 ----
 
-    // One whole reply: stored in the reply buffer of its function code.
+    // One whole reply: handed to the request it answers (kept for the
+    // sender that waits for it, or handled at once).
     void DataArrival(const QByteArray& reply);
     // "Send Status: In Progress" and "Send Status: Send Complete". The
     // socket's own progress is shown through these only when no reply has
@@ -188,21 +145,8 @@ class ModbusEngine : public QObject, public FrameSender {
     void Timer1Tick();
 
   private:
-    // Tests set the exchange's state through it.
-    friend class ExchangePreset;
-
-    // A request sent and not closed yet.
-    struct OpenRequest {
-        RequestRecord record;
-        // The socket's life it went out in (generation_).
-        uint64_t life = 0;
-        // When it was sent, or when the operator chose to wait on.
-        uint32_t sentTick = 0;
-        // A sender waits for it, and takes its reply when it comes.
-        bool waited = false;
-        std::optional<QByteArray> reply;
-    };
-    using OpenList = std::list<OpenRequest>;
+    using Request = OpenRequests::Request;
+    using Handle = OpenRequests::Handle;
 
     // Feeds the arrived bytes to the framer and hands on every whole reply.
     void OnReadyRead();
@@ -223,50 +167,39 @@ class ModbusEngine : public QObject, public FrameSender {
     // hands them to the framer) or maxMs pass. Without a connected socket it
     // sleeps in the event loop instead.
     void WaitOnSocket(int maxMs);
-    // SendTick taken now, and Timer1 started.
-    void StartResponseClock();
+    // Timer1 counts from sentTick.
+    void StartResponseClock(uint32_t sentTick);
     // The window's events delivered by a wait, and when.
     void DeliverEvents();
     // A slice's time has passed since a wait last delivered the window's
     // events.
     bool EventsDue() const;
 
-    // Puts a frame on the socket while it is connected and logs it
-    // (function codes 16 and 3): the record of the request, or nothing when
-    // it could not be sent. A frame other than a position query is the
-    // settings frame announced, if any.
-    std::optional<RequestRecord> PutOnWire(FunctionCode code, const QByteArray& frame, bool poll);
-    // A request just sent: its record opened.
-    OpenList::iterator Open(RequestRecord record, bool waited);
-    // The open request a reply of code answers; end() when none.
-    OpenList::iterator Answered(FunctionCode code, const QByteArray& reply);
+    // Puts a frame on the socket while it is connected, with the next
+    // transaction id written into it, and logs it (function codes 16 and 3):
+    // the request opened, or nothing when it could not be sent. A frame
+    // other than a position query is the settings frame announced, if any.
+    std::optional<Handle> PutOnWire(FunctionCode code, const QByteArray& frame, bool poll,
+                                    bool waited);
     // The connection of the request's life is gone.
-    bool Lost(const OpenRequest& request) const;
+    bool Lost(const Request& request) const;
     // The requests nobody waits for: given up once unanswered for the
     // response time-out, closed when their connection is gone.
     void WatchUnwaited();
     void GiveUpUnwaited();
     void CloseLostUnwaited();
-    // Closes the requests nobody waits for that closes picks, each handled
-    // on the zeros of a missing reply.
-    void CloseUnwaited(const std::function<bool(const OpenRequest&)>& closes,
-                       modbus::ReplyWait wait);
     // Hands a reply (or the zeros of a missing one) to the handler of its
-    // request and closes the exchange.
-    ReplyResult HandleRequest(const RequestRecord& record, const QByteArray& bytes,
-                              modbus::ReplyWait wait);
+    // request.
+    ReplyResult HandleRequest(const HandedReply& reply);
 
     enum class WaitEnd { Answered, Aborted, TimedOut, ConnectionLost, ProgramEnding };
     // The reply wait: until the request's reply has come, AbortFlag is set,
     // the connection is gone, or the operator gives up after a time-out.
-    WaitEnd WaitForReply(OpenRequest& request);
-    // The exchange after a waiting send: the wait, then (an unanswered wait
-    // stops Timer1 and leaves 10 zero bytes) the response time and the reply
-    // handler.
-    SendOutcome AwaitReply(OpenList::iterator request);
-    QByteArray& ReplyBuffer(FunctionCode code);
-    // The log row of code's last request (0: function code 4, not logged).
-    int32_t LogRow(FunctionCode code) const;
+    WaitEnd WaitForReply(Request& request);
+    // The exchange after a waiting send: the wait, then the send status and
+    // response time, and the reply handler (on 10 zero bytes when the wait
+    // ended without the reply).
+    SendOutcome AwaitReply(Handle request);
     // Status panel 6: prefix, the milliseconds since sentTick, " [ms]".
     void ShowResponseTime(const QString& prefix, uint32_t sentTick);
 
@@ -279,11 +212,21 @@ class ModbusEngine : public QObject, public FrameSender {
     RepaintThrottle& repaints_;
     Variables v_;
     SocketEvents on_;
-    ExchangeState x_;
+
+    // The rows of the last function-code-16 and -3 requests in the logs.
+    int32_t lCounterFC16_ = 0;
+    int32_t lCounterFC3_ = 0;
+    // When the innermost outstanding wait's request was sent (or the
+    // operator chose to wait on): what Timer1 counts from.
+    uint32_t sendTick_ = 0;
+    // Start register of the network-settings or IP-filter frame about to be
+    // sent (20, 24 or 25): the next frame sent takes it into its record. 0
+    // when none is announced.
+    int16_t settingStartAddress_ = 0;
 
     ReplyFramer framer_;
-    // The requests sent and not closed yet, in the order they went out.
-    OpenList open_;
+    // The requests sent and not closed yet, and the transaction ids.
+    OpenRequests open_;
     // Wakes the engine when a request nobody waits for is due to be given up.
     QTimer giveUp_;
     // Counts the socket's lives (each connect start and each close), so that

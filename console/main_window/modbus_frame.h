@@ -56,7 +56,8 @@ inline std::optional<uint8_t> FunctionCode(const QByteArray& frame) {
     return Byte(frame, kFunctionCodeAt);
 }
 
-// The reply buffer a reply belongs to, by its function-code byte.
+// The function code of the requests a reply answers, by its function-code
+// byte.
 enum class ReplyRoute { None, FC16, FC3, FC4 };
 
 constexpr ReplyRoute RouteOf(uint8_t functionCode) {
@@ -64,8 +65,8 @@ constexpr ReplyRoute RouteOf(uint8_t functionCode) {
         uint8_t functionCode;
         ReplyRoute route;
     };
-    // A normal reply and an exception reply (function code + 0x80) of the
-    // same request share a buffer.
+    // A normal reply and an exception reply (function code + 0x80) answer
+    // the same request.
     constexpr Entry kRoutes[] = {
         {3, ReplyRoute::FC3},    {0x83, ReplyRoute::FC3}, {4, ReplyRoute::FC4},
         {0x84, ReplyRoute::FC4}, {16, ReplyRoute::FC16},  {0x90, ReplyRoute::FC16},
@@ -73,26 +74,6 @@ constexpr ReplyRoute RouteOf(uint8_t functionCode) {
     for (const Entry& e : kRoutes)
         if (e.functionCode == functionCode) return e.route;
     return ReplyRoute::None;
-}
-
-// Whether a normal reply echoes what its request asked: a read's byte count
-// is twice the registers the request read; a write's reply echoes its first
-// register and register count. False for an exception reply, and for a
-// request or reply too short to tell.
-inline bool ReplyFitsRequest(const QByteArray& reply, const QByteArray& request) {
-    const std::optional<uint8_t> functionCode = FunctionCode(reply);
-    const std::optional<uint16_t> start = Word(request, 8);
-    const std::optional<uint16_t> count = Word(request, 10);
-    if (!functionCode || !start || !count || FunctionCode(request) != functionCode) return false;
-    switch (*functionCode) {
-        case 3:
-        case 4:
-            return Byte(reply, 8) == 2 * *count;
-        case 16:
-            return Word(reply, 8) == start && Word(reply, 10) == count;
-        default:
-            return false;
-    }
 }
 
 // How a request's exchange ended: its reply came; it was given up (the

@@ -305,11 +305,13 @@ void PositionPoller::TimerTick() {
 
 void PositionPoller::RequestCurrentValues() {
     if (!link_.sender.Connected()) return;
-    if (const std::optional<uint8_t> unit = CardUnitId(c_.cmbCardNo.text())) {
+    if (link_.sender.PollOpen()) {
+        // The open query's reply (or its give-up) re-arms the poll.
+    } else if (const std::optional<uint8_t> unit = CardUnitId(c_.cmbCardNo.text())) {
         const bool withVelocity = c_.chkGetVelocity.checkState() == Qt::Checked;
         const QByteArray frame = PositionQueryFrame(
             static_cast<uint16_t>(link_.sender.TransactionId()), *unit, withVelocity);
-        c_.status.SetText(6, QString());
+        c_.status.EmptyUnlessLasting(6);
         link_.sender.Poll(frame);
     } else {
         MsgBox(kMsgWrongCardNumber);
@@ -319,6 +321,7 @@ void PositionPoller::RequestCurrentValues() {
 }
 
 void PositionPoller::CurrentValuesClick() {
+    if (link_.commandButtons.RunInProgress()) return;
     if (!link_.sender.Connected()) {
         ShowNotConnected();
         return;
@@ -352,7 +355,8 @@ void PositionPoller::DisplayCurrentValues(const QByteArray& bCurrentValues,
     // also when the reply was too short to show anything.
     if (out.panelRead) v_.SendBtnflg = false;
     if (out.point && link_.drawLine) link_.drawLine(out.point->x, out.point->y, out.point->z);
-    if (out.rearm && v_.PollingFlag && v_.EnableSendButton) c_.CurrentPositionTimer.start();
+    if (out.rearm && v_.PollingFlag && link_.commandButtons.Ready())
+        c_.CurrentPositionTimer.start();
 }
 
 void PositionPoller::ShowValuesNotCurrent() {
@@ -386,6 +390,7 @@ void PositionPoller::GetVelocityClick() {
 }
 
 void PositionPoller::ZeroClick(ZeroTarget target) {
+    if (link_.commandButtons.RunInProgress()) return;
     if (!link_.sender.Connected()) {
         ShowNotConnected();
         return;
@@ -395,15 +400,11 @@ void PositionPoller::ZeroClick(ZeroTarget target) {
         MsgBox(kMsgWrongCardNumber);
         return;
     }
-    v_.EnableSendButton = false;
+    link_.commandButtons.AwaitReply();
     c_.CurrentPositionTimer.stop();
     link_.sender.Send(
         FunctionCode::FC16,
         ZeroingFrame(static_cast<uint16_t>(link_.sender.TransactionId()), *unit, target));
-}
-
-void PositionPoller::GuardMouseMove(QPushButton& button) {
-    if (!v_.EnableSendButton) button.setEnabled(false);
 }
 
 void PositionPoller::FunctionCallReturnValue(const QString& FunctionName, const QString& axis,

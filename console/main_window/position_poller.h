@@ -4,8 +4,9 @@
 // the interval box TextBox_TimeInterval and the one-shot poll timer
 // CurrentPositionTimer: every tick stops the timer and sends one position
 // query (a function-code-3 read of 16 registers from register 90, 24 with
-// "Get Velocity" ticked); only a handled reply starts the timer again, so at
-// most one query is outstanding. DisplayCurrentValues shows a reply in the
+// "Get Velocity" ticked); only a handled reply (or a query given up) starts
+// the timer again, and no query goes out while one is open, so at most one
+// query is outstanding. DisplayCurrentValues shows a reply in the
 // twelve value boxes (logical and encoder positions, velocities) and hands
 // one X/Y/Z point to the position graph. "Zero LP" and "Zero EP" write eight
 // zero registers from register 90 or 98.
@@ -24,6 +25,7 @@
 #include <string_view>
 
 class ComboBox;
+class CommandButtonLock;
 class FrameSender;
 class QCheckBox;
 class QLineEdit;
@@ -168,7 +170,6 @@ struct PollerControls {
 // The window's variables the poller reads and writes.
 struct PollerVariables {
     bool& PollingFlag;
-    bool& EnableSendButton;
     bool& SendBtnflg;
     const bool& AbortFlag;
     const bool& RunBatchInProc;
@@ -180,6 +181,9 @@ struct PollerVariables {
 struct PollerLink {
     // The query and the zeroing go to the engine.
     FrameSender& sender;
+    // The command buttons' ready flag (EnableSendButton), which a zeroing
+    // clears until its reply, and whether a batch run is in progress.
+    CommandButtonLock& commandButtons;
     // What the graph window plots now (None while it is not shown), and its
     // DrawLine.
     std::function<GraphSource()> graphSource;
@@ -226,16 +230,19 @@ class PositionPoller {
     // CurrentPositionTimer_Timer: stops the timer; sends the query while
     // connected.
     void TimerTick();
-    // RequestCurrentValues: while connected, sends the position query to the
-    // unit of cmbCardNo and empties the response-time panel; then "Current
-    // Values" is enabled again while polling is off. The query never waits
-    // for its reply; one left unanswered for the response time-out is given
-    // up without a question, the value boxes greyed and the poll going on. A card text that gives
-    // no unit id shows "Wrong Card Number!", sends nothing and switches
-    // polling off, which would otherwise wait for a reply that never comes.
+    // RequestCurrentValues: while connected and no position query is open,
+    // sends the position query to the unit of cmbCardNo and empties the
+    // response-time panel (unless it holds the end of a batch run); then
+    // "Current Values" is enabled again while polling is off. The query
+    // never waits for its reply; one left unanswered for the response
+    // time-out is given up without a question, the value boxes greyed and
+    // the poll going on. A card text that gives no unit id shows "Wrong Card
+    // Number!", sends nothing and switches polling off, which would
+    // otherwise wait for a reply that never comes.
     void RequestCurrentValues();
     // CurrentValuesButton_Click: one query; while the socket is not connected
-    // only ShowNotConnected, the button staying enabled.
+    // only ShowNotConnected, the button staying enabled; nothing while a
+    // batch run is in progress.
     void CurrentValuesClick();
 
     // ---- The display ----
@@ -259,17 +266,14 @@ class PositionPoller {
     // ---- Zeroing ----
 
     // LP_To_ZERO_Button_Click, EP_To_ZERO_Button_Click: stops the poll timer
-    // and clears EnableSendButton, then writes the zeros and waits for the
-    // reply (whose handler restarts the poll and sets EnableSendButton
-    // again). While the socket is not connected only ShowNotConnected; a
-    // card text that gives no unit id shows "Wrong Card Number!"; both change
-    // nothing else.
+    // and makes the command buttons wait for the reply, then writes the
+    // zeros and waits for the reply (whose handler restarts the poll and
+    // releases the buttons). While the socket is not connected only
+    // ShowNotConnected; a card text that gives no unit id shows "Wrong Card
+    // Number!"; both change nothing else. Nothing at all while a batch run
+    // is in progress: no write goes out between the rows of the macro
+    // program being downloaded.
     void ZeroClick(ZeroTarget target);
-
-    // The mouse-move guard of CurrentValuesButton and the two zero buttons:
-    // while EnableSendButton is false (a request is outstanding), the button
-    // the pointer moves over is disabled.
-    void GuardMouseMove(QPushButton& button);
 
     // FunctionCallReturnValue: the chosen box (ReturnValueBox) gets "0".
     void FunctionCallReturnValue(const QString& FunctionName, const QString& axis, int length);

@@ -219,7 +219,6 @@ void FillSettings(const SettingsReply& settings, const QByteArray& reply, ReplyO
         }
         out.networkSettings = network;
     }
-    out.clearSetting = true;
 }
 
 // The first steps of an exception reply, which hold whatever follows: the
@@ -266,18 +265,16 @@ ReplyOutcome InterpretFC16Reply(const QByteArray& reply, const ReplySituation& s
                 !frame_log::AppendField(out.row, reply, kEchoedStartAt + 2, 2, kThirdCol))
                 return out;
             // The settings write reply: the echoed start register is that of
-            // the pending settings write.
+            // the settings write it answers.
             const uint16_t start = *modbus::Word(reply, kEchoedStartAt);
             const SettingsReply* settings = FindSettingsReply(16, s.settingStartAddress);
-            if (settings && start == static_cast<uint16_t>(settings->startAddress)) {
-                if (!settings->status.empty()) out.filterStatus = Latin1(settings->status);
-                out.clearSetting = true;
-            }
+            if (settings && start == static_cast<uint16_t>(settings->startAddress) &&
+                !settings->status.empty())
+                out.filterStatus = Latin1(settings->status);
             return out;
         }
         case 0x90:
             StartException(*functionCode, out, true, false);
-            out.clearSetting = true;
             FinishException(ReplyFunction::FC16, reply, out, true);
             return out;
         default:
@@ -313,8 +310,8 @@ ReplyOutcome InterpretFC3Reply(const QByteArray& reply, const ReplySituation& s)
             frame_log::AppendRegisterTexts(out.row, reply, kFirstValueAt, kFirstRegisterCol,
                                            length + 5);
             if (!out.row.complete) return out;
-            // The settings read reply: its byte count is that of the pending
-            // settings read. Any other reply leaves the read pending.
+            // The settings read reply: its byte count is that of the settings
+            // read it answers; any other reply is an ordinary read reply.
             if (settings && *modbus::Byte(reply, kByteCountAt) == settings->byteCount) {
                 FillSettings(*settings, reply, out);
                 return out;
@@ -326,15 +323,12 @@ ReplyOutcome InterpretFC3Reply(const QByteArray& reply, const ReplySituation& s)
         }
         case 0x83:
             StartException(*functionCode, out, true, true);
-            if (settings) {
-                if (!settings->failure.empty()) out.filterStatus = Latin1(settings->failure);
-                out.clearSetting = true;
-            }
+            if (settings && !settings->failure.empty())
+                out.filterStatus = Latin1(settings->failure);
             FinishException(ReplyFunction::FC3, reply, out, true);
             return out;
         default:
             if (!s.unanswered) out.message = InvalidReplyMessage(ReplyFunction::FC3);
-            out.clearSetting = settings != nullptr;
             return out;
     }
 }
@@ -411,9 +405,9 @@ void Apply(ReplyContext& c, FlexGrid* log, int r, const HandedReply& handed,
 // poll re-armed while polling is on, the command buttons released. After a
 // lost connection the disconnected state has its say over the poll and the
 // buttons, and keeps it.
-void CloseExchange(ReplyContext& c, FlexGrid* log, int r, modbus::ReplyWait wait) {
+void CloseExchange(ReplyContext& c, FlexGrid* log, int r, const HandedReply& reply) {
     if (log && r > 0) KeepRowInView(*log, frame_log::LogKind::Reply, r);
-    if (wait == modbus::ReplyWait::ConnectionLost) return;
+    if (!reply.ConnectionStands()) return;
     if (c.PollingFlag) c.CurrentPositionTimer.start();
     c.commandButtons.Release();
 }
@@ -429,8 +423,8 @@ ReplyResult HandleLogged(ReplyContext& c, const HandedReply& reply, FlexGrid& lo
     // A position query that went unanswered: its values are no longer current.
     if (reply.request.poll && reply.wait != modbus::ReplyWait::Answered && c.PositionsNotCurrent)
         c.PositionsNotCurrent();
-    CloseExchange(c, &log, r, reply.wait);
-    return {out.batchError, out.clearSetting};
+    CloseExchange(c, &log, r, reply);
+    return {out.batchError};
 }
 
 }  // namespace
@@ -446,6 +440,6 @@ ReplyResult HandleFC3Reply(ReplyContext& c, const HandedReply& reply) {
 ReplyResult HandleFC4Reply(ReplyContext& c, const HandedReply& reply) {
     const ReplyOutcome out = InterpretFC4Reply(reply.bytes, SituationOf(c, reply));
     Apply(c, nullptr, 0, reply, out);
-    CloseExchange(c, nullptr, 0, reply.wait);
-    return {out.batchError, out.clearSetting};
+    CloseExchange(c, nullptr, 0, reply);
+    return {out.batchError};
 }

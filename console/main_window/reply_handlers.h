@@ -83,8 +83,8 @@ enum class SettingsFill {
     NetworkSettings,  // address, mask and gateway boxes from twelve bytes
 };
 
-// A reply that answers the pending settings frame (SettingStartAddress):
-// a normal reply of that function code whose echoed start register (function
+// A reply to a settings frame (the start register its request recorded): a
+// normal reply of that function code whose echoed start register (function
 // code 16) or byte count (function code 3) matches.
 struct SettingsReply {
     int16_t startAddress;
@@ -117,7 +117,7 @@ QString InvalidReplyMessage(ReplyFunction handler);
 // What a handler looks at besides the reply.
 struct ReplySituation {
     bool abort = false;               // AbortFlag
-    int16_t settingStartAddress = 0;  // SettingStartAddress
+    int16_t settingStartAddress = 0;  // the settings frame the reply answers (0: none)
     bool batchRun = false;            // RunBatchInProc
     bool sendButton = false;          // SendBtnflg
     QString treeString;               // TreeString
@@ -144,7 +144,6 @@ struct ReplyOutcome {
     std::optional<QString> filterStatus;
     std::optional<std::array<Octets, 2>> filterRange;      // first, second address
     std::optional<std::array<Octets, 3>> networkSettings;  // address, mask, gateway
-    bool clearSetting = false;                             // SettingStartAddress = 0
     bool batchError = false;                               // BatchErrorFlag set
     // The panel's read-back box and its text.
     ReadBackValue readBack = ReadBackValue::None;
@@ -203,22 +202,9 @@ struct ReplyContext {
     CommandButtonLock& commandButtons;
 };
 
-// A reply as the engine hands it to its handler.
-struct HandedReply {
-    // The reply as the data-arrival handler took it in, or 10 zero bytes for
-    // an exchange that ended without it.
-    QByteArray bytes;
-    // The request it answers: its log row, its settings start register,
-    // whether it is a position query.
-    RequestRecord request;
-    // How the exchange ended.
-    modbus::ReplyWait wait = modbus::ReplyWait::Answered;
-};
-
 // What a handler tells the sender whose reply it handled.
 struct ReplyResult {
-    bool exception = false;         // an exception reply
-    bool settingsAnswered = false;  // the reply answered its settings frame
+    bool exception = false;  // an exception reply
 };
 
 // The closing steps run however the wait ended.

@@ -1,5 +1,5 @@
-// The engine's record of one request it sent: what a reply handler is told
-// about the request a reply answers. Plain values only.
+// The engine's record of one request it sent, and a reply as the engine
+// hands it to the reply handler of its request. Plain values only.
 #pragma once
 
 #include <QByteArray>
@@ -27,4 +27,21 @@ struct RequestRecord {
     // names its axis (GET_CV of Z reads from register 0x6E); nothing for a
     // frame too short to hold it.
     std::optional<uint8_t> FirstRegisterLowByte() const { return modbus::Byte(frame, 9); }
+};
+
+// A reply as the engine hands it to its handler.
+struct HandedReply {
+    // The reply as the data-arrival handler took it in, or 10 zero bytes for
+    // an exchange that ended without it.
+    QByteArray bytes;
+    // The request it answers: its log row, its settings start register,
+    // whether it is a position query.
+    RequestRecord request;
+    // How the exchange ended.
+    modbus::ReplyWait wait = modbus::ReplyWait::Answered;
+
+    // The connection the request went out on still stands, so closing the
+    // exchange re-arms the poll and releases the command buttons. After a
+    // lost connection the disconnected state has the say over both.
+    bool ConnectionStands() const { return wait != modbus::ReplyWait::ConnectionLost; }
 };

@@ -43,6 +43,7 @@ QLabel* StatusPanels::Panel(int index) const {
 void StatusPanels::SetText(int index, const QString& text) {
     QLabel* panel = Panel(index);
     if (!panel) return;
+    if (lasting_ == index) lasting_ = 0;
     // A new text asks the bar to lay out its panels again, which repaints
     // the whole bar, unless the panel's size is fixed both ways. Fixed-width
     // panels therefore keep the height the bar gave them once it is shown:
@@ -52,6 +53,15 @@ void StatusPanels::SetText(int index, const QString& text) {
         panel->minimumHeight() != panel->maximumHeight() && panel->isVisible())
         panel->setFixedHeight(panel->height());
     panel->setText(text);
+}
+
+void StatusPanels::SetLastingText(int index, const QString& text) {
+    SetText(index, text);
+    if (Panel(index)) lasting_ = index;
+}
+
+void StatusPanels::EmptyUnlessLasting(int index) {
+    if (lasting_ != index) SetText(index, QString());
 }
 
 QString StatusPanels::Text(int index) const {
@@ -71,16 +81,18 @@ void StatusPanels::ShowBitmap(int id) {
 CommandButtonLock::CommandButtonLock(QPushButton& Send_Button, QAction& mnu_SendCommand,
                                      QPushButton& LP_To_ZERO_Button, QPushButton& EP_To_ZERO_Button,
                                      QPushButton& CurrentValuesButton,
-                                     QPushButton& TimerSwitchButton, bool& EnableSendButton,
-                                     const bool& RunInProgress)
+                                     QPushButton& TimerSwitchButton, const bool& RunInProgress)
     : send_(Send_Button),
       sendEntry_(mnu_SendCommand),
       zeroLP_(LP_To_ZERO_Button),
       zeroEP_(EP_To_ZERO_Button),
       currentValues_(CurrentValuesButton),
       pollingSwitch_(TimerSwitchButton),
-      enableSendButton_(EnableSendButton),
       runInProgress_(RunInProgress) {}
+
+bool CommandButtonLock::PollingOff() const {
+    return pollingSwitch_.text() == QLatin1String("Enable");
+}
 
 void CommandButtonLock::Lock() {
     if (send_.isEnabled()) {
@@ -93,13 +105,15 @@ void CommandButtonLock::Lock() {
         pollingSwitch_.setEnabled(false);
 }
 
+void CommandButtonLock::LockNotReady() {
+    Lock();
+    ready_ = false;
+}
+
 void CommandButtonLock::Release() {
-    zeroLP_.setEnabled(true);
-    zeroEP_.setEnabled(true);
     pollingSwitch_.setEnabled(true);
-    if (pollingSwitch_.text() == QLatin1String("Enable")) currentValues_.setEnabled(true);
-    enableSendButton_ = true;
-    SendEntriesFollowReadyFlag();
+    ready_ = true;
+    FollowRun();
 }
 
 void CommandButtonLock::SendFollowsReadyFlag() {
@@ -109,4 +123,15 @@ void CommandButtonLock::SendFollowsReadyFlag() {
 void CommandButtonLock::SendEntriesFollowReadyFlag() {
     SendFollowsReadyFlag();
     sendEntry_.setEnabled(SendAllowed());
+}
+
+void CommandButtonLock::FollowRun() {
+    SendEntriesFollowReadyFlag();
+    zeroLP_.setEnabled(SendAllowed());
+    zeroEP_.setEnabled(SendAllowed());
+    currentValues_.setEnabled(SendAllowed() && PollingOff());
+}
+
+void CommandButtonLock::GuardMouseMove(QPushButton& button) {
+    if (!ready_) button.setEnabled(false);
 }

@@ -11,6 +11,9 @@ class QLabel;
 class QPushButton;
 class QStatusBar;
 
+// Status panel 4 after the socket reported an error.
+inline constexpr char kSocketErrorStatus[] = "Send Status: Socket Error";
+
 // The panels of the status bar StatusBar1, numbered 1 to 8 as the console
 // names them. Panel 1 shows a bitmap: 101 disconnected, 102 connected.
 class StatusPanels {
@@ -27,6 +30,12 @@ class StatusPanels {
     QLabel* Panel(int index) const;
     // Sets (or empties) the text of a panel; nothing while it is not built.
     void SetText(int index, const QString& text);
+    // Sets a text that lasts: EmptyUnlessLasting leaves it, and only the
+    // next SetText of the panel replaces it (the end of a batch run, which
+    // the position poll must not wipe away).
+    void SetLastingText(int index, const QString& text);
+    // Empties a panel unless it shows a lasting text.
+    void EmptyUnlessLasting(int index);
     // The text of a panel; empty while it is not built.
     QString Text(int index) const;
     // Panel 1 shows resource bitmap 101 or 102.
@@ -39,38 +48,64 @@ class StatusPanels {
 
     QStatusBar& bar_;
     std::vector<QLabel*> panels_;
+    // The panel showing a lasting text (0: none).
+    int lasting_ = 0;
     int bitmap_ = 0;
 };
 
-// The command buttons that an outstanding request locks: the panel's Send
-// button, "&Send", both zero buttons, "Current Values" and the polling
-// switch. While a batch run is in progress the panel's Send and "&Send" stay
-// disabled, so that no command slips in between the rows of the macro
-// program being downloaded.
+// The command buttons that an outstanding request locks, and the ready flag
+// EnableSendButton, which this lock alone writes: the panel's Send button,
+// "&Send", both zero buttons, "Current Values" and the polling switch.
+// While a batch run is in progress Send, "&Send", the zero buttons and
+// "Current Values" stay disabled, so that no command slips in between the
+// rows of the macro program being downloaded.
 class CommandButtonLock {
   public:
     CommandButtonLock(QPushButton& Send_Button, QAction& mnu_SendCommand,
                       QPushButton& LP_To_ZERO_Button, QPushButton& EP_To_ZERO_Button,
                       QPushButton& CurrentValuesButton, QPushButton& TimerSwitchButton,
-                      bool& EnableSendButton, const bool& RunInProgress);
+                      const bool& RunInProgress);
+
+    // EnableSendButton: the command buttons are ready, no request of theirs
+    // is outstanding.
+    bool Ready() const { return ready_; }
+    // A batch run is in progress.
+    bool RunInProgress() const { return runInProgress_; }
 
     // ShowDisableCommandButton: disables each of them that is enabled
     // ("&Send" together with the Send button), except the polling switch
     // while it reads "Disable": switching polling off sends nothing, so it
-    // stays possible however long a request waits. EnableSendButton stays.
+    // stays possible however long a request waits. The ready flag stays.
     void Lock();
     // ShowEnableCommandButton: enables them all, "Current Values" only while
-    // polling is off (the switch reads "Enable"), Send and "&Send" only while
-    // no batch run is in progress; sets EnableSendButton.
+    // polling is off (the switch reads "Enable"), and all but the polling
+    // switch only while no batch run is in progress; the buttons are ready.
     void Release();
-    // The Send button (with "&Send" too, for the Run menu opening and a batch
-    // run starting or ending) shows whether a Send may go out now: ready
-    // (EnableSendButton) and no batch run in progress.
+    // A request goes out whose reply the buttons wait for (the panel's Send,
+    // a zeroing): not ready until a reply handler releases them.
+    void AwaitReply() { ready_ = false; }
+    // Ready again without enabling anything (a Send that found the socket
+    // not connected).
+    void ReadyWithoutRelease() { ready_ = true; }
+    // The connection is gone: locked and not ready.
+    void LockNotReady();
+
+    // The Send button (with "&Send" too, for the Run menu opening) shows
+    // whether a Send may go out now: ready (EnableSendButton) and no batch
+    // run in progress.
     void SendFollowsReadyFlag();
     void SendEntriesFollowReadyFlag();
+    // A batch run starts or ends: Send, "&Send", the zero buttons and
+    // "Current Values" are disabled for the run; at its end they follow the
+    // ready flag ("Current Values" only while polling is off).
+    void FollowRun();
+    // The mouse-move guard of "Current Values" and the zero buttons: while
+    // the buttons are not ready, the one the pointer moves over is disabled.
+    void GuardMouseMove(QPushButton& button);
 
   private:
-    bool SendAllowed() const { return enableSendButton_ && !runInProgress_; }
+    bool SendAllowed() const { return ready_ && !runInProgress_; }
+    bool PollingOff() const;
 
     QPushButton& send_;
     QAction& sendEntry_;
@@ -78,6 +113,6 @@ class CommandButtonLock {
     QPushButton& zeroEP_;
     QPushButton& currentValues_;
     QPushButton& pollingSwitch_;
-    bool& enableSendButton_;
     const bool& runInProgress_;
+    bool ready_ = false;
 };

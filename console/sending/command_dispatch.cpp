@@ -171,15 +171,9 @@ SendResult DispatchPanelCommand(const SendContext& p) {
             outcome = InputReadOn(p, RintStateRegister(p.Panel.cbo_Read[1]->text()));
             break;
         case SendPath::Library:
-        case SendPath::Fc16OrLibrary: {
-            const SendResult result = PanelMachineDataCommand(p, command->nameText());
-            p.EnableSendButton = true;
-            return result;
-        }
+        case SendPath::Fc16OrLibrary:
+            return PanelMachineDataCommand(p, command->nameText());
     }
-    // Refused after a message: nothing is awaited, the panel may be sent again.
-    if (outcome.result == SendResult::Refused && outcome.refusal != FrameRefusal::NoCommandPanel)
-        p.EnableSendButton = true;
     // The connection went before the reply came: as good as not connected.
     if (outcome.result == SendResult::Sent && outcome.reply == SendOutcome::ConnectionLost)
         return SendResult::NotConnected;

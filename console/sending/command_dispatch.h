@@ -14,22 +14,21 @@
 // (SettingStartAddress: 20 for the IP-filter lock write or the IP-filter
 // state read, 24 for the unlock write, 25 for the network settings read or
 // write) only when they hand the frame to it on a connected socket, before
-// the hand-over; the reply handlers read it to know which boxes of the
-// network-settings window a reply fills, and set it back to 0.
+// the hand-over; the request's record keeps it, and its reply handler reads
+// it to know which boxes of the network-settings window the reply fills.
 
 // Sends the command whose parameter panel is shown (TreeString) on the road
 // the catalogue gives its name: a command frame of the panel (SendWriteRequest
 // with the command code), a holding-register read (SendReadRequest with the
 // name), the interrupt-state read (SendInputReadRequest with the input
-// register of cbo_1_Read's bit value) or machine data (PanelMachineDataCommand,
-// after which EnableSendButton is True). A name outside the catalogue shows
-// "Wrong Command" and sends nothing. A request refused while a command panel
-// is shown (a card number or a parameter text that cannot be sent, with its
-// message) sets EnableSendButton True: no reply will come, nothing is logged,
-// and the operator may correct the panel and send again. The result is the
+// register of cbo_1_Read's bit value) or machine data
+// (PanelMachineDataCommand). A name outside the catalogue shows "Wrong
+// Command" and sends nothing; so does a request refused (a card number or a
+// parameter text that cannot be sent, after its message). The result is the
 // road's: Refused for "Wrong Command", NotConnected when the road needs the
 // socket and it is not connected, or the connection ended while its reply
-// was awaited (the device library's roads never need it).
+// was awaited (the device library's roads never need it). Whether a request
+// is left open for a reply to close, the sender tells.
 SendResult DispatchPanelCommand(const SendContext& context);
 
 // The function-code-16 frame of a name:

@@ -41,8 +41,16 @@ class FrameSender {
 
     // The socket is connected.
     virtual bool Connected() const = 0;
-    // The transaction id the next request carries (iTransactionID).
+    // The transaction id the next request carries (iTransactionID): each
+    // request takes it as it goes out, and no two open requests carry the
+    // same id.
     virtual int16_t TransactionId() const = 0;
+    // A request is open: sent, and neither answered, given up nor ended
+    // with its connection yet. Its handler, which runs when it closes,
+    // re-arms the poll and releases the command buttons.
+    virtual bool Outstanding() const = 0;
+    // A position query is open.
+    virtual bool PollOpen() const = 0;
     // Sends a finished frame of its function code, waits where that function
     // code waits, and returns after its reply has been handled.
     virtual SendOutcome Send(FunctionCode code, const QByteArray& frame) = 0;

@@ -31,7 +31,6 @@ struct SendContext {
     const QString& TreeString;
     const bool& RunBatchInProc;
     const int16_t& RowPosition;
-    bool& EnableSendButton;
     uint8_t& bSendFC3;
     // Controls: the parameter panel (card combo and parameter combos), the
     // position frame's card combo (the unit id of every read), the command
