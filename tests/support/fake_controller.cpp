@@ -288,6 +288,10 @@ void FakeController::OnRequest(Connection& c, Bytes frame) {
     }
     if (b.truncateTo && *b.truncateTo < reply.size()) reply.resize(*b.truncateTo);
     if (b.raw) reply = *b.raw;
+    if (b.twice) {
+        const Bytes copy = reply;
+        reply.insert(reply.end(), copy.begin(), copy.end());
+    }
     Transmit(c, reply, b);
 }
 

@@ -45,6 +45,7 @@ struct Behaviour {
     bool closeConnection = false;           // close the connection instead of replying
     bool resetConnection = false;           // reset it (RST) instead of replying
     std::optional<Bytes> raw;               // send these bytes instead of the reply
+    bool twice = false;                     // send the reply twice, one copy after the other
 
     static Behaviour Exception(uint8_t code) {
         Behaviour b;
@@ -101,6 +102,11 @@ struct Behaviour {
     static Behaviour Reset() {
         Behaviour b;
         b.closeConnection = b.resetConnection = true;
+        return b;
+    }
+    static Behaviour Twice() {
+        Behaviour b;
+        b.twice = true;
         return b;
     }
     static Behaviour Raw(Bytes bytes) {

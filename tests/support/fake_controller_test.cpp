@@ -103,6 +103,8 @@ TEST(FakeController, ScriptedMisbehaviour) {
          Behaviour::OversizedLength(300),
          {0, 5, 0, 0, 1, 44, 1, 3, 4, 0, 0, 0, 0}},
         {"raw", Behaviour::Raw({1, 2, 3}), {1, 2, 3}},
+        {"twice", Behaviour::Twice(), {0, 5, 0, 0, 0, 7, 1, 3, 4, 0, 0, 0, 0,
+                                       0, 5, 0, 0, 0, 7, 1, 3, 4, 0, 0, 0, 0}},
         {"delay", Behaviour::Delay(150), normal},
     };
     for (const Case& k : cases) {

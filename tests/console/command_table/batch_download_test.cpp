@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "../sending/dispatch_fixture.h"
 #include "command_table/batch_commands.h"
@@ -916,6 +917,118 @@ TEST_F(BatchDownload, TwoRunsInARowStartWithClearBlockState) {
         EXPECT_EQ(Panel(6), kSent);
         ExpectRunOver();
         EXPECT_EQ(w->PollingFlag, c.polling);
+        messages.shown.clear();
+    }
+}
+
+// From a run's first row to its end the zeroing, "Current Values" and "Run
+// Batch" are disabled, and pressed all the same they send nothing.
+TEST_F(BatchDownload, ZeroingCurrentValuesAndRunBatchWaitForTheEndOfTheRun) {
+    Connect();
+    SetTable({SetV(1), SetV(2), SetV(3), {}});
+    fake.Push(fake::Behaviour::Delay(400));
+    const auto entries = [&] {
+        return std::vector<bool>{w->LP_To_ZERO_Button->isEnabled(),
+                                 w->EP_To_ZERO_Button->isEnabled(),
+                                 w->CurrentValuesButton->isEnabled(), w->mnu_RunBatch->isEnabled(),
+                                 w->ToolbarButton(QStringLiteral("RunBatch"))->isEnabled()};
+    };
+    ASSERT_EQ(entries(), std::vector<bool>(5, true));
+    std::vector<bool> during;
+    QTimer::singleShot(150, [&] {
+        during = entries();
+        w->LP_To_ZERO_Button_Click();
+        w->EP_To_ZERO_Button_Click();
+        w->CurrentValuesButton_Click();
+        w->mnu_RunBatch_Click();
+    });
+    RunBatch();
+
+    EXPECT_EQ(during, std::vector<bool>(5, false));
+    // The rows, and nothing between them.
+    ExpectRequestCount(3);
+    for (std::size_t i = 0; i < fake.Requests().size(); ++i)
+        EXPECT_EQ(SetVValue(fake.Requests()[i]), static_cast<int>(i) + 1);
+    EXPECT_EQ(Panel(6), kSent);
+    ExpectRunOver();
+    EXPECT_EQ(entries(), std::vector<bool>(5, true));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// The emergency stop pressed while a row waits goes out with ids of its own;
+// the controller's refusal of the row stops the run at that row, and the
+// stop, which the controller accepted, shows no exception.
+TEST_F(BatchDownload, ARowRefusedWhileTheEmergencyStopWaitsStopsTheRunThere) {
+    Connect();
+    SetTable({SetV(1), SetV(2), SetV(3), SetV(4), SetV(5), {}});
+    fake::Behaviour refused = fake::Behaviour::Exception(4);
+    refused.delayMs = 1000;
+    fake.Push(refused);
+    QTimer::singleShot(300, [&] { w->cmdEmgStop_Click(); });
+    RunBatch();
+
+    // Row 1, then STOP_SUDDENLY and VSTOP_SUDDENLY; no row after row 1.
+    ExpectRequestCount(3);
+    const std::vector<fake::Request> sent = fake.Requests();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(SetVValue(sent[0]), 1);
+    EXPECT_EQ(ToQ(sent[1].bytes).mid(2), Hex("0000 000B 01 10 1F40 0002 04 0AB8 000F"));
+    EXPECT_EQ(ToQ(sent[2].bytes).mid(2), Hex("0000 0009 01 10 1F40 0001 02 0ABA"));
+    EXPECT_EQ((std::vector<uint16_t>{TransactionIdOf(sent[0]), TransactionIdOf(sent[1]),
+                                     TransactionIdOf(sent[2])}),
+              (std::vector<uint16_t>{1, 2, 3}));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_TRUE(messages.shown[0].text.startsWith("SLAVE DEVICE FAILURE"))
+        << messages.shown[0].text.toStdString();
+    EXPECT_EQ(messages.shown[1].text,
+              "Due to an incorrect function parameter in \n line 1 the remaining macro "
+              "programm will\nnot be send to the K306 module.");
+    EXPECT_EQ(w->RowPosition, 1);
+    EXPECT_EQ(Grid().cellBackColor(1, 1), kGreen);
+    EXPECT_NE(Panel(6), kSent);
+    EXPECT_EQ(w->cmdEmgStop->text(), "Clear Stop");
+    ExpectRunOver();
+}
+
+// The text a run ends with stays while polling goes on, until the
+// operator's next request.
+TEST_F(BatchDownload, TheTextARunEndsWithOutlastsThePoll) {
+    struct Case {
+        const char* what;
+        std::vector<QStringList> rows;
+        std::optional<fake::Behaviour> firstRow;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"given up on row 1",
+         {SetV(1), SetV(2), {}},
+         fake::Behaviour::NoReply(),
+         "Batch run stopped at row 1: no reply."},
+        {"complete", {SetV(1), SetV(2), {}}, std::nullopt, "MP sent successfully!"},
+    };
+    Connect();
+    w->MBResponseTimeout = 300;
+    ShowPanel("SET_V");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.ClearRequests();
+        SetTable(c.rows);
+        if (c.firstRow) fake.Push(*c.firstRow);
+        messages.answers = {MsgAnswer::Yes};
+        w->TextBox_TimeInterval->setText(QStringLiteral("200"));
+        w->TimerSwitchButton_Click();
+        RunBatch();
+        ASSERT_EQ(Panel(6), c.text);
+        const std::size_t before = fake.Requests().size();
+        PumpFor(2000);
+        EXPECT_GE(fake.Requests().size(), before + 5);  // polled meanwhile
+        EXPECT_EQ(Panel(6), c.text);
+
+        // The operator's next Send shows its own response time.
+        w->Send_Button_Click();
+        EXPECT_TRUE(Panel(6).startsWith("(FC16) Response Time:  ")) << Panel(6).toStdString();
+        w->TimerSwitchButton_Click();
+        ASSERT_EQ(w->TimerSwitchButton->text(), "Enable");
         messages.shown.clear();
     }
 }

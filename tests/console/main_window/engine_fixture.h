@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "event_pump.h"
-#include "exchange_preset.h"
 #include "fake_controller.h"
 #include "main_window/connect_form.h"
 #include "main_window/main_window.h"
@@ -142,8 +141,6 @@ class EngineTest : public ::testing::Test {
     }
 
     ConnectForm& Dialog() { return Forms::Get<ConnectForm>(); }
-    // Sets the exchange's state, which the window only shows.
-    ExchangePreset Preset() { return ExchangePreset(*w); }
     QString Panel(int i) const { return w->StatusPanel(i)->text(); }
 
     // The command buttons that a request outstanding for too long locks.
