@@ -7,6 +7,7 @@
 #include "main_window/open_requests.h"
 
 #include <QByteArray>
+#include <functional>
 #include <vector>
 
 #include "engine_fixture.h"
@@ -200,26 +201,53 @@ class ConnectionEnds : public EngineTest {
 
 }  // namespace
 
-TEST_F(ConnectionEnds, APollOutstandingAtADisconnectIsClosedAndPollingGoesOnAfterTheReconnect) {
+TEST_F(ConnectionEnds, APollOutstandingAtADisconnectIsClosedThenAndNotAgain) {
+    struct Case {
+        const char* what;
+        std::function<void()> disconnect;
+        bool pollingStaysOn;  // and goes on after the next connect
+    };
+    const Case cases[] = {
+        {"the controller closes the connection", [&] { fake.DropConnections(); }, true},
+        {"the toolbar's Disconnect",
+         [&] { w->Toolbar1_ButtonClick(w->ToolbarButton(QStringLiteral("ConnectDisconnect"))); },
+         false},
+    };
+    int connection = 0;
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The first query of this connection gets no reply.
+        fake.Push(fake::Behaviour::NoReply());
+        Connect();
+        ++connection;
+        w->MBResponseTimeout = 400;
+        if (w->TimerSwitchButton->text() == "Enable") PollingOn();
+        ASSERT_TRUE(PumpUntil([&] { return RequestsOn(connection) == 1; }));
+        ++row;
+        c.disconnect();
+        ASSERT_TRUE(PumpUntil([&] { return w->Winsock1State() != 7; }));
+        // Closed with the connection: its reply row holds zeros at once, and
+        // it neither re-arms the poll nor releases the buttons the
+        // disconnect locked.
+        PumpFor(50);
+        EXPECT_EQ(w->FC3_ResponseFlexGrid->textMatrix(row, 1), "00  00");
+        const bool sendEnabled = w->Panel->Send_Button->isEnabled();
+        EXPECT_EQ(sendEnabled, c.pollingStaysOn);
+        EXPECT_FALSE(w->CurrentPositionTimer->isActive());
+        EXPECT_EQ(w->TimerSwitchButton->text(), c.pollingStaysOn ? "Disable" : "Enable");
+        // Nothing gives it up later.
+        w->FC3_ResponseFlexGrid->setTextMatrix(row, 1, QStringLiteral("mark"));
+        PumpFor(600);
+        EXPECT_EQ(w->FC3_ResponseFlexGrid->textMatrix(row, 1), "mark");
+        EXPECT_EQ(w->Panel->Send_Button->isEnabled(), sendEnabled);
+        EXPECT_TRUE(messages.shown.empty());
+    }
+    // Connected again, polling that stayed on goes on: no query of an
+    // earlier connection is still counted as open.
     Connect();
     PollingOn();
-    // The first query gets no reply; the controller then closes the
-    // connection.
-    fake.Push(fake::Behaviour::NoReply());
-    ASSERT_TRUE(PumpUntil([&] { return fake.Requests().size() == 1; }));
-    fake.DropConnections();
-    ASSERT_TRUE(PumpUntil([&] { return w->Winsock1State() != 7; }));
-    PumpFor(100);
-    // The closed query left neither the poll timer running nor the buttons
-    // released beyond what the connection's end left.
-    EXPECT_FALSE(w->CurrentPositionTimer->isActive());
-    EXPECT_EQ(w->TimerSwitchButton->text(), "Disable");
-
-    // Connected again, polling goes on: no query of the old connection is
-    // still counted as open.
-    Connect();
-    ASSERT_TRUE(PumpUntil([&] { return RequestsOn(2) >= 3; }));
-    EXPECT_EQ(fake.Requests()[1].functionCode(), 3);
+    ASSERT_TRUE(PumpUntil([&] { return RequestsOn(connection + 1) >= 3; }));
 }
 
 TEST_F(ConnectionEnds, AnExchangeTheLostConnectionEndedNeitherReArmsThePollNorReleasesTheButtons) {
