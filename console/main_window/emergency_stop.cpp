@@ -75,7 +75,8 @@ void EmergencyStop::Click() {
         return;
     }
     blinkTimer_.start();
-    link_.poller.Pause();
+    // Polling a batch run paused stays paused until the run ends.
+    const bool resume = link_.poller.Pause();
     if (const StopButtonState* state = FindState(button_.text())) {
         for (std::string_view command : state->commands) {
             if (command.empty()) continue;
@@ -92,7 +93,7 @@ void EmergencyStop::Click() {
             Paint(button_, ButtonFace());
         }
     }
-    link_.poller.Resume();
+    if (resume) link_.poller.Resume();
 }
 
 void EmergencyStop::BlinkTick() {

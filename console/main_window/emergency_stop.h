@@ -3,7 +3,8 @@
 // four axes and any interpolation of controller 1 and turns the button into
 // a blinking "Clear Stop"; "Clear Stop" clears the controller's stop state
 // and returns the button to "EMG Stop". Position polling is paused while the
-// frames are sent.
+// frames are sent; polling a batch run has paused stays paused until the run
+// ends.
 //
 // The frames are command frames to the command register, built from the
 // catalogue's command codes by a pure function; always to unit 1, whatever

@@ -267,13 +267,15 @@ void PositionPoller::SwitchOff() {
     if (PollingOn()) SwitchButtonClick();
 }
 
-void PositionPoller::Pause() {
-    if (!PollingOn()) return;
+bool PositionPoller::Pause() {
+    if (!PollingOn()) return false;
+    const bool running = v_.PollingFlag;
     v_.PollingFlag = false;
     c_.CurrentValuesButton.setEnabled(false);
     c_.CurrentPositionTimer.stop();
     c_.TimerSwitchButton.setEnabled(false);
     c_.TextBox_TimeInterval.setEnabled(false);
+    return running;
 }
 
 void PositionPoller::Resume() {

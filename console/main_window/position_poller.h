@@ -216,8 +216,10 @@ class PositionPoller {
     // reads "Disable", which it keeps: Pause clears PollingFlag, stops the
     // timer and locks the switch, the interval box and "Current Values";
     // Resume starts polling again at the interval the box shows and unlocks
-    // the switch.
-    void Pause();
+    // the switch. Pause tells whether polling was running (PollingFlag set):
+    // a pause inside another (the emergency stop during a batch run) must
+    // not resume what the outer one paused.
+    bool Pause();
     void Resume();
 
     // A new connection: polling that was on (PollingFlag) starts again.

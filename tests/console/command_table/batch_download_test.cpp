@@ -1032,3 +1032,28 @@ TEST_F(BatchDownload, TheTextARunEndsWithOutlastsThePoll) {
         messages.shown.clear();
     }
 }
+
+// The emergency stop pressed during a run pauses and resumes only the
+// polling it found running: the run's pause lasts to its end.
+TEST_F(BatchDownload, TheEmergencyStopDuringARunLeavesPollingPausedUntilTheRunEnds) {
+    Connect();
+    w->TextBox_TimeInterval->setText(QStringLiteral("20"));
+    w->TimerSwitchButton_Click();
+    SetTable({SetV(1), SetV(2), SetV(3), {}});
+    fake.ClearRequests();
+    // Row 1, the two stop frames, rows 2 and 3: the rows answered slowly
+    // enough for polls to come in between them, were polling running.
+    for (int ms : {300, 0, 0, 150, 150}) fake.Push(fake::Behaviour::Delay(ms));
+    QTimer::singleShot(100, [&] { w->cmdEmgStop_Click(); });
+    RunBatch();
+
+    // The rows and the two stop frames; no position query among them.
+    const std::vector<fake::Request> sent = fake.Requests();
+    ASSERT_GE(sent.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(sent[i].functionCode(), 16) << i;
+    EXPECT_EQ(Panel(6), kSent);
+    // Polling goes on after the run.
+    EXPECT_TRUE(w->CurrentPositionTimer->isActive());
+    ASSERT_TRUE(PumpUntil([&] { return fake.Requests().back().functionCode() == 3; }));
+    w->TimerSwitchButton_Click();
+}
