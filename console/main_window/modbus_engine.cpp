@@ -268,11 +268,16 @@ bool ModbusEngine::Lost(const Request& request) const {
 
 void ModbusEngine::WatchUnwaited() {
     // One wake-up at the earliest time a request nobody waits for is due,
-    // and at least once a second, so that a tick count that jumps is seen.
+    // and at least once a second, so that a tick count that jumps is seen;
+    // none while no such request is open (polling answered in time would
+    // otherwise wake the console once a second for nothing).
     constexpr int64_t kLongestSleepMs = 1000;
-    if (giveUp_.isActive()) return;
     const std::optional<int64_t> due = open_.NextGiveUpIn(TickCount(), v_.MBResponseTimeout);
-    if (due) giveUp_.start(static_cast<int>(std::min(*due, kLongestSleepMs) + 1));
+    if (!due) {
+        giveUp_.stop();
+        return;
+    }
+    if (!giveUp_.isActive()) giveUp_.start(static_cast<int>(std::min(*due, kLongestSleepMs) + 1));
 }
 
 void ModbusEngine::GiveUpUnwaited() {
@@ -292,6 +297,7 @@ void ModbusEngine::CloseLostUnwaited() {
         [this] {
             while (const std::optional<HandedReply> lost = open_.TakeLost(generation_))
                 HandleRequest(*lost);
+            WatchUnwaited();
         },
         Qt::QueuedConnection);
 }
@@ -499,7 +505,9 @@ void ModbusEngine::DataArrival(const QByteArray& reply) {
         if (!open_.InnermostWait()) timer1_.stop();
         return;
     }
-    HandleRequest(HandedReply{kept, open_.Close(request).record});
+    HandedReply handed{kept, open_.Close(request).record};
+    WatchUnwaited();
+    HandleRequest(handed);
 }
 
 void ModbusEngine::SendProgress() {
