@@ -7,7 +7,7 @@
 // batch, shows the values of a read reply (the panel's read-back boxes, the
 // network-settings window, the position display), and closes the exchange:
 // the position poll re-armed while polling is on, the command buttons
-// released (the engine then advances the transaction id). While the abort
+// released. While the abort
 // mode is on a reply is logged (missing bytes read as 0) but not
 // interpreted. A reply that never came (the request was given up, or the
 // connection ended first) is logged as zeros and closed like any other,

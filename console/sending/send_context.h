@@ -2,9 +2,10 @@
 // and controls a road reads (SendContext), the result a road returns, and
 // the hand-over of a built frame to the sender.
 //
-// The transaction id a frame carries is the sender's when the frame is
-// handed to it: a reply handled while a message box is open advances it, so
-// the id is written after the last box has closed.
+// The transaction id a frame carries is the sender's when the frame goes on
+// the wire: a request sent while a message box is open takes an id, so the
+// id is written after the last box has closed (and the sender writes the id
+// it gives the request into the frame it sends).
 #pragma once
 
 #include <QByteArray>
