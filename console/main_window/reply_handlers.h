@@ -7,9 +7,8 @@
 // batch, shows the values of a read reply (the panel's read-back boxes, the
 // network-settings window, the position display), and closes the exchange:
 // the position poll re-armed while polling is on, the command buttons
-// released. While the abort
-// mode is on a reply is logged (missing bytes read as 0) but not
-// interpreted. A reply that never came (the request was given up, or the
+// released. While the abort mode is on a reply is logged (missing bytes read
+// as 0) but not interpreted. A reply that never came (the request was given up, or the
 // connection ended first) is logged as zeros and closed like any other,
 // without the invalid-reply message: nothing arrived that could be invalid.
 // An exchange the lost connection ended leaves the poll and the command
