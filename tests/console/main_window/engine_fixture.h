@@ -207,16 +207,17 @@ class EngineTest : public ::testing::Test {
     }
 
     // Moves the rows of a function code's logs on by n: n writes of register
-    // 8000 (functionCode 16) or n reads of registers 90 and 91 (3; sent in
-    // the synchronous mode of a batch run, so that each is waited for).
-    void FillLogRows(uint8_t functionCode, int n) {
+    // 8000 (functionCode 16) or n reads of registers from 90 on (3; sent in
+    // the synchronous mode of a batch run, so that each is waited for; the
+    // read-reply log is then as wide as their replies).
+    void FillLogRows(uint8_t functionCode, int n, uint16_t registers = 16) {
         const bool batch = w->RunBatchInProc;
         w->RunBatchInProc = true;
         for (int i = 0; i < n; ++i) {
             if (functionCode == 16)
                 w->FC16_Send(Fc16Request(0, 1, 8000, {0x0A0A}));
             else
-                w->FC3_Send(ReadRequest(0, 1, 3, 90, 2));
+                w->FC3_Send(ReadRequest(0, 1, 3, 90, registers));
         }
         w->RunBatchInProc = batch;
     }
