@@ -228,16 +228,34 @@ class EngineTest : public ::testing::Test {
     }
     // Runs send, which puts one function-code-3 request on the wire that
     // nobody waits for (an interactive read, a position query), and waits
-    // until the read-reply log shows its reply. Its transaction id; 0 when
+    // until its handler has written the request's row of the read-reply log:
+    // its reply, the zeros of the abort mode, or the zeros of a query given
+    // up. The request's transaction id, as its log row shows it; 0 when
     // nothing went out.
+    //
+    // The reply is handled from the event loop, which send does not run: the
+    // request's row is the one whose id cell send changed, and its reply
+    // cell is emptied here for the handler to fill.
     uint16_t AwaitRead(const std::function<void()>& send) {
-        const std::size_t before = fake.Requests().size();
+        FlexGrid& requests = *w->FC3_RequestFlexGrid;
+        FlexGrid& replies = *w->FC3_ResponseFlexGrid;
+        QStringList before;
+        for (int r = 1; r < requests.rows(); ++r) before << requests.textMatrix(r, 1);
         send();
-        if (!AwaitRequests(before + 1)) return 0;
-        const uint16_t id = IdOf(fake.Requests()[before]);
-        EXPECT_TRUE(PumpUntil([&] { return LogRowOf(*w->FC3_ResponseFlexGrid, id) > 0; }))
-            << "no reply logged for id " << id;
-        return id;
+        int row = 0;
+        for (int r = 1; r < requests.rows() && row == 0; ++r)
+            if (r > before.size() || requests.textMatrix(r, 1) != before[r - 1]) row = r;
+        if (row == 0) {
+            ADD_FAILURE() << "no read went out";
+            return 0;
+        }
+        if (replies.rows() > row) replies.setTextMatrix(row, 1, QString());
+        EXPECT_TRUE(PumpUntil([&] {
+            return replies.rows() > row && !replies.textMatrix(row, 1).isEmpty();
+        })) << "no reply handled for the read in row "
+            << row;
+        return static_cast<uint16_t>(
+            QString(requests.textMatrix(row, 1)).remove(QLatin1Char(' ')).toUInt(nullptr, 16));
     }
 
     // The ready flag of the command buttons (no request of theirs
