@@ -302,16 +302,14 @@ TEST_F(ReplyHandling, TheAbortModeLogsZerosEmptiesRegisterCellsAndShowsNoMessage
 
     // The row comes round to row 1 again: 999 reads outside the abort mode,
     // of fillRegisters registers each, fill rows 2 to 1000. Then a read in
-    // the abort mode: its reply, when it comes, answers it (panel 4 says so)
-    // and is handled without being kept.
+    // the abort mode: its reply, when it comes, is handled without being
+    // kept.
     const auto readInRow1 = [&](bool velocity, uint16_t fillRegisters) {
         w->mnu_Resume->trigger();
         FillLogRows(3, 999, fillRegisters);
         w->mnu_Abort->trigger();
         w->chkGetVelocity->setChecked(velocity);
-        w->StatusPanel(4)->setText("");
-        w->FC3_Send(ReadRequest(0, 1, 3, 90, 24));
-        ASSERT_TRUE(PumpUntil([&] { return Panel(4) == "Send Status: Response Arrived"; }));
+        Read(90, 24);
         ASSERT_EQ(LastRow(*w->FC3_RequestFlexGrid), 1);
     };
     readInRow1(false, 24);
