@@ -222,6 +222,16 @@ class EngineTest : public ::testing::Test {
         w->RunBatchInProc = batch;
     }
 
+    // The reply to the request with transaction id (or the zeros of a wait
+    // given up) has been handled: it shows in the write- or the read-reply
+    // log.
+    bool ReplyLogged(uint16_t id) const {
+        const int write = LogRowOf(*w->FC16_RequestFlexGrid, id);
+        const int read = LogRowOf(*w->FC3_RequestFlexGrid, id);
+        return (write > 0 && !w->FC16_ResponseFlexGrid->textMatrix(write, 1).isEmpty()) ||
+               (read > 0 && !w->FC3_ResponseFlexGrid->textMatrix(read, 1).isEmpty());
+    }
+
     // Waits until the controller has received n requests in all.
     bool AwaitRequests(std::size_t n) {
         return PumpUntil([&] { return fake.Requests().size() >= n; });
