@@ -340,11 +340,13 @@ TEST_F(ReplyHandling, TheAbortModeLogsZerosEmptiesRegisterCellsAndShowsNoMessage
     w->RunBatchInProc = true;
     const uint16_t id = NextId();
     w->FC3_Send(ReadRequest(0, 1, 3, 90, 16));
-    EXPECT_EQ(LastId(), id);
+    // The aborted wait returns at once: the controller receives the request
+    // meanwhile.
+    EXPECT_TRUE(PumpUntil([&] { return LastId() == id; }));
     EXPECT_EQ(LastRow(*w->FC3_RequestFlexGrid), 1);
     EXPECT_EQ(Row(r3, 1, 1, 7), (QStringList{"00  00", "00  00", "00  00", "00", "00", "00", ""}));
     Write(8000, {0x0A0A, 1, 2});
-    EXPECT_EQ(LastId(), id + 1);
+    EXPECT_TRUE(PumpUntil([&] { return LastId() == id + 1; }));
     EXPECT_EQ(Row(*w->FC16_ResponseFlexGrid, 1, 0, 7),
               (QStringList{"1", "00  00", "00  00", "00  00", "00", "00", "00  00", ""}));
     EXPECT_TRUE(w->RunBatchInProc);
@@ -434,6 +436,7 @@ TEST_F(ReplyHandling, AReplyClaimingLength65535WidensItsLogOnlyAsItsBytesNeed) {
     fake.Push(fake::Behaviour::NoReply());
     QTimer::singleShot(20, [&] { w->Winsock1_DataArrival(fc16); });
     Write();
+    ASSERT_TRUE(AwaitRequests(2));
     ASSERT_EQ(LastId(), 2);
     EXPECT_EQ(w->FC16_ResponseFlexGrid->textMatrix(1, 3), "FF  FF");
     EXPECT_EQ(w->FC16_ResponseFlexGrid->cols(), 11);
