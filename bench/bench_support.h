@@ -39,7 +39,6 @@
 #include <vector>
 
 #include "event_pump.h"
-#include "exchange_preset.h"
 #include "main_window/connect_form.h"
 #include "main_window/main_window.h"
 #include "platform/event_wait.h"
@@ -230,20 +229,80 @@ class ConsoleSession {
         return true;
     }
 
+    // Runs send, which puts one request on the wire, and waits until its
+    // reply has been handled: the reply log shows the request's transaction
+    // id in the row the request took (the one whose id cell send changed).
+    // That row; 0 when nothing was logged or no reply came within 5 s.
+    int AwaitLoggedReply(const FlexGrid& requests, const FlexGrid& replies,
+                         const std::function<void()>& send) {
+        std::vector<QString> before;
+        for (int r = 0; r < requests.rows(); ++r) before.push_back(requests.textMatrix(r, 1));
+        send();
+        for (int r = 1; r < requests.rows(); ++r) {
+            const QString id = requests.textMatrix(r, 1);
+            if (size_t(r) < before.size() && id == before[size_t(r)]) continue;
+            const bool handled =
+                PumpUntil([&] { return replies.rows() > r && replies.textMatrix(r, 1) == id; });
+            return handled ? r : 0;
+        }
+        return 0;
+    }
+
     // Sends one function-code-16 request through the engine and waits for
     // its reply to be handled; false when no reply was handled.
     bool SendFc16(const QByteArray& frame) {
-        const int16_t id = w->iTransactionID();
-        w->FC16_Send(frame);
-        return w->iTransactionID() != id;
+        return AwaitLoggedReply(*w->FC16_RequestFlexGrid, *w->FC16_ResponseFlexGrid,
+                                [&] { w->FC16_Send(frame); }) > 0;
     }
 
-    // Empties the two function-code-16 logs: the header row and one empty
-    // row, as after loading, and the row counter back at the start.
-    void EmptyFc16Logs() {
+    // One position query ("Current Values"), its reply handled; false when
+    // no reply was handled.
+    bool QueryPositions() {
+        return AwaitLoggedReply(*w->FC3_RequestFlexGrid, *w->FC3_ResponseFlexGrid,
+                                [&] { w->CurrentValuesButton_Click(); }) > 0;
+    }
+
+    // Empties the two function-code-16 logs as after loading: the header row
+    // and one empty row, the next request logged in row 1. The rows go round
+    // to row 1 after row 1000, so requests fill the logs up to row 1000
+    // first, with the window's updates suspended; then the window repaints
+    // once, with the logs emptied, before this returns (the repaint comes
+    // at the throttle's pace, within a busy frame). False when one of the
+    // requests was not answered.
+    bool EmptyFc16Logs() {
+        const bool updates = w->updatesEnabled();
+        w->setUpdatesEnabled(false);
+        const bool filled = FillFc16LogsTo1000();
         w->FC16_RequestFlexGrid->setRows(2);
         w->FC16_ResponseFlexGrid->setRows(2);
-        ExchangePreset(*w).LogCounterFC16(0);
+        w->setUpdatesEnabled(updates);
+        if (updates) {
+            test_support::RepaintCounter repainted;
+            w->installEventFilter(&repainted);
+            PumpUntil([&] { return repainted.repaints > 0; }, 1000);
+            w->removeEventFilter(&repainted);
+        }
+        ProcessPendingEvents();
+        return filled;
+    }
+
+    // Sends requests until the last one is logged in row 1000.
+    bool FillFc16LogsTo1000() {
+        int row = AwaitLoggedReply(*w->FC16_RequestFlexGrid, *w->FC16_ResponseFlexGrid,
+                                   [&] { w->FC16_Send(SetVFrame()); });
+        if (row == 0) return false;
+        for (; row < 1000; ++row) {
+            if (w->Winsock1State() != MotionControlProgrammTest::kSocketConnected) return false;
+            w->FC16_Send(SetVFrame());
+            if (w->StatusPanel(4)->text() != QLatin1String("Send Status: Response Arrived"))
+                return false;
+        }
+        return true;
+    }
+
+    // The SET_V frame; the engine writes the transaction id into it.
+    static QByteArray SetVFrame() {
+        return QByteArray(reinterpret_cast<const char*>(kSetV), sizeof kSetV);
     }
 
     ScriptedMessages messages;
@@ -254,14 +313,6 @@ class ConsoleSession {
 inline std::vector<std::function<void()>>& KeptResets() {
     static std::vector<std::function<void()>> resets;
     return resets;
-}
-
-// The SET_V frame with the given transaction id.
-inline QByteArray SetVFrame(int16_t transactionId) {
-    QByteArray frame(reinterpret_cast<const char*>(kSetV), sizeof kSetV);
-    frame[0] = char(uint16_t(transactionId) >> 8);
-    frame[1] = char(uint16_t(transactionId) & 0xFF);
-    return frame;
 }
 
 // What a benchmark keeps between its runs (a connected window, a

@@ -9,6 +9,11 @@
 // 100 logged rows and makes 300 Sends, each adding a row to both logs: the
 // cost while the logs grow.
 //
+// The logs are emptied as after loading, the next request logged in row 1:
+// since the rows go round to row 1 after row 1000, requests fill them up to
+// row 1000 first, and the window repaints with the logs emptied
+// (bench::ConsoleSession::EmptyFc16Logs), outside the time measured.
+//
 // ratio_to_raw: the mean time of one Send divided by the mean plain-socket
 // round trip of the same request, taken in blocks of kBlock between blocks
 // of kBlock Sends (raw_us); raw_apart_us is the round trip measured on its
@@ -21,6 +26,9 @@ namespace {
 
 // Sends between two blocks of raw round trips.
 constexpr int64_t kBlock = 50;
+
+// An input read of register 0 on card 1 (function code 4, not logged).
+const QByteArray kInputRead = QByteArray::fromHex("000000000006010400000001");
 
 struct SendSetup {
     fake::FakeController controller;
@@ -51,9 +59,12 @@ void RunSends(benchmark::State& state, int logged, bool painted, bool emptyEach)
 
     // The operator watches the function-code-16 logs.
     w.SSTab1->setCurrentWidget(w.FC16_RequestFlexGrid->parentWidget());
-    s.session.EmptyFc16Logs();
+    if (!s.session.EmptyFc16Logs()) {
+        state.SkipWithError("a reply was not handled while emptying the logs");
+        return;
+    }
     for (int i = 0; i < logged; ++i) {
-        if (!s.session.SendFc16(bench::SetVFrame(w.iTransactionID()))) {
+        if (!s.session.SendFc16(bench::ConsoleSession::SetVFrame())) {
             state.SkipWithError("a reply was not handled while filling the logs");
             return;
         }
@@ -76,21 +87,32 @@ void RunSends(benchmark::State& state, int logged, bool painted, bool emptyEach)
     for (auto _ : state) {
         if (emptyEach) {
             state.PauseTiming();
-            s.session.EmptyFc16Logs();
+            const bool emptied = s.session.EmptyFc16Logs();
+            // A few exchanges that log nothing (input reads) right before the
+            // Send: it follows exchanges, as in a run of Sends, not a pause.
+            for (int i = 0; i < 3; ++i) w.FC4_Send(kInputRead);
             ProcessPendingEvents();
             state.ResumeTiming();
+            if (!emptied) {
+                state.SkipWithError("a reply was not handled while emptying the logs");
+                break;
+            }
         }
-        const int16_t id = w.iTransactionID();
+        // The controller's record holds this Send's request alone.
+        s.controller.ClearRequests();
         const double start = bench::Now();
         w.Send_Button_Click();
         ProcessPendingEvents();
         sendSeconds += bench::Now() - start;
         ++sends;
-        if (w.iTransactionID() == id) {
+        // The Send put its request on the wire, and a reply answered it (the
+        // panel shows it arrived; a wait that ended without it says no
+        // response came).
+        if (s.controller.Requests().size() != 1 ||
+            w.StatusPanel(4)->text() != QLatin1String("Send Status: Response Arrived")) {
             state.SkipWithError("the Send's reply was not handled");
             break;
         }
-        if (sends % 4096 == 0) s.controller.ClearRequests();
         if (sends % kBlock == 0) {
             state.PauseTiming();
             const bool rawOk = raw.TakeInTurn(kBlock);
@@ -133,9 +155,18 @@ void PanelSendWhileLogsGrow(benchmark::State& state) {
 // what growing logs cost.
 BENCHMARK(PanelSendWhileLogsGrow)->Iterations(300)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// The logs emptied before each of 100 Sends: emptying them takes up to
+// 1000 requests and a repaint each time (outside the time measured), so the
+// number of Sends is fixed.
 BENCHMARK(PanelSend)
     ->ArgNames({"logged_rows", "painted"})
     ->Args({0, 1})
+    ->Iterations(100)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(PanelSend)
+    ->ArgNames({"logged_rows", "painted"})
     ->Args({1000, 1})
     ->Args({1000, 0})
     ->UseRealTime()

@@ -116,13 +116,11 @@ void Polling(benchmark::State& state) {
     }
     // Full logs: rows 1 to 1000 of each.
     for (int i = 0; i < 1000; ++i) {
-        if (!session.SendFc16(bench::SetVFrame(w.iTransactionID()))) {
+        if (!session.SendFc16(bench::ConsoleSession::SetVFrame())) {
             state.SkipWithError("a reply was not handled while filling the logs");
             return;
         }
-        const int16_t id = w.iTransactionID();
-        w.CurrentValuesButton_Click();
-        if (!bench::PumpUntil([&] { return w.iTransactionID() != id; })) {
+        if (!session.QueryPositions()) {
             state.SkipWithError("a position reply was not handled while filling the logs");
             return;
         }

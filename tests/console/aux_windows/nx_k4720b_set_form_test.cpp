@@ -59,16 +59,6 @@ const QStringList kDesignTo{"192", "168", "0", "102"};
 const QStringList kLoopback{"127", "0", "0", "1"};
 
 class EthernetSettings : public EngineTest {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Preset().Clear();
-    }
-    void TearDown() override {
-        Preset().Clear();
-        EngineTest::TearDown();
-    }
-
   public:
     NX_K4720B_SetForm& Form() { return Forms::Get<NX_K4720B_SetForm>(); }
     Boxes Address() {
@@ -95,14 +85,20 @@ class EthernetSettings : public EngineTest {
     // The frame without its transaction id.
     static QByteArray WithoutId(const QByteArray& frame) { return frame.mid(2); }
 
+    // The first request since the controller's record was emptied has been
+    // answered: its reply is in a reply log.
+    bool FirstSentAnswered() const {
+        const std::vector<fake::Request> requests = fake.Requests();
+        return !requests.empty() && ReplyLogged(IdOf(requests.front()));
+    }
+
     // Connected, the window opened from the menu; returns once the read it
     // makes on coming to the front has been answered, with the controller's
     // request record emptied.
     NX_K4720B_SetForm& OpenConnected() {
         Connect();
-        const int16_t id = w->iTransactionID();
         w->mnu_ByEthernet->trigger();
-        EXPECT_TRUE(PumpUntil([&] { return w->iTransactionID() != id; }));
+        EXPECT_TRUE(PumpUntil([&] { return FirstSentAnswered(); }));
         PumpFor(20);
         fake.ClearRequests();
         return Form();
@@ -117,9 +113,8 @@ TEST_F(EthernetSettings, OpenedWhileConnectedItShowsRegisters25To30) {
     const uint16_t registers[] = {0x0A00, 0x0007, 0xFFFF, 0xFF00, 0x0A00, 0x00FE};
     for (uint16_t i = 0; i < 6; ++i) fake.SetHolding(uint16_t(25 + i), registers[i]);
     Connect();
-    const int16_t id = w->iTransactionID();
     w->mnu_ByEthernet->trigger();
-    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() != id; }));
+    ASSERT_TRUE(PumpUntil([&] { return FirstSentAnswered(); }));
 
     EXPECT_EQ(Texts(Address()), QStringList({"10", "0", "0", "7"}));
     EXPECT_EQ(Texts(Mask()), QStringList({"255", "255", "255", "0"}));
@@ -146,11 +141,10 @@ TEST_F(EthernetSettings, GetSettingReadsDuringItsWaitOf500Ms) {
     fake.SetHolding(30, 0x0304);
     f.lblSetStatus->setText("x");
     TestClock clock(5000);
-    const int16_t id = w->iTransactionID();
     bool waitingAt499 = false;
     Script script({
         [&] {
-            if (w->iTransactionID() == id) return false;  // the reply fills the boxes
+            if (!FirstSentAnswered()) return false;  // the reply fills the boxes
             clock.now = 5499;
             return true;
         },
@@ -195,7 +189,7 @@ TEST_F(EthernetSettings, SetWritesWaits9SecondsAndReconnectsToTheNewAddress) {
     Script script({
         [&] {
             // The write has been answered: the 9 s wait runs.
-            if (Sent().empty() || w->SettingStartAddress() != 0) return false;
+            if (!FirstSentAnswered()) return false;
             written = {f.lblSetStatus->text(), w->Winsock1State(), f.cmdSetConnection->isEnabled()};
             clock.now = start + 8999;
             return true;
@@ -335,7 +329,6 @@ TEST_F(EthernetSettings, ABoxThatCannotBecomeItsByteSendsNothingAndWaitsForNothi
 
         EXPECT_FALSE(waited);
         EXPECT_TRUE(fake.Requests().empty());
-        EXPECT_EQ(w->SettingStartAddress(), 0);
         EXPECT_EQ(w->Winsock1State(), 7);
         EXPECT_EQ(fake.AcceptedConnections(), 1);
         EXPECT_EQ(Dialog().ServeripText->text(), "127.0.0.1");
@@ -348,6 +341,20 @@ TEST_F(EthernetSettings, ABoxThatCannotBecomeItsByteSendsNothingAndWaitsForNothi
             EXPECT_EQ(f.lblSetStatus->text(), "before");
             EXPECT_TRUE(f.LockButton->isEnabled());
         }
+
+        // No settings frame is left announced: the next frame of the same
+        // registers is an ordinary one. (A network-settings read's reply
+        // would fill the address boxes, a lock write's set the status.)
+        const QStringList address = Texts(Address());
+        const QString status = f.lblStatus->text();
+        if (c.button == Button::Set) {
+            ASSERT_NE(AwaitRead([&] { w->FC3_Send(ReadRequest(0, 1, 3, 25, 6)); }), 0);
+        } else {
+            w->FC16_Send(Fc16Request(0, 1, 20, {0x7F00, 0x0001, 0x7F00, 0x0002}));
+        }
+        EXPECT_EQ(Texts(Address()), address);
+        EXPECT_EQ(f.lblStatus->text(), status);
+        fake.ClearRequests();
     }
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -386,7 +393,7 @@ TEST_F(EthernetSettings, LockAndUnlockRepliesSetTheStatusExceptionsLeaveIt) {
         bool waitingAt499 = false;
         Script script({
             [&] {
-                if (Sent().empty() || w->SettingStartAddress() != 0) return false;
+                if (!FirstSentAnswered()) return false;
                 clock.now = 700 + 499;
                 return true;
             },
@@ -415,7 +422,7 @@ TEST_F(EthernetSettings, ASecondClickBeforeItsProcedureHasStartedIsIgnored) {
     NX_K4720B_SetForm& f = OpenConnected();
     TestClock clock(0);
     Script script({[&] {
-        if (Sent().empty() || w->SettingStartAddress() != 0) return false;
+        if (!FirstSentAnswered()) return false;
         clock.now = 500;
         return true;
     }});
@@ -459,13 +466,12 @@ TEST_F(EthernetSettings, ATabClickProposesThePcsAddressOnlyUnderUnlock) {
         for (uint16_t i = 0; i < 4; ++i) fake.SetHolding(uint16_t(20 + i), c.stored[i]);
         fake.ClearRequests();
         f.lblStatus->setText(c.status);
-        const int16_t id = w->iTransactionID();
 
         f.SettingTabs_Click();
         EXPECT_EQ(Texts(From()), c.fromAtClick);
         EXPECT_EQ(Texts(To()), c.toAtClick);
 
-        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() != id; }));
+        ASSERT_TRUE(PumpUntil([&] { return FirstSentAnswered(); }));
         EXPECT_EQ(f.lblStatus->text(), c.statusAfter);
         EXPECT_EQ(Texts(From()), c.fromAfter);
         EXPECT_EQ(Texts(To()), c.toAfter);
@@ -481,9 +487,8 @@ TEST_F(EthernetSettings, ClickingEitherTabOfTheTabRowAsksForTheFilterState) {
     for (int index : {1, 1, 0}) {  // the shown tab counts as well
         SCOPED_TRACE(index);
         fake.ClearRequests();
-        const int16_t id = w->iTransactionID();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
-        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() != id; }));
+        ASSERT_TRUE(PumpUntil([&] { return FirstSentAnswered(); }));
         ASSERT_EQ(Sent().size(), 1u);
         EXPECT_EQ(WithoutId(Sent()[0]), Hex("00 00 00 06 01 03 00 14 00 04"));
     }
@@ -523,7 +528,7 @@ TEST_F(EthernetSettings, ALocalAddressThatIsNoDottedIPv4LeavesTheRangeBoxes) {
         // The state read goes out all the same.
         ASSERT_TRUE(PumpUntil([&] { return !fake.Requests().empty(); }));
         EXPECT_EQ(WithoutId(Sent()[0]), Hex("00 00 00 06 01 03 00 14 00 04"));
-        PumpUntil([&] { return w->SettingStartAddress() == 0; });
+        PumpUntil([&] { return FirstSentAnswered(); });
     }
     Forms::Unload<NX_K4720B_SetForm>();
 }

@@ -208,7 +208,7 @@ TEST_F(BatchDownload, EachRowIsHighlightedThenSentAfterThePreviousReply) {
         }
     });
     sampler.start();
-    const int16_t firstId = w->iTransactionID();
+    const uint16_t firstId = NextId();
     RunBatch();
     sampler.stop();
 
@@ -220,11 +220,11 @@ TEST_F(BatchDownload, EachRowIsHighlightedThenSentAfterThePreviousReply) {
         EXPECT_EQ(TransactionIdOf(requests[i]), firstId + static_cast<int>(i));
         EXPECT_EQ(SetVValue(requests[i]), std::vector<int>({1, 3, 4})[i]);
     }
-    EXPECT_EQ(w->iTransactionID(), firstId + 3);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(Panel(6), kSent);
     EXPECT_EQ(w->RowPosition, 1);
     EXPECT_EQ(w->Table->HighlightedRow, 1);
+    EXPECT_EQ(IdOfNextRequest(), firstId + 3);
 }
 
 TEST_F(BatchDownload, AMisspeltNameIsSkippedWithItsMessageAndTheRunGoesOn) {
@@ -662,8 +662,9 @@ TEST_F(BatchDownload, GivingUpOnASilentRowEndsTheRunAtThatRow) {
              fake.Push({});
              fake.Push(fake::Behaviour::Delay(200));
              messages.onShow = [&](const MessageRequest&) {
-                 const QByteArray reply = Fc16Reply(w->iTransactionID(), 1, 8000, 4);
-                 PumpUntil([&] { return w->FC16ReplyBuffer() == reply; });
+                 // The row's reply answers it while the question is open.
+                 w->StatusPanel(4)->setText("");
+                 PumpUntil([&] { return Panel(4) == "Send Status: Response Arrived"; });
                  w->mnu_Abort->trigger();
              };
          },
@@ -674,6 +675,7 @@ TEST_F(BatchDownload, GivingUpOnASilentRowEndsTheRunAtThatRow) {
     rows.push_back({});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const uint16_t firstId = NextId();
         fake.ClearRequests();
         messages.shown.clear();
         w->MBResponseTimeout = 600000;
@@ -682,7 +684,6 @@ TEST_F(BatchDownload, GivingUpOnASilentRowEndsTheRunAtThatRow) {
         during.setInterval(0);
         c.arrange(during);
         during.start();
-        const int16_t firstId = w->iTransactionID();
         RunBatch();
         during.stop();
         messages.onShow = {};
@@ -699,10 +700,12 @@ TEST_F(BatchDownload, GivingUpOnASilentRowEndsTheRunAtThatRow) {
         EXPECT_FALSE(w->RunBatchInProc);
         EXPECT_FALSE(w->BatchEndPending);
         ExpectRunOver();
-        // The silent row's reply was closed like any other: the next id, the
-        // buttons ready.
-        EXPECT_EQ(w->iTransactionID(), firstId + c.silentRow);
-        EXPECT_TRUE(w->EnableSendButton);
+        // The silent row's request, with its own id, was closed like any
+        // other: its reply row logged, the buttons ready.
+        const uint16_t silentId = static_cast<uint16_t>(firstId + c.silentRow - 1);
+        EXPECT_EQ(TransactionIdOf(fake.Requests().back()), silentId);
+        EXPECT_TRUE(ReplyLogged(silentId));
+        EXPECT_TRUE(ButtonsReady());
         EXPECT_EQ(CommandButtonsEnabled(), kAllEnabled);
     }
 
@@ -728,7 +731,7 @@ TEST_F(BatchDownload, GivingUpOnASilentRowEndsTheRunAtThatRow) {
     messages.shown.clear();
     w->RunBatchInProc = true;
     fake.Push(fake::Behaviour::NoReply());
-    w->FC16_Send(Fc16Request(w->iTransactionID(), 1, 8000, {0x0A0A}));
+    w->FC16_Send(Fc16Request(0, 1, 8000, {0x0A0A}));
     ASSERT_EQ(messages.shown.size(), 1u) << messages.texts().join("|").toStdString();
     EXPECT_EQ(Panel(4), "Send Status: No Response");
 }
@@ -874,10 +877,10 @@ TEST_F(BatchDownload, ARowsWaitIsEndedByNoOtherRequestsReply) {
         // Afterwards a panel Send goes out alone and is answered.
         if (w->Winsock1State() != 7) Connect();
         fake.ClearRequests();
-        const int16_t id = w->iTransactionID();
         w->Send_Button_Click();
         ExpectRequestCount(1);
-        EXPECT_EQ(w->iTransactionID(), id + 1);
+        ASSERT_FALSE(fake.Requests().empty());
+        EXPECT_TRUE(ReplyLogged(TransactionIdOf(fake.Requests().front())));
         EXPECT_NE(Panel(6), kSent);
         w->mnu_Resume->trigger();
         if (w->cmdEmgStop->text() != "EMG Stop") w->cmdEmgStop->click();

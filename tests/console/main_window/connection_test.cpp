@@ -28,7 +28,7 @@ class Connection : public EngineTest {
         EXPECT_EQ(w->ToolbarButton("ConnectDisconnect")->text(), "Connect");
         EXPECT_EQ(ConnectionEntries(), kDisconnectedEntries);
         EXPECT_EQ(CommandButtonsEnabled(), kAllDisabled);
-        EXPECT_FALSE(w->EnableSendButton);
+        EXPECT_FALSE(ButtonsReady());
         EXPECT_FALSE(w->Timer1->isActive());
     }
 
@@ -83,9 +83,7 @@ class Connection : public EngineTest {
     // One poll tick, its reply handled.
     void PollOnce() {
         w->CurrentPositionTimer->stop();
-        const int16_t id = w->iTransactionID();
-        w->CurrentPositionTimer_Timer();
-        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() != id; }));
+        ASSERT_NE(AwaitRead([&] { w->CurrentPositionTimer_Timer(); }), 0);
     }
 
     // The controller closes the connection; the close event has been handled.
@@ -118,7 +116,7 @@ TEST_F(Connection, TheToolbarConnectsToTheDialogsAddressAndTheConnectEventShowsI
     EXPECT_EQ(Dialog().cmdConnectDisconnect->text(), "Disconnect");
     EXPECT_EQ(ConnectionEntries(), kConnectedEntries);
     EXPECT_EQ(CommandButtonsEnabled(), kAllEnabled);
-    EXPECT_TRUE(w->EnableSendButton);
+    EXPECT_TRUE(ButtonsReady());
     EXPECT_EQ(w->windowTitle(), "Drivix - Client host name: " + LocalHostName() +
                                     ";   IP: " + LocalIP() + ";        Remote Host IP: 127.0.0.1");
     EXPECT_EQ(Forms::Get<NX_K4720B_SetForm>().lblSetStatus->text(), "Setup OK!");
@@ -207,7 +205,7 @@ TEST_F(Connection, AfterTheControllerClosedWhilePollingTheValuesAreGreyedAndComm
         c.click();
         ExpectOneNotConnectedBox();
         // Nothing waits for a reply: the buttons stay ready.
-        EXPECT_TRUE(w->EnableSendButton);
+        EXPECT_TRUE(ButtonsReady());
         EXPECT_FALSE(w->RunBatchInProc);
     }
     PumpFor(50);

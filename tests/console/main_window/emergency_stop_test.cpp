@@ -46,7 +46,9 @@ const QByteArray kClear9 = QByteArray::fromHex("0009 0000 0009 01 10 1F40 0001 0
 
 TEST_F(EmergencyStopButton, EmgStopSendsBothStopFramesThenBlinksAsClearStop) {
     Connect();
-    Preset().TransactionId(7);
+    // Six requests first: the stop frames carry ids 7 and 8.
+    MoveIdOn(6);
+    fake.ClearRequests();
     w->cmbCardNo->setText(QStringLiteral("2"));
     w->Panel->CardNo_ComboBox->setText(QStringLiteral("2"));
     ASSERT_EQ(w->cmdEmgStop->text(), "EMG Stop");
@@ -54,7 +56,6 @@ TEST_F(EmergencyStopButton, EmgStopSendsBothStopFramesThenBlinksAsClearStop) {
 
     w->cmdEmgStop->click();
     EXPECT_EQ(Received(), (std::vector<QByteArray>{kStop7, kVStop8}));
-    EXPECT_EQ(w->iTransactionID(), 9);
     EXPECT_EQ(w->cmdEmgStop->text(), "Clear Stop");
     EXPECT_TRUE(Shows("CLEAR_STOP"));
     // The first change of colour comes one interval after the click.
@@ -109,10 +110,11 @@ TEST_F(EmergencyStopButton, PollingIsPausedAroundTheFramesAndGoesOnAfterwards) {
     w->TimerSwitchButton->click();
     ASSERT_EQ(w->TimerSwitchButton->text(), "Disable");
     fake.Push(fake::Behaviour::Delay(100));
-    const int32_t queries = w->lCounterFC3();
+    FlexGrid& queries = *w->FC3_RequestFlexGrid;
+    ASSERT_EQ(queries.textMatrix(1, 1), "");
 
     w->cmdEmgStop->click();
-    EXPECT_EQ(w->lCounterFC3(), queries);
+    EXPECT_EQ(queries.textMatrix(1, 1), "");  // no query logged meanwhile
     const std::vector<QByteArray> frames = Received();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0], QByteArray::fromHex("0001 0000 000B 01 10 1F40 0002 04 0AB8 000F"));
@@ -126,7 +128,7 @@ TEST_F(EmergencyStopButton, PollingIsPausedAroundTheFramesAndGoesOnAfterwards) {
     EXPECT_TRUE(w->TimerSwitchButton->isEnabled());
     EXPECT_FALSE(w->TextBox_TimeInterval->isEnabled());
     EXPECT_FALSE(w->CurrentValuesButton->isEnabled());
-    ASSERT_TRUE(PumpUntil([&] { return w->lCounterFC3() > queries; }));
+    ASSERT_TRUE(PumpUntil([&] { return queries.textMatrix(1, 1) != ""; }));
     w->TimerSwitchButton->click();
     EXPECT_TRUE(messages.shown.empty());
 }

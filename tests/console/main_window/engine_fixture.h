@@ -1,6 +1,8 @@
 // Shared by the request-engine and connection tests: a loaded main window
 // whose socket talks to the fake controller, the scripted message service,
-// frame builders and a clock the test moves.
+// frame builders, a clock the test moves, and what the window and the
+// controller show of the exchange: the transaction ids on the wire, the rows
+// of the frame logs and the ready flag of the command buttons.
 #pragma once
 
 #include <arpa/inet.h>
@@ -11,6 +13,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -24,6 +27,7 @@
 #include "main_window/main_window.h"
 #include "main_window/resource_images.h"
 #include "platform/event_wait.h"
+#include "platform/flex_grid/flex_grid.h"
 #include "platform/program.h"
 #include "platform/tick_count.h"
 #include "platform/window_registry.h"
@@ -88,6 +92,39 @@ inline fake::Behaviour TwoRepliesApart(const QByteArray& first, const QByteArray
     return both;
 }
 
+// The transaction id a frame carries in its bytes 0 and 1 (0 for a frame
+// too short to hold one).
+inline uint16_t IdOf(const fake::Bytes& frame) {
+    return frame.size() < 2 ? 0 : static_cast<uint16_t>(frame[0] << 8 | frame[1]);
+}
+inline uint16_t IdOf(const fake::Request& request) {
+    return IdOf(request.bytes);
+}
+
+// How a frame log shows a transaction id: both bytes in hex, two blanks
+// between them ("00  05").
+inline QString IdCell(uint16_t id) {
+    return QStringLiteral("%1  %2")
+        .arg(id >> 8, 2, 16, QLatin1Char('0'))
+        .arg(id & 0xFF, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+// The row of a frame log whose transaction-id cell shows id; 0 when none.
+inline int LogRowOf(const FlexGrid& log, uint16_t id) {
+    const QString cell = IdCell(id);
+    for (int r = 1; r < log.rows(); ++r)
+        if (log.textMatrix(r, 1) == cell) return r;
+    return 0;
+}
+
+// The texts of row r of a grid, columns from to to.
+inline QStringList RowTexts(const FlexGrid& grid, int r, int from, int to) {
+    QStringList texts;
+    for (int c = from; c <= to; ++c) texts << grid.textMatrix(r, c);
+    return texts;
+}
+
 using test_support::PumpFor;
 using test_support::PumpUntil;
 
@@ -142,6 +179,107 @@ class EngineTest : public ::testing::Test {
 
     ConnectForm& Dialog() { return Forms::Get<ConnectForm>(); }
     QString Panel(int i) const { return w->StatusPanel(i)->text(); }
+
+    // The transaction id of the last request the controller received (0
+    // before any), whichever connection it came on.
+    uint16_t LastId() const {
+        const std::vector<fake::Request> requests = fake.Requests();
+        return requests.empty() ? 0 : IdOf(requests.back());
+    }
+    // The id the next request of the console takes while none is open: the
+    // one after the last on the wire (1 after 3001), 1 before any.
+    uint16_t NextId() const {
+        const uint16_t last = LastId();
+        return last >= 3001 ? 1 : static_cast<uint16_t>(last + 1);
+    }
+
+    // The transaction id the next request takes, as a function-code-4 read
+    // sent now shows on the wire.
+    uint16_t IdOfNextRequest() {
+        MoveIdOn(1);
+        return LastId();
+    }
+    // Moves the transaction id on by n: n function-code-4 reads, each one
+    // waited for. Function code 4 is not logged, so the logs stay as they
+    // are.
+    void MoveIdOn(int n) {
+        for (int i = 0; i < n; ++i) w->FC4_Send(ReadRequest(0, 1, 4, 0, 1));
+    }
+
+    // Moves the rows of a function code's logs on by n: n writes of register
+    // 8000 (functionCode 16) or n reads of registers from 90 on (3; sent in
+    // the synchronous mode of a batch run, so that each is waited for; the
+    // read-reply log is then as wide as their replies).
+    void FillLogRows(uint8_t functionCode, int n, uint16_t registers = 16) {
+        const bool batch = w->RunBatchInProc;
+        w->RunBatchInProc = true;
+        for (int i = 0; i < n; ++i) {
+            if (functionCode == 16)
+                w->FC16_Send(Fc16Request(0, 1, 8000, {0x0A0A}));
+            else
+                w->FC3_Send(ReadRequest(0, 1, 3, 90, registers));
+        }
+        w->RunBatchInProc = batch;
+    }
+
+    // The reply to the request with transaction id (or the zeros of a wait
+    // given up) has been handled: it shows in the write- or the read-reply
+    // log.
+    bool ReplyLogged(uint16_t id) const {
+        const int write = LogRowOf(*w->FC16_RequestFlexGrid, id);
+        const int read = LogRowOf(*w->FC3_RequestFlexGrid, id);
+        return (write > 0 && !w->FC16_ResponseFlexGrid->textMatrix(write, 1).isEmpty()) ||
+               (read > 0 && !w->FC3_ResponseFlexGrid->textMatrix(read, 1).isEmpty());
+    }
+
+    // Waits until the controller has received n requests in all.
+    bool AwaitRequests(std::size_t n) {
+        return PumpUntil([&] { return fake.Requests().size() >= n; });
+    }
+    // Runs send, which puts one function-code-3 request on the wire that
+    // nobody waits for (an interactive read, a position query), and waits
+    // until its handler has written the request's row of the read-reply log:
+    // its reply, the zeros of the abort mode, or the zeros of a query given
+    // up. The request's transaction id, as its log row shows it; 0 when
+    // nothing went out.
+    //
+    // The reply is handled from the event loop, which send does not run: the
+    // request's row is the one whose id cell send changed, and its reply
+    // cell is emptied here for the handler to fill.
+    uint16_t AwaitRead(const std::function<void()>& send) {
+        FlexGrid& requests = *w->FC3_RequestFlexGrid;
+        FlexGrid& replies = *w->FC3_ResponseFlexGrid;
+        QStringList before;
+        for (int r = 1; r < requests.rows(); ++r) before << requests.textMatrix(r, 1);
+        send();
+        int row = 0;
+        for (int r = 1; r < requests.rows() && row == 0; ++r)
+            if (r > before.size() || requests.textMatrix(r, 1) != before[r - 1]) row = r;
+        if (row == 0) {
+            ADD_FAILURE() << "no read went out";
+            return 0;
+        }
+        if (replies.rows() > row) replies.setTextMatrix(row, 1, QString());
+        EXPECT_TRUE(PumpUntil([&] {
+            return replies.rows() > row && !replies.textMatrix(row, 1).isEmpty();
+        })) << "no reply handled for the read in row "
+            << row;
+        return static_cast<uint16_t>(
+            QString(requests.textMatrix(row, 1)).remove(QLatin1Char(' ')).toUInt(nullptr, 16));
+    }
+
+    // The ready flag of the command buttons (no request of theirs
+    // outstanding), as the mouse-move guard of "Zero LP" reads it: the button
+    // stays enabled only while they are ready. The button is left as it was.
+    bool ButtonsReady() {
+        QPushButton& button = *w->LP_To_ZERO_Button;
+        const bool enabled = button.isEnabled();
+        button.setEnabled(true);
+        w->LP_To_ZERO_Button_MouseMove();
+        const bool ready = button.isEnabled();
+        button.setEnabled(enabled);
+        return ready;
+    }
 
     // The command buttons that a request outstanding for too long locks.
     std::vector<bool> CommandButtonsEnabled() const {

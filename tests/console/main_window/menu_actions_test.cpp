@@ -52,16 +52,46 @@ class MenuActions : public EngineTest {
         w->Panel->Send_Button->show();
         ASSERT_TRUE(w->Panel->Send_Button->isVisible());
     }
+
+    // A tree click on GET_CV: its panel reads the velocity of X.
+    void ShowVelocityRead() {
+        w->PanelReadyFlag = false;
+        w->ShowCommandPanel(QStringLiteral("GET_CV"), false);
+        w->PanelReadyFlag = true;
+        w->Panel->cbo_Read[1]->setText("X");
+        w->cmbCardNo->setText("1");
+    }
 };
 
 }  // namespace
 
+// A read whose reply comes late leaves its request open: the buttons wait
+// for its reply, and the reply is the panel's. A command
+// without its panel (the card combo hidden) sends and shows nothing: no
+// reply will come, so the buttons are ready again and the send is not
+// marked as the panel's.
 TEST_F(MenuActions, SendByTheButtonOrTheMenuStopsThePollAndMarksAnInteractiveSend) {
     Connect();
     ShowSendButton();
-    // A command without its panel (the card combo hidden): the send itself
-    // sends and shows nothing.
-    w->TreeString = "RESET_CARD";
+    struct Command {
+        const char* name;
+        std::function<void()> arrange;
+        bool leavesRequestOpen;
+    };
+    const Command commands[] = {
+        {"a read awaiting its reply",
+         [this] {
+             ShowVelocityRead();
+             fake.Push(fake::Behaviour::Delay(200));
+         },
+         true},
+        {"RESET_CARD without its panel",
+         [this] {
+             w->ResetParameterPanel();
+             w->TreeString = "RESET_CARD";
+         },
+         false},
+    };
     struct Case {
         const char* name;
         std::function<void()> send;
@@ -70,18 +100,28 @@ TEST_F(MenuActions, SendByTheButtonOrTheMenuStopsThePollAndMarksAnInteractiveSen
         {"the button", [this] { QTest::mouseClick(w->Panel->Send_Button, Qt::LeftButton); }},
         {"&Send", [this] { w->mnu_SendCommand->trigger(); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        w->ShowEnableCommandButton();
-        ASSERT_TRUE(w->EnableSendButton);
-        w->CurrentPositionTimer->start(1000);
-        w->SendBtnflg = false;
-        w->RunBatchInProc = true;
-        c.send();
-        EXPECT_FALSE(w->CurrentPositionTimer->isActive());
-        EXPECT_FALSE(w->EnableSendButton);
-        EXPECT_TRUE(w->SendBtnflg);
-        EXPECT_FALSE(w->RunBatchInProc);
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.name);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            command.arrange();
+            ShowSendButton();
+            w->ShowEnableCommandButton();
+            ASSERT_TRUE(ButtonsReady());
+            w->CurrentPositionTimer->start(1000);
+            w->SendBtnflg = false;
+            w->RunBatchInProc = true;
+            const std::size_t requests = fake.Requests().size();
+            c.send();
+            EXPECT_FALSE(w->CurrentPositionTimer->isActive());  // polling is off
+            EXPECT_EQ(ButtonsReady(), !command.leavesRequestOpen);
+            EXPECT_EQ(w->SendBtnflg, command.leavesRequestOpen);
+            EXPECT_FALSE(w->RunBatchInProc);
+            EXPECT_TRUE(fake.WaitForRequests(requests + (command.leavesRequestOpen ? 1 : 0)));
+            // The reply releases the buttons and is shown as the panel's.
+            ASSERT_TRUE(PumpUntil([&] { return ButtonsReady(); }));
+            EXPECT_FALSE(w->SendBtnflg);
+        }
     }
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -91,8 +131,11 @@ TEST_F(MenuActions, TheSendButtonAndTheSendEntryFollowTheReadyFlagLazily) {
     QPushButton* send = w->Panel->Send_Button;
     ASSERT_FALSE(send->isEnabled());
 
-    // The flag alone changes nothing.
-    w->EnableSendButton = true;
+    // The flag alone changes nothing: a Send that finds the socket not
+    // connected readies the buttons without enabling them.
+    ShowVelocityRead();
+    w->Send_Button_Click();
+    ASSERT_EQ(messages.texts(), QStringList{"Not connected to the NX-K4720B!"});
     EXPECT_FALSE(send->isEnabled());
 
     // The pointer over the (disabled) button enables the button only.
@@ -106,7 +149,14 @@ TEST_F(MenuActions, TheSendButtonAndTheSendEntryFollowTheReadyFlagLazily) {
     EXPECT_TRUE(send->isEnabled());
     EXPECT_TRUE(w->mnu_SendCommand->isEnabled());
 
-    w->EnableSendButton = false;
+    // Connected, a read whose reply the controller withholds makes the
+    // buttons wait for it, leaving them enabled.
+    Connect();
+    fake.Push(fake::Behaviour::NoReply());
+    w->Send_Button_Click();
+    ASSERT_TRUE(fake.WaitForRequests(1));
+    ASSERT_TRUE(send->isEnabled());
+    ASSERT_TRUE(w->mnu_SendCommand->isEnabled());
     QTest::mouseMove(send, QPoint(8, 6));
     EXPECT_FALSE(send->isEnabled());
     EXPECT_TRUE(w->mnu_SendCommand->isEnabled());

@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "main_window/status_bar.h"
 #include "scripted_messages.h"
+#include "sending/frame_sender.h"
 
 TEST(Toolbar, EachCaptionSelectsItsCommandExactly) {
     const std::pair<const char*, ToolbarCommand> captions[] = {
@@ -39,53 +41,129 @@ TEST(Toolbar, AClickRunsTheActionOfItsCommandAndNothingElse) {
     EXPECT_EQ(ran, (QStringList{"connect", "exit"}));
 }
 
-TEST(SendPanelCommand, StopsThePollMarksTheSendInteractiveThenDispatchesOnce) {
+namespace {
+
+// A sender that sends nothing; it tells whether a request is left open.
+class OpenRequestSender final : public FrameSender {
+  public:
+    bool open = false;
+    bool Connected() const override { return true; }
+    int16_t TransactionId() const override { return 1; }
+    bool Outstanding() const override { return open; }
+    bool PollOpen() const override { return false; }
+    SendOutcome Send(FunctionCode, const QByteArray&) override { return SendOutcome::NotConnected; }
+    SendOutcome Poll(const QByteArray&) override { return SendOutcome::NotConnected; }
+    void ExpectSettingsReply(int16_t) override {}
+};
+
+// What the panel's Send uses: the poll timer, the flags, the batch mode,
+// the command buttons and their lock, the sender.
+struct PanelSendScene {
     QTimer CurrentPositionTimer;
-    CurrentPositionTimer.start(1000);
-    bool EnableSendButton = true;
+    bool PollingFlag = false;
     bool SendBtnflg = false;
-    bool RunBatchInProc = true;
+    bool RunBatchInProc = false;
     bool BatchEndPending = false;
-    BatchMode batch(RunBatchInProc, BatchEndPending);
+    BatchMode batch{RunBatchInProc, BatchEndPending};
+    QPushButton Send_Button;
+    QAction mnu_SendCommand{nullptr};
+    QPushButton LP_To_ZERO_Button;
+    QPushButton EP_To_ZERO_Button;
+    QPushButton CurrentValuesButton;
+    QPushButton TimerSwitchButton{QStringLiteral("Enable")};
+    bool RunInProgress = false;
+    CommandButtonLock commandButtons{Send_Button,       mnu_SendCommand,     LP_To_ZERO_Button,
+                                     EP_To_ZERO_Button, CurrentValuesButton, TimerSwitchButton,
+                                     RunInProgress};
+    OpenRequestSender sender;
+
+    PanelSendPeers Peers() {
+        return {CurrentPositionTimer, PollingFlag, SendBtnflg, batch, commandButtons, sender};
+    }
+};
+
+}  // namespace
+
+TEST(SendPanelCommand, StopsThePollMarksTheSendInteractiveThenDispatchesOnce) {
+    PanelSendScene scene;
+    scene.CurrentPositionTimer.start(1000);
+    scene.commandButtons.Release();
+    scene.RunBatchInProc = true;
     int dispatched = 0;
-    SendPanelCommand(CurrentPositionTimer, EnableSendButton, SendBtnflg, batch, [&] {
+    SendPanelCommand(scene.Peers(), [&] {
         ++dispatched;
         // Everything is set before the command goes out.
-        EXPECT_FALSE(CurrentPositionTimer.isActive());
-        EXPECT_FALSE(EnableSendButton);
-        EXPECT_TRUE(SendBtnflg);
-        EXPECT_FALSE(RunBatchInProc);
+        EXPECT_FALSE(scene.CurrentPositionTimer.isActive());
+        EXPECT_FALSE(scene.commandButtons.Ready());
+        EXPECT_TRUE(scene.SendBtnflg);
+        EXPECT_FALSE(scene.RunBatchInProc);
+        scene.sender.open = true;
         return SendResult::Sent;
     });
     EXPECT_EQ(dispatched, 1);
 }
 
-TEST(SendPanelCommand, ARoadThatFoundNoConnectionSaysSoAndLeavesTheSendReady) {
+TEST(SendPanelCommand, NothingWhileABatchRunIsInProgress) {
+    PanelSendScene scene;
+    scene.CurrentPositionTimer.start(1000);
+    scene.commandButtons.Release();
+    scene.RunInProgress = true;
+    int dispatched = 0;
+    SendPanelCommand(scene.Peers(), [&] {
+        ++dispatched;
+        return SendResult::Sent;
+    });
+    EXPECT_EQ(dispatched, 0);
+    EXPECT_TRUE(scene.CurrentPositionTimer.isActive());
+    EXPECT_TRUE(scene.commandButtons.Ready());
+    EXPECT_FALSE(scene.SendBtnflg);
+}
+
+// A Send that leaves a request open waits for its reply; one that leaves
+// none (a road that refused, or sent through the device library) gets no
+// reply: the buttons are released, the send is not the panel's, and the
+// poll goes on while polling is on; one whose road found no connection says
+// so and leaves the buttons ready without enabling them.
+TEST(SendPanelCommand, ARoadThatLeavesNoRequestOpenLeavesTheSendReady) {
     struct Case {
+        const char* name;
         SendResult result;
+        bool leavesRequestOpen;
+        bool pollingFlag;
         QStringList shown;
-        bool enableSendButton;  // afterwards
-        bool sendBtnflg;        // afterwards, having been false
+        bool ready;        // afterwards
+        bool sendBtnflg;   // afterwards, having been false
+        bool polling;      // the poll timer runs afterwards
+        bool sendEnabled;  // the Send button, disabled before
     };
     const Case cases[] = {
-        {SendResult::Sent, {}, false, true},
-        {SendResult::Refused, {}, false, true},
-        {SendResult::NotConnected, {"Not connected to the NX-K4720B!"}, true, false},
+        {"sent, awaiting its reply", SendResult::Sent, true, true, {}, false, true, false, false},
+        {"sent, nothing left open", SendResult::Sent, false, false, {}, true, false, false, true},
+        {"refused", SendResult::Refused, false, false, {}, true, false, false, true},
+        {"refused while polling", SendResult::Refused, false, true, {}, true, false, true, true},
+        {"not connected",
+         SendResult::NotConnected,
+         false,
+         true,
+         {"Not connected to the NX-K4720B!"},
+         true,
+         false,
+         false,
+         false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.result));
+        SCOPED_TRACE(c.name);
         ScriptedMessages messages;
-        QTimer CurrentPositionTimer;
-        bool EnableSendButton = true;
-        bool SendBtnflg = false;
-        bool RunBatchInProc = false;
-        bool BatchEndPending = false;
-        BatchMode batch(RunBatchInProc, BatchEndPending);
-        SendPanelCommand(CurrentPositionTimer, EnableSendButton, SendBtnflg, batch,
-                         [&] { return c.result; });
+        PanelSendScene scene;
+        scene.PollingFlag = c.pollingFlag;
+        scene.sender.open = c.leavesRequestOpen;
+        scene.Send_Button.setEnabled(false);
+        SendPanelCommand(scene.Peers(), [&] { return c.result; });
         EXPECT_EQ(messages.texts(), c.shown);
-        EXPECT_EQ(EnableSendButton, c.enableSendButton);
-        EXPECT_EQ(SendBtnflg, c.sendBtnflg);
+        EXPECT_EQ(scene.commandButtons.Ready(), c.ready);
+        EXPECT_EQ(scene.SendBtnflg, c.sendBtnflg);
+        EXPECT_EQ(scene.CurrentPositionTimer.isActive(), c.polling);
+        EXPECT_EQ(scene.Send_Button.isEnabled(), c.sendEnabled);
     }
 }
 

@@ -66,21 +66,16 @@ class Polling : public EngineTest {
         return frames;
     }
 
-    // Waits until the reply to the request now outstanding has been handled.
-    void AwaitHandled(int16_t idBefore) {
-        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() != idBefore; }));
-    }
+    // Runs send, which puts one read on the wire, and waits until its reply
+    // has been handled.
+    void AwaitHandled(const std::function<void()>& send) { ASSERT_NE(AwaitRead(send), 0); }
     // One query with "Current Values", its reply handled.
     void QueryOnce() {
-        const int16_t id = w->iTransactionID();
-        w->CurrentValuesButton->click();
-        AwaitHandled(id);
+        AwaitHandled([&] { w->CurrentValuesButton->click(); });
     }
     // One poll tick, its reply handled.
     void TickOnce() {
-        const int16_t id = w->iTransactionID();
-        w->CurrentPositionTimer_Timer();
-        AwaitHandled(id);
+        AwaitHandled([&] { w->CurrentPositionTimer_Timer(); });
     }
 
     // The graph window, shown; its last point set to a mark no projection
@@ -147,10 +142,10 @@ TEST_F(Polling, SwitchedOnWith1000TheQueryGoesOutOneIntervalAfterTheClickAndAfte
         EXPECT_TRUE(Received().empty());
 
         // The tick: the timer stays stopped while the query is outstanding.
-        const int16_t id = w->iTransactionID();
-        w->CurrentPositionTimer_Timer();
-        EXPECT_FALSE(w->CurrentPositionTimer->isActive());
-        AwaitHandled(id);
+        AwaitHandled([&] {
+            w->CurrentPositionTimer_Timer();
+            EXPECT_FALSE(w->CurrentPositionTimer->isActive());
+        });
         // The handled reply starts the next interval.
         EXPECT_TRUE(w->CurrentPositionTimer->isActive());
         EXPECT_EQ(w->CurrentPositionTimer->interval(), 1000);
@@ -174,11 +169,12 @@ TEST_F(Polling, SwitchedOnWith1000TheQueryGoesOutOneIntervalAfterTheClickAndAfte
 TEST_F(Polling, ThePollTimerItselfSendsEachQueryAfterThePreviousReply) {
     Connect();
     SwitchOn(QStringLiteral("1"));
-    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() >= 4; }));
+    // The third query's reply handled.
+    ASSERT_TRUE(PumpUntil([&] { return LogRowOf(*w->FC3_ResponseFlexGrid, 3) > 0; }));
     w->TimerSwitchButton->click();
     const std::vector<QByteArray> frames = Received();
     ASSERT_GE(frames.size(), 3u);
-    // One query at a time: each carries the id its predecessor's reply left.
+    // One query at a time, each after its predecessor's reply: ids 1, 2, 3.
     for (int i = 0; i < 3; ++i) EXPECT_EQ(frames[i], PositionQuery(i + 1, 1, 16));
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -240,18 +236,17 @@ TEST_F(Polling, RepliesCutShortFillTheBoxesUpToTheirLastWholeValueAndDrawNoPoint
 
     // A 16-register reply handled after "Get Velocity" was ticked.
     SetAllTexts(kOld);
-    const int16_t id = w->iTransactionID();
-    w->CurrentValuesButton->click();
-    w->chkGetVelocity->setChecked(true);
-    AwaitHandled(id);
+    AwaitHandled([&] {
+        w->CurrentValuesButton->click();
+        w->chkGetVelocity->setChecked(true);
+    });
     EXPECT_EQ(Texts(), Positions() + QStringList(4, kOld));
     EXPECT_EQ(LastPoint(graph), QPoint(-999999, -999999));
 
     // A reply that ends inside the fourth value.
     SetAllTexts(kOld);
-    fake.Push(
-        fake::Behaviour::Raw(fake::Frame(static_cast<uint16_t>(w->iTransactionID()), 1,
-                                         {3, 14, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0xFF, 0xFF})));
+    fake.Push(fake::Behaviour::Raw(
+        fake::Frame(NextId(), 1, {3, 14, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0xFF, 0xFF})));
     QueryOnce();
     EXPECT_EQ(Texts(), QStringList({"1", "2", "3"}) + QStringList(9, kOld));
     EXPECT_EQ(LastPoint(graph), QPoint(-999999, -999999));
@@ -319,9 +314,7 @@ TEST_F(Polling, APanelGetCvReadOfZShowsOnlyInZVelocityWhenTicked) {
         w->SendBtnflg = true;
         w->TreeString = QStringLiteral("GET_CV");
         w->bSendFC3 = 0x6E;
-        const int16_t id = w->iTransactionID();
-        w->FC3_Send(ReadRequest(static_cast<uint16_t>(id), 1, 3, 110, 2));
-        AwaitHandled(id);
+        AwaitHandled([&] { w->FC3_Send(ReadRequest(0, 1, 3, 110, 2)); });
         QStringList expected(12, kOld);
         if (ticked) expected[10] = QStringLiteral("-1000");
         EXPECT_EQ(Texts(), expected);
@@ -344,7 +337,7 @@ TEST_F(Polling, ZeroingWritesEightZeroRegistersToTheUnitOfTheCardNumber) {
     // The literal frame: 00 01 00 00 00 17 02 10 00 62 00 08 10, sixteen zeros.
     EXPECT_EQ(Received()[0], QByteArray::fromHex("00010000001702100062000810") + zeros);
     // The reply restarted the poll and released the buttons.
-    EXPECT_TRUE(w->EnableSendButton);
+    EXPECT_TRUE(ButtonsReady());
     EXPECT_TRUE(w->CurrentPositionTimer->isActive());
     EXPECT_TRUE(messages.shown.empty());
 
@@ -354,14 +347,14 @@ TEST_F(Polling, ZeroingWritesEightZeroRegistersToTheUnitOfTheCardNumber) {
     w->cmbCardNo->setText(QStringLiteral("256"));
     w->LP_To_ZERO_Button->click();
     EXPECT_TRUE(Received().empty());
-    EXPECT_TRUE(w->EnableSendButton);
+    EXPECT_TRUE(ButtonsReady());
     EXPECT_EQ(messages.texts(), QStringList{"Wrong Card Number!"});
 }
 
 TEST_F(Polling, WhileDisconnectedNothingIsSentAndEachButtonSaysSo) {
     w->PollingFlag = true;
     w->TimerSwitchButton->setText(QStringLiteral("Disable"));
-    w->EnableSendButton = true;
+    w->ShowEnableCommandButton();  // the buttons ready
 
     // The poll tick is silent.
     w->CurrentPositionTimer->start();
@@ -375,7 +368,7 @@ TEST_F(Polling, WhileDisconnectedNothingIsSentAndEachButtonSaysSo) {
     w->CurrentPositionTimer->start();
     w->LP_To_ZERO_Button_Click();
     w->EP_To_ZERO_Button_Click();
-    EXPECT_TRUE(w->EnableSendButton);
+    EXPECT_TRUE(ButtonsReady());
     EXPECT_TRUE(w->CurrentPositionTimer->isActive());
     w->CurrentPositionTimer->stop();
 
@@ -406,9 +399,8 @@ TEST_F(Polling, AfterALostConnectionAReplyMakesCurrentOnlyTheBoxesItFills) {
 
     // A reply that ends inside the fourth value.
     Connect();
-    fake.Push(
-        fake::Behaviour::Raw(fake::Frame(static_cast<uint16_t>(w->iTransactionID()), 1,
-                                         {3, 14, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0xFF, 0xFF})));
+    fake.Push(fake::Behaviour::Raw(
+        fake::Frame(NextId(), 1, {3, 14, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0xFF, 0xFF})));
     QueryOnce();
     EXPECT_EQ(Texts(), QStringList({"1", "2", "3"}) + Positions().mid(3) + Velocities());
     std::vector<bool> expected(12, true);
@@ -419,9 +411,7 @@ TEST_F(Polling, AfterALostConnectionAReplyMakesCurrentOnlyTheBoxesItFills) {
     w->SendBtnflg = true;
     w->TreeString = QStringLiteral("GET_CV");
     w->bSendFC3 = 0x6C;
-    const int16_t id = w->iTransactionID();
-    w->FC3_Send(ReadRequest(static_cast<uint16_t>(id), 1, 3, 108, 2));
-    AwaitHandled(id);
+    AwaitHandled([&] { w->FC3_Send(ReadRequest(0, 1, 3, 108, 2)); });
     expected[9] = false;
     EXPECT_EQ(Greyed(), expected);
 
@@ -517,10 +507,10 @@ TEST_F(Polling, GetVelocityMakesTheVelocityBoxesWhiteOrGreyAndEmpty) {
     }
 }
 
+// The buttons are ready once released, and not while a zeroing awaits its
+// reply (the pointer moved over them during the wait).
 TEST_F(Polling, MovingThePointerOverAButtonWhileARequestIsOutstandingDisablesIt) {
-    for (bool ready : {true, false}) {
-        SCOPED_TRACE(ready);
-        w->EnableSendButton = ready;
+    const auto moveOverEach = [&](bool ready) {
         for (QPushButton* button :
              {w->CurrentValuesButton, w->LP_To_ZERO_Button, w->EP_To_ZERO_Button}) {
             button->setEnabled(true);
@@ -529,6 +519,24 @@ TEST_F(Polling, MovingThePointerOverAButtonWhileARequestIsOutstandingDisablesIt)
             QCoreApplication::sendEvent(button, &move);
             EXPECT_EQ(button->isEnabled(), ready) << button->objectName().toStdString();
         }
+    };
+    {
+        SCOPED_TRACE("released");
+        w->ShowEnableCommandButton();
+        moveOverEach(true);
+    }
+    {
+        SCOPED_TRACE("a zeroing awaiting its reply");
+        Connect();
+        fake.Push(fake::Behaviour::Delay(300));
+        bool moved = false;
+        QTimer::singleShot(50, [&] {
+            moveOverEach(false);
+            moved = true;
+        });
+        w->LP_To_ZERO_Button->click();
+        EXPECT_TRUE(moved);
+        EXPECT_TRUE(ButtonsReady());  // the reply released them
     }
 }
 

@@ -44,7 +44,8 @@ TEST_F(RepaintPacing, SendsAnsweredBackToBackRepaintTheWindowOnceAndTheLastState
 
     for (int i = 1; i <= 20; ++i) {
         w->FC16_Send(Fc16Request(static_cast<uint16_t>(i), 1, 8000, {0x0A0A}));
-        ASSERT_EQ(w->iTransactionID(), i + 1);
+        // Its reply handled: logged in row i.
+        ASSERT_EQ(w->FC16_ResponseFlexGrid->textMatrix(i, 1), IdCell(static_cast<uint16_t>(i)));
     }
     ProcessPendingEvents();
     // One repaint at most, the first.
@@ -100,9 +101,9 @@ TEST_F(RepaintPacing, PositionQueriesRepaintTheWindowWithEachRequestAndItsReply)
         if (i == 1) paired.repaints = paired.unpaired = 0;
         clock.now += 50;
         fake.Push(fake::Behaviour::Delay(3));
-        const int16_t id = w->iTransactionID();
+        const uint16_t id = NextId();
         w->CurrentValuesButton_Click();
-        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() != id; }));
+        ASSERT_TRUE(PumpUntil([&] { return LogRowOf(*w->FC3_ResponseFlexGrid, id) > 0; }));
         ProcessPendingEvents();
     }
     EXPECT_GE(paired.repaints, 9);

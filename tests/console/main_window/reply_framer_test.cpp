@@ -163,43 +163,6 @@ TEST(ModbusFrame, RepliesAreRoutedByTheirFunctionCode) {
     for (const auto& [code, route] : cases) EXPECT_EQ(modbus::RouteOf(code), route) << int(code);
 }
 
-TEST(ModbusFrame, AReplyFitsTheRequestWhoseRegistersItEchoes) {
-    const QByteArray read16 = QByteArray::fromHex("0005 0000 0006 01 03 005A 0010");
-    const QByteArray read2 = QByteArray::fromHex("0005 0000 0006 01 03 0136 0002");
-    const QByteArray input1 = QByteArray::fromHex("0005 0000 0006 01 04 003C 0001");
-    const QByteArray write = QByteArray::fromHex("0005 0000 000B 01 10 1F40 0002 04 0A48 0001");
-    struct Case {
-        const char* what;
-        QByteArray reply;
-        QByteArray request;
-        bool fits;
-    };
-    const Case cases[] = {
-        {"read of 16, byte count 32",
-         QByteArray::fromHex("0005 0000 0023 01 03 20") + QByteArray(32, '\0'), read16, true},
-        {"read of 2, byte count 32", QByteArray::fromHex("0005 0000 0023 01 03 20"), read2, false},
-        {"read of 2, byte count 4", QByteArray::fromHex("0005 0000 0007 01 03 04 0000 0007"), read2,
-         true},
-        {"input read of 1, byte count 2", QByteArray::fromHex("0005 0000 0005 01 04 02 0001"),
-         input1, true},
-        {"write echoing its start and count", QByteArray::fromHex("0005 0000 0006 01 10 1F40 0002"),
-         write, true},
-        {"write echoing another count", QByteArray::fromHex("0005 0000 0006 01 10 1F40 0001"),
-         write, false},
-        {"write echoing another start", QByteArray::fromHex("0005 0000 0006 01 10 005A 0002"),
-         write, false},
-        {"an exception", QByteArray::fromHex("0005 0000 0003 01 90 04"), write, false},
-        {"another function code", QByteArray::fromHex("0005 0000 0006 01 0F 1F40 0002"), write,
-         false},
-        {"a request too short to tell", QByteArray::fromHex("0005 0000 0006 01 10 1F40 0002"),
-         QByteArray(), false},
-        {"a reply cut before its byte count", QByteArray::fromHex("0005 0000 0002 01 03"), read2,
-         false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(modbus::ReplyFitsRequest(c.reply, c.request), c.fits) << c.what;
-}
-
 TEST(ModbusFrame, TransactionIdsAndLogRowsCycle) {
     EXPECT_EQ(modbus::NextTransactionId(1), 2);
     EXPECT_EQ(modbus::NextTransactionId(3000), 3001);

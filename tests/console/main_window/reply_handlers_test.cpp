@@ -18,33 +18,22 @@ const QColor kRed(255, 0, 0);
 
 class ReplyHandling : public EngineTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Preset().Clear();
-    }
-    void TearDown() override {
-        Preset().Clear();
-        EngineTest::TearDown();
-    }
-
     // A command write to the command register; FC16_Send waits for its reply.
+    // (The engine writes the transaction id into the frame.)
     void Write(uint16_t start = 8000, std::vector<uint16_t> registers = {0x0A0A}) {
-        w->FC16_Send(Fc16Request(static_cast<uint16_t>(w->iTransactionID()), 1, start, registers));
+        w->FC16_Send(Fc16Request(0, 1, start, registers));
     }
     // An interactive read (outside a batch run: handled on arrival), waited for.
     void Read(uint16_t start, uint16_t count) {
-        const int16_t id = w->iTransactionID();
-        w->FC3_Send(ReadRequest(static_cast<uint16_t>(id), 1, 3, start, count));
-        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() != id; }));
+        ASSERT_NE(AwaitRead([&] { w->FC3_Send(ReadRequest(0, 1, 3, start, count)); }), 0);
     }
-    void ReadInput(uint16_t reg) {
-        w->FC4_Send(ReadRequest(static_cast<uint16_t>(w->iTransactionID()), 1, 4, reg, 1));
-    }
+    void ReadInput(uint16_t reg) { w->FC4_Send(ReadRequest(0, 1, 4, reg, 1)); }
+
+    // The row the last request of a function code's log took.
+    int LastRow(const FlexGrid& requestLog) const { return LogRowOf(requestLog, LastId()); }
 
     static QStringList Row(const FlexGrid& grid, int r, int from, int to) {
-        QStringList texts;
-        for (int c = from; c <= to; ++c) texts << grid.textMatrix(r, c);
-        return texts;
+        return RowTexts(grid, r, from, to);
     }
 
     NX_K4720B_SetForm& SetForm() { return Forms::Get<NX_K4720B_SetForm>(); }
@@ -106,7 +95,7 @@ TEST_F(ReplyHandling, RequestsAndRepliesAreLoggedFieldByFieldInTheRowOfTheirCoun
     EXPECT_EQ(r3.textMatrix(0, 8), "Reg. 2");
     EXPECT_EQ(r3.colWidthTwips(8), PixelsToTwips(TwipsToPixels(680)));
     EXPECT_EQ(r3.colAlignment(8), Qt::AlignCenter);
-    EXPECT_EQ(w->iTransactionID(), 3);
+    EXPECT_EQ(IdOfNextRequest(), 3);
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -190,33 +179,32 @@ TEST_F(ReplyHandling, ExceptionMessagesOfAllThreeHandlers) {
         struct Handler {
             const char* name;
             std::function<void()> send;
+            FlexGrid* requestLog;
             FlexGrid* log;
-            std::function<int32_t()> counter;
             const char* text;
         };
         const Handler handlers[] = {
-            {"FC16", [&] { Write(); }, w->FC16_ResponseFlexGrid, [&] { return w->lCounterFC16(); },
-             c.fc16},
-            {"FC3", [&] { Read(90, 16); }, w->FC3_ResponseFlexGrid,
-             [&] { return w->lCounterFC3(); }, c.fc3},
-            {"FC4", [&] { ReadInput(60); }, nullptr, {}, c.fc4},
+            {"FC16", [&] { Write(); }, w->FC16_RequestFlexGrid, w->FC16_ResponseFlexGrid, c.fc16},
+            {"FC3", [&] { Read(90, 16); }, w->FC3_RequestFlexGrid, w->FC3_ResponseFlexGrid, c.fc3},
+            {"FC4", [&] { ReadInput(60); }, nullptr, nullptr, c.fc4},
         };
         for (const Handler& h : handlers) {
             SCOPED_TRACE(h.name);
             messages.shown.clear();
-            const int16_t id = w->iTransactionID();
+            const uint16_t id = NextId();
             fake.Push(fake::Behaviour::Exception(c.code));
             h.send();
+            // The one box of the exception reply, which every exception
+            // reply shows (the batch error it flags shows nowhere else).
             ASSERT_EQ(messages.shown.size(), 1u);
             const MessageRequest& box = messages.shown[0];
             EXPECT_EQ(box.text, h.text);
             EXPECT_EQ(box.title, "");  // the program's title, "drivix_utility"
             EXPECT_EQ(box.buttons, MsgButtons::Ok);
             EXPECT_EQ(box.icon, MsgIcon::None);
-            EXPECT_TRUE(w->BatchErrorFlag());
-            EXPECT_EQ(w->iTransactionID(), id + 1);
+            EXPECT_EQ(LastId(), id);
             if (!h.log) continue;
-            const int r = h.counter();
+            const int r = LastRow(*h.requestLog);
             EXPECT_EQ(h.log->cellBackColor(r, 5), kRed);
             EXPECT_EQ(h.log->row(), r);
             EXPECT_EQ(h.log->col(), 5);
@@ -235,18 +223,14 @@ TEST_F(ReplyHandling, AfterYesToTheTimeOutQuestionTheRowHoldsZerosAndNoInvalidRe
         const char* name;
         bool batchRun;  // a function-code-3 request waits only in a batch run
         std::function<void()> send;
+        FlexGrid* requestLog;
         FlexGrid* log;
-        std::function<int32_t()> counter;
     };
     const Case cases[] = {
-        {"FC16", false, [&] { Write(); }, w->FC16_ResponseFlexGrid,
-         [&] { return w->lCounterFC16(); }},
-        {"FC3", true,
-         [&] {
-             w->FC3_Send(ReadRequest(static_cast<uint16_t>(w->iTransactionID()), 1, 3, 90, 16));
-         },
-         w->FC3_ResponseFlexGrid, [&] { return w->lCounterFC3(); }},
-        {"FC4", false, [&] { ReadInput(60); }, nullptr, {}},
+        {"FC16", false, [&] { Write(); }, w->FC16_RequestFlexGrid, w->FC16_ResponseFlexGrid},
+        {"FC3", true, [&] { w->FC3_Send(ReadRequest(0, 1, 3, 90, 16)); }, w->FC3_RequestFlexGrid,
+         w->FC3_ResponseFlexGrid},
+        {"FC4", false, [&] { ReadInput(60); }, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,15 +238,15 @@ TEST_F(ReplyHandling, AfterYesToTheTimeOutQuestionTheRowHoldsZerosAndNoInvalidRe
         messages.answers = {MsgAnswer::Yes};
         w->RunBatchInProc = c.batchRun;
         fake.Push(fake::Behaviour::NoReply());
-        const int16_t id = w->iTransactionID();
+        const uint16_t id = NextId();
         c.send();
+        // The question alone: no exception box, no invalid-reply box.
         ASSERT_EQ(messages.shown.size(), 1u) << messages.texts().join("|").toStdString();
         EXPECT_EQ(messages.shown[0].title, "Modbus Response Timeout");
         EXPECT_EQ(Panel(4), "Send Status: No Response");
-        EXPECT_EQ(w->iTransactionID(), id + 1);
-        EXPECT_FALSE(w->BatchErrorFlag());
+        EXPECT_EQ(LastId(), id);
         if (!c.log) continue;
-        const int r = c.counter();
+        const int r = LastRow(*c.requestLog);
         EXPECT_EQ(Row(*c.log, r, 0, 6),
                   (QStringList{QString::number(r), "00  00", "00  00", "00  00", "00", "", ""}));
     }
@@ -287,15 +271,16 @@ TEST_F(ReplyHandling, AnUnansweredRequestsReplyRowShowsNoOlderFramesCells) {
     ASSERT_EQ(r3.textMatrix(1, 30), "00  00");
     messages.shown.clear();
 
-    // The counters come round to row 1 again; neither request is answered.
-    Preset().LogCounterFC16(0);
+    // The rows come round to row 1 again (999 requests of each fill rows 2
+    // to 1000); neither request is answered.
+    FillLogRows(16, 999);
+    FillLogRows(3, 999, 24);
     fake.Push(fake::Behaviour::NoReply());
     Write();
-    Preset().LogCounterFC3(0);
     fake.Push(fake::Behaviour::NoReply());
-    const int16_t id = w->iTransactionID();
     w->CurrentValuesButton->click();
-    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() != id; }));
+    // The query given up shows zeros in row 1, which held a reply's id.
+    ASSERT_TRUE(PumpUntil([&] { return r3.textMatrix(1, 1) == "00  00"; }));
 
     const QStringList zeros{"1", "00  00", "00  00", "00  00", "00"};
     EXPECT_EQ(Row(r16, 1, 0, 8), zeros + QStringList(4, ""));
@@ -315,42 +300,53 @@ TEST_F(ReplyHandling, TheAbortModeLogsZerosEmptiesRegisterCellsAndShowsNoMessage
     ASSERT_EQ(r3.textMatrix(1, 30), "00  00");
     ASSERT_EQ(r3.textMatrix(1, 7), "01  02");
 
-    w->mnu_Abort->trigger();
-    const auto readInRow1 = [&](bool velocity) {
+    // The row comes round to row 1 again: 999 reads outside the abort mode,
+    // of fillRegisters registers each, fill rows 2 to 1000. Then a read in
+    // the abort mode: its reply, when it comes, is handled without being
+    // kept.
+    const auto readInRow1 = [&](bool velocity, uint16_t fillRegisters) {
+        w->mnu_Resume->trigger();
+        FillLogRows(3, 999, fillRegisters);
+        w->mnu_Abort->trigger();
         w->chkGetVelocity->setChecked(velocity);
-        Preset().LogCounterFC3(0);  // the counter comes round to row 1 again
         Read(90, 24);
+        ASSERT_EQ(LastRow(*w->FC3_RequestFlexGrid), 1);
     };
-    readInRow1(false);
+    readInRow1(false, 24);
     EXPECT_EQ(Row(r3, 1, 0, 6), (QStringList{"1", "00  00", "00  00", "00  00", "00", "00", "00"}));
     for (int c = 7; c <= 22; ++c) EXPECT_EQ(r3.textMatrix(1, c), "") << c;
     for (int c = 23; c <= 30; ++c) EXPECT_EQ(r3.textMatrix(1, c), "") << c;
     EXPECT_EQ(r3.cols(), 34);
 
-    readInRow1(true);
+    readInRow1(true, 24);
     for (int c = 7; c <= 30; ++c) EXPECT_EQ(r3.textMatrix(1, c), "") << c;
 
     // A narrower grid: the cells beyond it are skipped.
     w->mnu_Resume->trigger();
     w->chkGetVelocity->setChecked(false);
-    Preset().LogCounterFC3(0);
+    FillLogRows(3, 999, 16);
     Read(90, 16);
+    ASSERT_EQ(LastRow(*w->FC3_RequestFlexGrid), 1);
     ASSERT_EQ(r3.cols(), 26);
-    w->mnu_Abort->trigger();
-    readInRow1(true);
+    readInRow1(true, 16);
     EXPECT_EQ(r3.cols(), 26);
     for (int c = 7; c < 26; ++c) EXPECT_EQ(r3.textMatrix(1, c), "") << c;
 
     // A function-code-3 reply in a batch run and a function-code-16 reply:
     // the aborted waits leave zeros.
+    w->mnu_Resume->trigger();
+    FillLogRows(3, 999, 16);
+    w->mnu_Abort->trigger();
     w->RunBatchInProc = true;
-    Preset().LogCounterFC3(0);
-    const int16_t id = w->iTransactionID();
-    w->FC3_Send(ReadRequest(static_cast<uint16_t>(id), 1, 3, 90, 16));
-    EXPECT_EQ(w->iTransactionID(), id + 1);
+    const uint16_t id = NextId();
+    w->FC3_Send(ReadRequest(0, 1, 3, 90, 16));
+    // The aborted wait returns at once: the controller receives the request
+    // meanwhile.
+    EXPECT_TRUE(PumpUntil([&] { return LastId() == id; }));
+    EXPECT_EQ(LastRow(*w->FC3_RequestFlexGrid), 1);
     EXPECT_EQ(Row(r3, 1, 1, 7), (QStringList{"00  00", "00  00", "00  00", "00", "00", "00", ""}));
     Write(8000, {0x0A0A, 1, 2});
-    EXPECT_EQ(w->iTransactionID(), id + 2);
+    EXPECT_TRUE(PumpUntil([&] { return LastId() == id + 1; }));
     EXPECT_EQ(Row(*w->FC16_ResponseFlexGrid, 1, 0, 7),
               (QStringList{"1", "00  00", "00  00", "00  00", "00", "00", "00  00", ""}));
     EXPECT_TRUE(w->RunBatchInProc);
@@ -359,31 +355,34 @@ TEST_F(ReplyHandling, TheAbortModeLogsZerosEmptiesRegisterCellsAndShowsNoMessage
 
 TEST_F(ReplyHandling, The1001stRequestAndItsReplyAreLoggedInRow1) {
     Connect();
-    Preset().LogCounterFC16(999);
+    // Requests 1 to 999 (ids 1 to 999) fill rows 1 to 999.
+    FillLogRows(16, 999);
     Write(8000, {0x0A0A});
     Write(8000, {0x0A0B});
     for (FlexGrid* log : {w->FC16_RequestFlexGrid, w->FC16_ResponseFlexGrid}) {
         EXPECT_EQ(log->rows(), 1003);
-        EXPECT_EQ(log->textMatrix(1000, 1), "00  01");
+        EXPECT_EQ(log->textMatrix(1000, 1), "03  E8");  // id 1000
         EXPECT_EQ(log->textMatrix(1, 0), "1");
-        EXPECT_EQ(log->textMatrix(1, 1), "00  02");
+        EXPECT_EQ(log->textMatrix(1, 1), "03  E9");  // id 1001
         EXPECT_GE(log->topRow(), 1);
         EXPECT_LE(log->topRow(), log->rows() - 1);
         EXPECT_TRUE(log->rowIsVisible(1));
     }
     EXPECT_EQ(w->FC16_RequestFlexGrid->textMatrix(1, 9), "0A  0B");
 
-    Preset().LogCounterFC3(1000);
+    // Reads 1 to 1000 (ids 1002 to 2001) fill rows 1 to 1000; the 1001st
+    // (id 2002) takes row 1.
+    FillLogRows(3, 1000);
     Read(90, 2);
-    EXPECT_EQ(w->lCounterFC3(), 1);
-    EXPECT_EQ(w->FC3_RequestFlexGrid->textMatrix(1, 1), "00  03");
-    EXPECT_EQ(w->FC3_ResponseFlexGrid->textMatrix(1, 1), "00  03");
-    EXPECT_EQ(w->FC3_ResponseFlexGrid->rows(), 4);
+    EXPECT_EQ(LastRow(*w->FC3_RequestFlexGrid), 1);
+    EXPECT_EQ(w->FC3_RequestFlexGrid->textMatrix(1, 1), "07  D2");
+    EXPECT_EQ(w->FC3_ResponseFlexGrid->textMatrix(1, 1), "07  D2");
+    EXPECT_EQ(w->FC3_ResponseFlexGrid->rows(), 1003);
 }
 
 TEST_F(ReplyHandling, TheLatestRowStaysInViewWithTheTopRowInRange) {
     Connect();
-    Preset().LogCounterFC3(500);
+    FillLogRows(3, 500);
     Read(90, 2);
     for (FlexGrid* log : {w->FC3_RequestFlexGrid, w->FC3_ResponseFlexGrid}) {
         EXPECT_TRUE(log->rowIsVisible(501));
@@ -393,9 +392,8 @@ TEST_F(ReplyHandling, TheLatestRowStaysInViewWithTheTopRowInRange) {
 }
 
 // A reply answers only a request still open: one before any request (or a
-// late one, whose request was given up) is kept in its reply buffer and
-// changes nothing else.
-TEST_F(ReplyHandling, AReplyThatAnswersNoRequestIsKeptButNotHandled) {
+// late one, whose request was given up) changes nothing, panel 4 included.
+TEST_F(ReplyHandling, AReplyThatAnswersNoRequestChangesNothing) {
     w->TreeString = "READ_VAR";
     w->SendBtnflg = true;
     const QByteArray reply = ToQ(fake::Frame(5, 1, {3, 4, 0x00, 0x01, 0x86, 0xA0}));
@@ -405,16 +403,23 @@ TEST_F(ReplyHandling, AReplyThatAnswersNoRequestIsKeptButNotHandled) {
     EXPECT_EQ(Row(r3, 0, 0, 7),
               (QStringList{"No.", "TxID", "PID", "Fld L.", "UID", "FC", "BC", "Reg. 1"}));
     EXPECT_EQ(Row(r3, 1, 0, 7), QStringList(8, ""));
-    EXPECT_EQ(w->FC3ReplyBuffer(), reply);
     EXPECT_EQ(w->Panel->txt_1_Write->text(), "");
     EXPECT_TRUE(w->SendBtnflg);
-    EXPECT_EQ(w->iTransactionID(), 1);
+    EXPECT_EQ(Panel(4), "");
+    // The first request still carries id 1.
+    w->SendBtnflg = false;
+    Connect();
+    EXPECT_EQ(IdOfNextRequest(), 1);
 }
 
+// The requests are sent, their replies withheld by the controller and handed
+// to the data arrival whole, as the framer would never pass them on.
 TEST_F(ReplyHandling, AReplyClaimingLength65535WidensItsLogOnlyAsItsBytesNeed) {
-    Preset().LogCounterFC3(1);
-    Preset().LogCounterFC16(1);
-    Preset().OpenRequest(ReadRequest(1, 1, 3, 90, 6), FunctionCode::FC3, 1);
+    Connect();
+    fake.Push(fake::Behaviour::NoReply());
+    w->FC3_Send(ReadRequest(0, 1, 3, 90, 6));
+    ASSERT_TRUE(AwaitRequests(1));
+    ASSERT_EQ(LastId(), 1);
     QByteArray reply = ToQ(fake::Frame(1, 1, {3, 12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     reply[4] = char(0xFF);
     reply[5] = char(0xFF);
@@ -428,10 +433,14 @@ TEST_F(ReplyHandling, AReplyClaimingLength65535WidensItsLogOnlyAsItsBytesNeed) {
     QByteArray fc16 = ToQ(fake::Frame(2, 1, {16, 0x1F, 0x40, 0, 1}));
     fc16[4] = char(0xFF);
     fc16[5] = char(0xFF);
-    Preset().FC16ReplyBuffer(fc16);
-    w->FC16_Response();
+    fake.Push(fake::Behaviour::NoReply());
+    QTimer::singleShot(20, [&] { w->Winsock1_DataArrival(fc16); });
+    Write();
+    ASSERT_TRUE(AwaitRequests(2));
+    ASSERT_EQ(LastId(), 2);
+    EXPECT_EQ(w->FC16_ResponseFlexGrid->textMatrix(1, 3), "FF  FF");
     EXPECT_EQ(w->FC16_ResponseFlexGrid->cols(), 11);
-    EXPECT_EQ(w->iTransactionID(), 3);
+    EXPECT_EQ(IdOfNextRequest(), 3);
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -495,9 +504,10 @@ TEST_F(ReplyHandling, InABatchRunOnlyTheRowThePanelShowsIsShownButEveryReplyIsLo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TableRow(c.command, c.card, c.parameter);
-        w->FC3_Send(ReadRequest(static_cast<uint16_t>(w->iTransactionID()), 1, 3, 310, 2));
+        w->FC3_Send(ReadRequest(0, 1, 3, 310, 2));
         EXPECT_EQ(w->Panel->txt_1_Write->text(), c.shown);
-        EXPECT_EQ(w->FC3_ResponseFlexGrid->textMatrix(w->lCounterFC3(), 8), "00  4D");
+        EXPECT_EQ(w->FC3_ResponseFlexGrid->textMatrix(LastRow(*w->FC3_RequestFlexGrid), 8),
+                  "00  4D");
     }
 }
 
@@ -510,11 +520,15 @@ TEST_F(ReplyHandling, TheNextReadReplyThatIsNoSettingsReplyEndsTheBatchRun) {
     pending();
     Write();
     EXPECT_TRUE(w->RunBatchInProc && w->BatchEndPending);
-    Preset().AnnounceSettings(25);
-    w->FC3_Send(ReadRequest(static_cast<uint16_t>(w->iTransactionID()), 1, 3, 25, 6));
-    EXPECT_EQ(w->SettingStartAddress(), 0);
+    // The network-settings read, as the network-settings window sends it:
+    // its reply fills the window's boxes.
+    const uint16_t network[] = {0x0A00, 0x0007, 0xFFFF, 0xFF00, 0x0A00, 0x0001};
+    for (int i = 0; i < 6; ++i) fake.SetHolding(static_cast<uint16_t>(25 + i), network[i]);
+    EXPECT_EQ(SendReadRequest(w->Roads(), u"GetConnectSetting"), SendResult::Sent);
+    EXPECT_EQ(NetworkBoxes(),
+              (QStringList{"10", "0", "0", "7", "255", "255", "255", "0", "10", "0", "0", "1"}));
     EXPECT_TRUE(w->RunBatchInProc && w->BatchEndPending);
-    w->FC3_Send(ReadRequest(static_cast<uint16_t>(w->iTransactionID()), 1, 3, 90, 16));
+    w->FC3_Send(ReadRequest(0, 1, 3, 90, 16));
     EXPECT_FALSE(w->RunBatchInProc);
     EXPECT_FALSE(w->BatchEndPending);
 
@@ -524,7 +538,7 @@ TEST_F(ReplyHandling, TheNextReadReplyThatIsNoSettingsReplyEndsTheBatchRun) {
 
     pending();
     fake.Push(fake::Behaviour::Exception(2));
-    w->FC3_Send(ReadRequest(static_cast<uint16_t>(w->iTransactionID()), 1, 3, 90, 16));
+    w->FC3_Send(ReadRequest(0, 1, 3, 90, 16));
     EXPECT_FALSE(w->RunBatchInProc || w->BatchEndPending);
 
     // Without BatchEndPending a read changes nothing.
@@ -541,97 +555,166 @@ TEST_F(ReplyHandling, ANetworkSettingsReadFillsTheBoxesEvenAfterAPositionReplyCa
     ASSERT_EQ(design, (QStringList{"192", "168", "0", "16", "255", "255", "255", "0", "192", "168",
                                    "0", "254"}));
 
-    // The position query goes out first, the settings read after it; the
-    // settings reply comes later.
+    // The position query goes out first, the settings read (as the
+    // network-settings window sends it) after it; the settings reply comes
+    // later.
     fake.Push(fake::Behaviour{});
     fake.Push(fake::Behaviour::Delay(300));
-    const int16_t id = w->iTransactionID();
-    w->FC3_Send(ReadRequest(static_cast<uint16_t>(id), 1, 3, 90, 16));
-    Preset().AnnounceSettings(25);
-    w->FC3_Send(ReadRequest(static_cast<uint16_t>(id), 1, 3, 25, 6));
-    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() == id + 1; }));
-    EXPECT_EQ(w->SettingStartAddress(), 25);
+    w->FC3_Send(ReadRequest(0, 1, 3, 90, 16));
+    EXPECT_EQ(SendReadRequest(w->Roads(), u"GetConnectSetting"), SendResult::Sent);
+    ASSERT_TRUE(AwaitRequests(2));
+    const uint16_t query = IdOf(fake.Requests()[0]);
+    const uint16_t settings = IdOf(fake.Requests()[1]);
+    ASSERT_TRUE(PumpUntil([&] { return LogRowOf(*w->FC3_ResponseFlexGrid, query) > 0; }));
+    // The settings read is still awaited: the boxes are as designed.
+    EXPECT_EQ(LogRowOf(*w->FC3_ResponseFlexGrid, settings), 0);
     EXPECT_EQ(NetworkBoxes(), design);
 
-    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() == id + 2; }));
-    EXPECT_EQ(w->SettingStartAddress(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return LogRowOf(*w->FC3_ResponseFlexGrid, settings) > 0; }));
     EXPECT_EQ(NetworkBoxes(),
               (QStringList{"10", "0", "0", "7", "255", "255", "255", "0", "10", "0", "0", "1"}));
     EXPECT_EQ(w->FC3_ResponseFlexGrid->textMatrix(2, 6), "0C");
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// The IP-filter state read as the network-settings window sends it. Once
+// its reply has been handled no settings read is left pending: an ordinary
+// read of the same registers leaves the status as it is.
 TEST_F(ReplyHandling, TheIpFilterStateReadSetsTheStatusAndTheRange) {
     Connect();
     NX_K4720B_SetForm& form = SetForm();
     const QStringList design = FilterBoxes();
+    const auto stateRead = [&] {
+        ASSERT_NE(AwaitRead([&] {
+                      EXPECT_EQ(SendReadRequest(w->Roads(), u"IP_Filter_State"), SendResult::Sent);
+                  }),
+                  0);
+    };
+    const auto expectNoneLeftPending = [&] {
+        const QString status = form.lblStatus->text();
+        form.lblStatus->setText("?");
+        Read(20, 4);
+        EXPECT_EQ(form.lblStatus->text(), "?");
+        form.lblStatus->setText(status);
+    };
 
     // All zero: "Unlock", boxes unchanged.
     form.lblStatus->setText("?");
-    Preset().AnnounceSettings(20);
-    Read(20, 4);
+    stateRead();
     EXPECT_EQ(form.lblStatus->text(), "Unlock");
     EXPECT_EQ(FilterBoxes(), design);
-    EXPECT_EQ(w->SettingStartAddress(), 0);
+    expectNoneLeftPending();
 
     // A range: "Lock" and the boxes.
     const uint16_t range[] = {0x0A01, 0x0203, 0x0A01, 0x02C8};
     for (int i = 0; i < 4; ++i) fake.SetHolding(static_cast<uint16_t>(20 + i), range[i]);
-    Preset().AnnounceSettings(20);
-    Read(20, 4);
+    stateRead();
     EXPECT_EQ(form.lblStatus->text(), "Lock");
     EXPECT_EQ(FilterBoxes(), (QStringList{"10", "1", "2", "3", "10", "1", "2", "200"}));
 
     // An exception: "Exception", its message, the read no longer pending.
-    Preset().AnnounceSettings(20);
     fake.Push(fake::Behaviour::Exception(2));
-    Read(20, 4);
+    stateRead();
     EXPECT_EQ(form.lblStatus->text(), "Exception");
-    EXPECT_EQ(w->SettingStartAddress(), 0);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.shown[0].text.startsWith("ILLEGAL DATA ADDRESS\n"));
     EXPECT_EQ(form.lblStatus->textFormat(), Qt::PlainText);
+    expectNoneLeftPending();
 }
 
+// The settings writes as the network-settings window sends them, from its
+// boxes: the reply (or exception reply) to each answers its own write, and
+// a later ordinary write of the same registers leaves the status alone.
 TEST_F(ReplyHandling, SettingsWriteRepliesSetTheFilterStatus) {
     Connect();
-    QLabel* status = SetForm().lblStatus;
+    NX_K4720B_SetForm& form = SetForm();
+    QLabel* status = form.lblStatus;
+    const auto setBoxes = [](const std::vector<QLineEdit*>& boxes, const QStringList& texts) {
+        for (std::size_t i = 0; i < boxes.size(); ++i) boxes[i]->setText(texts[qsizetype(i)]);
+    };
+    setBoxes({form.txt_FrmIP1, form.txt_FrmIP2, form.txt_FrmIP3, form.txt_FrmIP4, form.txt_ToIP1,
+              form.txt_ToIP2, form.txt_ToIP3, form.txt_ToIP4},
+             {"10", "1", "2", "3", "10", "1", "2", "200"});
+    setBoxes({form.txtSetIP1, form.txtSetIP2, form.txtSetIP3, form.txtSetIP4, form.txtSetMask1,
+              form.txtSetMask2, form.txtSetMask3, form.txtSetMask4, form.txtSetGate1,
+              form.txtSetGate2, form.txtSetGate3, form.txtSetGate4},
+             {"10", "0", "0", "7", "255", "255", "255", "0", "10", "0", "0", "1"});
     struct Case {
         const char* name;
-        int16_t pending;
-        // The pending settings frame is a read still open, not this write.
-        bool readOpen;
+        const char* write;  // the settings write's name
         uint16_t start;
-        std::vector<uint16_t> registers;
+        std::vector<uint16_t> registers;  // what it writes
         bool exception;
         const char* status;
-        int16_t pendingAfter;
     };
     const Case cases[] = {
-        {"lock", 20, false, 20, {0x0A01, 0x0203, 0x0A01, 0x02C8}, false, "Lock", 0},
-        {"unlock", 24, false, 24, {1}, false, "Unlock", 0},
-        {"network write", 25, false, 25, {0x0A00, 7, 0xFFFF, 0xFF00, 0x0A00, 1}, false, "?", 0},
-        {"exception to lock", 20, false, 20, {0, 0, 0, 0}, true, "?", 0},
-        {"exception to unlock", 24, false, 24, {1}, true, "?", 0},
-        {"a command while a filter read is pending", 20, true, 8000, {0x0A0A}, false, "?", 20},
-        {"a command while a network read is pending", 25, true, 8000, {0x0A0A}, false, "?", 25},
+        {"lock", "IP_Filter_Lock", 20, {0x0A01, 0x0203, 0x0A01, 0x02C8}, false, "Lock"},
+        {"unlock", "IP_Filter_UnLock", 24, {1}, false, "Unlock"},
+        {"network write",
+         "GetConnectSetting",
+         25,
+         {0x0A00, 7, 0xFFFF, 0xFF00, 0x0A00, 1},
+         false,
+         "?"},
+        {"exception to lock", "IP_Filter_Lock", 20, {0x0A01, 0x0203, 0x0A01, 0x02C8}, true, "?"},
+        {"exception to unlock", "IP_Filter_UnLock", 24, {1}, true, "?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         status->setText("?");
         messages.shown.clear();
-        Preset().Clear();
-        if (c.readOpen) {
-            Preset().OpenRequest(ReadRequest(0, 1, 3, static_cast<uint16_t>(c.pending), 4),
-                                 FunctionCode::FC3, 0, c.pending);
-        } else {
-            Preset().AnnounceSettings(c.pending);
-        }
         if (c.exception) fake.Push(fake::Behaviour::Exception(4));
-        Write(c.start, c.registers);
+        EXPECT_EQ(SendWriteRequest(w->Roads(), QString::fromLatin1(c.write)), SendResult::Sent);
+        EXPECT_EQ(ToQ(fake.Requests().back().bytes).mid(6),
+                  Fc16Request(0, 1, c.start, c.registers).mid(6));
         EXPECT_EQ(status->text(), c.status);
-        EXPECT_EQ(w->SettingStartAddress(), c.pendingAfter);
         EXPECT_EQ(messages.shown.size(), c.exception ? 1u : 0u);
+        // The write is no longer pending.
+        status->setText("?");
+        Write(c.start, c.registers);
+        EXPECT_EQ(status->text(), "?");
+    }
+}
+
+// A command written while a settings read is open: its reply is no
+// settings reply, and the read's own reply, when it comes, still is.
+TEST_F(ReplyHandling, ACommandWrittenWhileASettingsReadIsOpenLeavesTheReadPending) {
+    Connect();
+    NX_K4720B_SetForm& form = SetForm();
+    QLabel* status = form.lblStatus;
+    struct Case {
+        const char* name;
+        const char* read;       // the settings read's name
+        fake::Bytes readReply;  // the read reply's function code and data
+        const char* statusAfterRead;
+        const char* firstAddressBox;  // txtSetIP1 after the read's reply
+    };
+    const Case cases[] = {
+        {"a filter read", "IP_Filter_State", {3, 8, 10, 1, 2, 3, 10, 1, 2, 200}, "Lock", "192"},
+        {"a network read",
+         "GetConnectSetting",
+         {3, 12, 10, 0, 0, 7, 255, 255, 255, 0, 10, 0, 0, 1},
+         "?",
+         "10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.txtSetIP1->setText("192");
+        status->setText("?");
+        // The read's reply is withheld; the command's comes at once.
+        fake.Push(fake::Behaviour::NoReply());
+        EXPECT_EQ(SendReadRequest(w->Roads(), QString::fromLatin1(c.read)), SendResult::Sent);
+        Write(8000, {0x0A0A});
+        const std::vector<fake::Request> requests = fake.Requests();
+        ASSERT_GE(requests.size(), 2u);
+        const uint16_t readId = IdOf(requests[requests.size() - 2]);
+        EXPECT_EQ(status->text(), "?");
+        EXPECT_EQ(form.txtSetIP1->text(), "192");
+
+        w->Winsock1_DataArrival(ToQ(fake::Frame(readId, 1, c.readReply)));
+        EXPECT_EQ(status->text(), c.statusAfterRead);
+        EXPECT_EQ(form.txtSetIP1->text(), c.firstAddressBox);
+        EXPECT_TRUE(messages.shown.empty());
     }
 }
 

@@ -64,12 +64,10 @@ TEST(ReplyInterpretation, Fc16SettingsWriteReplyOnlyWhenItEchoesThePendingStart)
         int pending;
         int echoed;
         const char* status;  // nullptr: unchanged
-        bool cleared;
     };
     const Case cases[] = {
-        {20, 20, "Lock", true},     {24, 24, "Unlock", true}, {25, 25, nullptr, true},
-        {20, 8000, nullptr, false}, {24, 25, nullptr, false}, {25, 20, nullptr, false},
-        {0, 20, nullptr, false},    {90, 90, nullptr, false},
+        {20, 20, "Lock"},  {24, 24, "Unlock"}, {25, 25, nullptr}, {20, 8000, nullptr},
+        {24, 25, nullptr}, {25, 20, nullptr},  {0, 20, nullptr},  {90, 90, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.pending) + " " + std::to_string(c.echoed));
@@ -81,33 +79,27 @@ TEST(ReplyInterpretation, Fc16SettingsWriteReplyOnlyWhenItEchoesThePendingStart)
         if (c.status) {
             EXPECT_EQ(*out.filterStatus, c.status);
         }
-        EXPECT_EQ(out.clearSetting, c.cleared);
         EXPECT_FALSE(out.message);
         EXPECT_FALSE(out.batchError);
         EXPECT_FALSE(out.batchEnd);
     }
 }
 
-TEST(ReplyInterpretation, Fc16ExceptionClearsThePendingSettingAndLeavesTheStatus) {
+TEST(ReplyInterpretation, Fc16ExceptionLeavesTheStatus) {
     for (int pending : {0, 20, 24, 25}) {
         ReplySituation s;
         s.settingStartAddress = static_cast<int16_t>(pending);
         const ReplyOutcome out = InterpretFC16Reply(Reply({0x90, 2}), s);
-        EXPECT_TRUE(out.clearSetting);
         EXPECT_FALSE(out.filterStatus);
         EXPECT_TRUE(out.batchError);
         EXPECT_TRUE(out.functionCodeRed);
         EXPECT_EQ(CellTexts(out), (std::vector<std::string>{"5:90", "6:02"}));
     }
-    // An invalid reply leaves it pending.
-    ReplySituation s;
-    s.settingStartAddress = 20;
-    EXPECT_FALSE(InterpretFC16Reply(QByteArray(10, '\0'), s).clearSetting);
 }
 
 // A reply whose function code is not that of the request (function code 15,
 // or its exception form 0x8F, to a function-code-16 request) is no answer:
-// invalid, not an exception, and it settles no pending settings frame.
+// invalid, not an exception, and no settings reply.
 TEST(ReplyInterpretation, AFunctionCode15ReplyToAFunctionCode16RequestIsInvalid) {
     const QString invalid = QStringLiteral(
         "Invalid response for the Modbus Function Code 16.\nThis Response is not according to "
@@ -122,7 +114,6 @@ TEST(ReplyInterpretation, AFunctionCode15ReplyToAFunctionCode16RequestIsInvalid)
         EXPECT_FALSE(out.functionCodeRed);
         EXPECT_FALSE(out.batchError);
         EXPECT_FALSE(out.filterStatus);
-        EXPECT_FALSE(out.clearSetting);
     }
 }
 
@@ -175,7 +166,7 @@ TEST(ReplyInterpretation, Fc3SettingsReadReplyOnlyWithTheByteCountOfThePendingRe
         const char* status;  // nullptr: unchanged
         bool range;
         bool network;
-        bool settingsReply;  // cleared, and no read-back, display or batch end
+        bool settingsReply;  // no read-back, display or batch end
     };
     const Case cases[] = {
         {"filter set", 20, filter, "Lock", true, false, true},
@@ -201,7 +192,6 @@ TEST(ReplyInterpretation, Fc3SettingsReadReplyOnlyWithTheByteCountOfThePendingRe
         }
         EXPECT_EQ(out.filterRange.has_value(), c.range);
         EXPECT_EQ(out.networkSettings.has_value(), c.network);
-        EXPECT_EQ(out.clearSetting, c.settingsReply);
         EXPECT_EQ(out.displayCurrentValues, !c.settingsReply);
         EXPECT_EQ(out.batchEnd, !c.settingsReply);
         EXPECT_TRUE(out.row.complete);
@@ -220,21 +210,20 @@ TEST(ReplyInterpretation, Fc3SettingsReadReplyOnlyWithTheByteCountOfThePendingRe
                                      Octets{10, 0, 0, 1}}));
 }
 
-TEST(ReplyInterpretation, Fc3ExceptionAndInvalidRepliesClearAPendingSettingsRead) {
+TEST(ReplyInterpretation, Fc3ExceptionAndInvalidRepliesToASettingsRead) {
     struct Case {
         const char* name;
         int pending;
         QByteArray reply;
         const char* status;
-        bool cleared;
     };
     const Case cases[] = {
-        {"exception, filter read", 20, Reply({0x83, 2}), "Exception", true},
-        {"exception, network read", 25, Reply({0x83, 2}), nullptr, true},
-        {"exception, unlock write pending", 24, Reply({0x83, 2}), nullptr, false},
-        {"invalid, filter read", 20, QByteArray(10, '\0'), nullptr, true},
-        {"invalid, network read", 25, QByteArray(10, '\0'), nullptr, true},
-        {"invalid, nothing pending", 0, QByteArray(10, '\0'), nullptr, false},
+        {"exception, filter read", 20, Reply({0x83, 2}), "Exception"},
+        {"exception, network read", 25, Reply({0x83, 2}), nullptr},
+        {"exception, unlock write pending", 24, Reply({0x83, 2}), nullptr},
+        {"invalid, filter read", 20, QByteArray(10, '\0'), nullptr},
+        {"invalid, network read", 25, QByteArray(10, '\0'), nullptr},
+        {"invalid, nothing pending", 0, QByteArray(10, '\0'), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,15 +234,8 @@ TEST(ReplyInterpretation, Fc3ExceptionAndInvalidRepliesClearAPendingSettingsRead
         if (c.status) {
             EXPECT_EQ(*out.filterStatus, c.status);
         }
-        EXPECT_EQ(out.clearSetting, c.cleared);
         EXPECT_TRUE(out.message);
     }
-    // The abort mode leaves it pending.
-    ReplySituation s;
-    s.abort = true;
-    s.settingStartAddress = 25;
-    EXPECT_FALSE(
-        InterpretFC3Reply(Reply({3, 12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), s).clearSetting);
 }
 
 TEST(ReplyInterpretation, ReadBackValuesOutsideABatch) {
@@ -393,7 +375,6 @@ TEST(ReplyInterpretation, TheAbortModeLogsZerosAndInterpretsNothing) {
     const ReplyOutcome fc16 = InterpretFC16Reply(QByteArray(10, '\0'), s);
     EXPECT_EQ(CellTexts(fc16), (std::vector<std::string>{"5:00", "6:00  00"}));
     EXPECT_FALSE(fc16.message);
-    EXPECT_FALSE(fc16.clearSetting);
 
     for (bool velocity : {false, true}) {
         s.getVelocity = velocity;

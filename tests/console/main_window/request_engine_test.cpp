@@ -1,7 +1,9 @@
 // The senders FC16_Send, FC3_Send and FC4_Send against the fake controller:
 // what goes out, which reply ends a wait, the response-time display, the
 // time-out question, the abort mode, the locking of the command buttons,
-// and replies that arrive in pieces, together or as garbage.
+// and replies that arrive in pieces, together or as garbage. What a reply
+// did shows in the frame logs, the panels and the message boxes; the
+// transaction ids on the wire show at the controller.
 #include <QAbstractEventDispatcher>
 #include <QRegularExpression>
 #include <ctime>
@@ -30,9 +32,26 @@ void Send(MotionControlProgrammTest& w, Sender sender, const QByteArray& frame) 
     }
 }
 
-const QByteArray kTenZeros(10, '\0');
+// The first cells of a reply row (transaction id to function code) after a
+// wait that ended without the reply, as the handler logs the zeros it gets.
+const QStringList kNoReplyCells{"00  00", "00  00", "00  00", "00"};
 
-class RequestEngine : public EngineTest {};
+class RequestEngine : public EngineTest {
+  protected:
+    // The reply row of the request with transaction id, columns 1 (the id)
+    // to 5 (the function code).
+    QStringList ReplyCells(const FlexGrid& requestLog, const FlexGrid& replyLog, uint16_t id) {
+        const int r = LogRowOf(requestLog, id);
+        EXPECT_GT(r, 0) << "no request logged with id " << id;
+        return RowTexts(replyLog, r, 1, 5);
+    }
+    QStringList FC16ReplyCells(uint16_t id) {
+        return ReplyCells(*w->FC16_RequestFlexGrid, *w->FC16_ResponseFlexGrid, id);
+    }
+    QStringList FC3ReplyCells(uint16_t id) {
+        return ReplyCells(*w->FC3_RequestFlexGrid, *w->FC3_ResponseFlexGrid, id);
+    }
+};
 
 }  // namespace
 
@@ -46,17 +65,28 @@ TEST_F(RequestEngine, WhileDisconnectedTheSendersSendNothingChangeNothingAndShow
     PumpFor(100);
     EXPECT_EQ(fake.AcceptedConnections(), 0);
     EXPECT_TRUE(fake.Requests().empty());
-    EXPECT_EQ(w->iTransactionID(), 1);
-    EXPECT_EQ(w->lCounterFC16(), 0);
-    EXPECT_EQ(w->lCounterFC3(), 0);
-    for (const QByteArray* reply :
-         {&w->FC16ReplyBuffer(), &w->FC3ReplyBuffer(), &w->FC4ReplyBuffer()})
-        EXPECT_EQ(*reply, QByteArray(2, '\0'));
+    // Nothing logged, no reply handled.
+    for (FlexGrid* log : {w->FC16_RequestFlexGrid, w->FC16_ResponseFlexGrid, w->FC3_RequestFlexGrid,
+                          w->FC3_ResponseFlexGrid})
+        EXPECT_EQ(RowTexts(*log, 1, 0, 5), QStringList(6, ""));
     EXPECT_FALSE(w->Timer1->isActive());
     EXPECT_EQ(Panel(4), "");
     EXPECT_EQ(Panel(6), "");
     EXPECT_EQ(CommandButtonsEnabled(), kAllDisabled);
     EXPECT_TRUE(messages.shown.empty());
+
+    // Neither the id nor the log rows moved on: once connected, the first
+    // requests carry ids 1 and 2 and take row 1 of their logs.
+    Connect();
+    w->FC16_Send(Fc16Request(9, 1, 8000, {0x0A0A}));
+    w->RunBatchInProc = true;
+    w->FC3_Send(ReadRequest(9, 1, 3, 90, 16));
+    w->RunBatchInProc = false;
+    ASSERT_EQ(fake.Requests().size(), 2u);
+    EXPECT_EQ(IdOf(fake.Requests()[0]), 1);
+    EXPECT_EQ(IdOf(fake.Requests()[1]), 2);
+    EXPECT_EQ(w->FC16_RequestFlexGrid->textMatrix(1, 1), "00  01");
+    EXPECT_EQ(w->FC3_RequestFlexGrid->textMatrix(1, 1), "00  02");
 }
 
 TEST_F(RequestEngine, EachSenderSendsItsFrameByteForByteAndEndsOnItsReply) {
@@ -66,22 +96,34 @@ TEST_F(RequestEngine, EachSenderSendsItsFrameByteForByteAndEndsOnItsReply) {
     struct Case {
         Sender sender;
         QByteArray frame;
-        QByteArray reply;
+        // What the reply's handler shows: its row in the reply log (from the
+        // transaction id on), or for function code 4, which is not logged,
+        // the input-state value read back into the panel.
+        FlexGrid* replyLog;
+        QStringList replyRow;
         QString prefix;  // of panel 6 once the wait has ended
     };
     const Case cases[] = {
-        {Sender::FC16, Fc16Request(1, 2, 8000, {0x0A48, 0x0001, 0xFFFF, 0x8000}),
-         Fc16Reply(1, 2, 8000, 4), "(FC16) Response Time:  "},
-        {Sender::FC3, ReadRequest(2, 1, 3, 90, 2),
-         ToQ(fake::Frame(2, 1, {3, 4, 0x12, 0x34, 0xAB, 0xCD})), "(FC03) Response Time:  "},
-        {Sender::FC4, ReadRequest(3, 1, 4, 5, 1), ToQ(fake::Frame(3, 1, {4, 2, 0x00, 0x42})),
-         "Response Time:  "},
+        {Sender::FC16,
+         Fc16Request(1, 2, 8000, {0x0A48, 0x0001, 0xFFFF, 0x8000}),
+         w->FC16_ResponseFlexGrid,
+         {"00  01", "00  00", "00  06", "02", "10", "1F  40", "00  04"},
+         "(FC16) Response Time:  "},
+        {Sender::FC3,
+         ReadRequest(2, 1, 3, 90, 2),
+         w->FC3_ResponseFlexGrid,
+         {"00  02", "00  00", "00  07", "01", "03", "04", "12  34", "AB  CD"},
+         "(FC03) Response Time:  "},
+        {Sender::FC4, ReadRequest(3, 1, 4, 5, 1), nullptr, {}, "Response Time:  "},
     };
     Connect();
-    w->RunBatchInProc = true;  // FC3_Send waits only in a batch run
+    w->TreeString = "GET_RINT_STATE";  // a function-code-4 reply shows its low byte
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.prefix.toStdString());
+        // FC3_Send waits only in a batch run; outside one the panel shows
+        // what a function-code-4 reply reads back.
+        w->RunBatchInProc = c.sender == Sender::FC3;
         fake.ClearRequests();
         fake.Push(fake::Behaviour::Delay(150));
         // While the reply is outstanding, panel 6 counts with the FC16 prefix.
@@ -95,11 +137,11 @@ TEST_F(RequestEngine, EachSenderSendsItsFrameByteForByteAndEndsOnItsReply) {
 
         ASSERT_EQ(fake.Requests().size(), 1u);
         EXPECT_EQ(ToQ(fake.Requests()[0].bytes), c.frame);
-        const QByteArray& buffer = c.sender == Sender::FC16  ? w->FC16ReplyBuffer()
-                                   : c.sender == Sender::FC3 ? w->FC3ReplyBuffer()
-                                                             : w->FC4ReplyBuffer();
-        EXPECT_EQ(buffer, c.reply);
-        EXPECT_EQ(w->iTransactionID(), static_cast<int16_t>(i + 2));
+        if (c.replyLog) {
+            EXPECT_EQ(RowTexts(*c.replyLog, 1, 1, static_cast<int>(c.replyRow.size())), c.replyRow);
+        } else {
+            EXPECT_EQ(w->Panel->txt_1_Read->text(), "66");
+        }
         EXPECT_FALSE(w->Timer1->isActive());
         EXPECT_TRUE(during.startsWith("(FC16) Response Time:  ")) << during.toStdString();
         EXPECT_TRUE(
@@ -110,31 +152,47 @@ TEST_F(RequestEngine, EachSenderSendsItsFrameByteForByteAndEndsOnItsReply) {
         EXPECT_EQ(Panel(4), "Send Status: Response Arrived");
         EXPECT_EQ(CommandButtonsEnabled(), kAllEnabled);
     }
-    // Function codes 16 and 3 are logged; 4 is not.
-    EXPECT_EQ(w->lCounterFC16(), 1);
-    EXPECT_EQ(w->lCounterFC3(), 1);
+    // Function codes 16 and 3 are logged, one row each; 4 is not. The next
+    // request carries id 4.
+    for (FlexGrid* log : {w->FC16_RequestFlexGrid, w->FC3_RequestFlexGrid}) {
+        EXPECT_NE(log->textMatrix(1, 1), "");
+        EXPECT_EQ(log->textMatrix(2, 1), "");
+    }
+    EXPECT_EQ(LogRowOf(*w->FC16_RequestFlexGrid, 3), 0);
+    EXPECT_EQ(LogRowOf(*w->FC3_RequestFlexGrid, 3), 0);
+    EXPECT_EQ(IdOfNextRequest(), 4);
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(RequestEngine, AReplyWithAnotherIdIsStoredButOnlyTheExpectedOneEndsTheWait) {
+// A reply with another id answers no open request: it changes nothing
+// (not even panel 4), and the wait goes on until the expected reply comes.
+TEST_F(RequestEngine, AReplyWithAnotherIdChangesNothingAndOnlyTheExpectedOneEndsTheWait) {
     Connect();
     const QByteArray stale = Fc16Reply(99, 1, 8000, 1);
     const QByteArray expected = Fc16Reply(1, 1, 8000, 1);
     fake.Push(TwoRepliesApart(stale, expected, 300));
 
     bool returned = false;
-    bool staleSeenWhileWaiting = false;
+    bool waitSeen = false;
+    bool arrivedWhileWaiting = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (w->FC16ReplyBuffer() == stale) staleSeenWhileWaiting = !returned;
+        if (returned) return;
+        waitSeen = true;
+        if (Panel(4) == "Send Status: Response Arrived") arrivedWhileWaiting = true;
     });
     watch.start(2);
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
     returned = true;
 
-    EXPECT_TRUE(staleSeenWhileWaiting);
-    EXPECT_EQ(w->FC16ReplyBuffer(), expected);
-    EXPECT_EQ(w->iTransactionID(), 2);
+    EXPECT_TRUE(waitSeen);
+    EXPECT_FALSE(arrivedWhileWaiting);
+    EXPECT_EQ(Panel(4), "Send Status: Response Arrived");
+    // The one reply handled is the expected one.
+    EXPECT_EQ(RowTexts(*w->FC16_ResponseFlexGrid, 1, 1, 5),
+              (QStringList{"00  01", "00  00", "00  06", "01", "10"}));
+    EXPECT_EQ(w->FC16_ResponseFlexGrid->textMatrix(2, 1), "");
+    EXPECT_EQ(IdOfNextRequest(), 2);
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -142,8 +200,10 @@ TEST_F(RequestEngine, AnExceptionReplyWithTheExpectedIdEndsTheWait) {
     Connect();
     fake.Push(fake::Behaviour::Exception(6));
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
-    EXPECT_EQ(w->FC16ReplyBuffer(), ToQ(fake::Frame(1, 1, {0x90, 6})));
-    EXPECT_EQ(w->iTransactionID(), 2);
+    EXPECT_EQ(RowTexts(*w->FC16_ResponseFlexGrid, 1, 1, 6),
+              (QStringList{"00  01", "00  00", "00  03", "01", "90", "06"}));
+    EXPECT_EQ(messages.shown.size(), 1u);  // the exception's message
+    EXPECT_EQ(IdOfNextRequest(), 2);
 }
 
 TEST_F(RequestEngine, AnInteractiveReadReturnsBeforeItsReplyWhichTheDataArrivalHandles) {
@@ -152,13 +212,22 @@ TEST_F(RequestEngine, AnInteractiveReadReturnsBeforeItsReplyWhichTheDataArrivalH
     w->RunBatchInProc = false;
     w->FC3_Send(ReadRequest(1, 1, 3, 90, 16));
 
-    EXPECT_EQ(w->lCounterFC3(), 1);
-    EXPECT_EQ(w->iTransactionID(), 1);
-    EXPECT_EQ(w->FC3ReplyBuffer(), QByteArray(2, '\0'));
+    // Logged in row 1; its reply not handled yet.
+    EXPECT_EQ(w->FC3_RequestFlexGrid->textMatrix(1, 1), "00  01");
+    EXPECT_EQ(w->FC3_ResponseFlexGrid->textMatrix(1, 1), "");
     EXPECT_FALSE(w->Timer1->isActive());
     ASSERT_TRUE(PumpUntil([&] { return Panel(4) == "Send Status: Send Complete"; }));
-    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() == 2; }));
-    EXPECT_EQ(w->FC3ReplyBuffer().size(), 9 + 32);
+    // The read took its id as it went out: a second read sent while the
+    // first is outstanding, built with the same id, goes out with the next.
+    w->FC3_Send(ReadRequest(1, 1, 3, 90, 16));
+    ASSERT_TRUE(AwaitRequests(2));
+    EXPECT_EQ(IdOf(fake.Requests()[1]), 2);
+
+    ASSERT_TRUE(PumpUntil([&] { return LogRowOf(*w->FC3_ResponseFlexGrid, 2) == 2; }));
+    // The whole reply of 9 + 32 bytes: byte count 32, sixteen registers.
+    EXPECT_EQ(RowTexts(*w->FC3_ResponseFlexGrid, 1, 1, 6),
+              (QStringList{"00  01", "00  00", "00  23", "01", "03", "20"}));
+    EXPECT_EQ(w->FC3_ResponseFlexGrid->textMatrix(1, 22), "00  00");
     EXPECT_EQ(Panel(4), "Send Status: Response Arrived");
     EXPECT_EQ(Panel(6), "");  // no response time for an interactive read
 }
@@ -194,10 +263,9 @@ TEST_F(RequestEngine, TheTimeOutQuestionRepeatsAfterNoAndAbortsOnYes) {
     EXPECT_GT(TicksBetween(sentAt, askedAt[0]), 5000u);
     EXPECT_GT(TicksBetween(askedAt[0], askedAt[1]), 5000u);
 
-    // Yes: the handler finds 10 zero bytes; the id advances all the same.
-    EXPECT_EQ(w->FC16ReplyBuffer(), kTenZeros);
+    // Yes: the handler logs the zeros it finds; the id moves on all the same.
+    EXPECT_EQ(RowTexts(*w->FC16_ResponseFlexGrid, 1, 1, 4), kNoReplyCells);
     EXPECT_FALSE(w->Timer1->isActive());
-    EXPECT_EQ(w->iTransactionID(), 2);
     // The response time counts from the answer No.
     const QRegularExpressionMatch shown =
         QRegularExpression("^\\(FC16\\) Response Time:  (\\d+) \\[ms\\]$").match(Panel(6));
@@ -206,23 +274,29 @@ TEST_F(RequestEngine, TheTimeOutQuestionRepeatsAfterNoAndAbortsOnYes) {
     EXPECT_GT(responseTime, 5000u);
     EXPECT_LE(responseTime, TicksBetween(askedAt[0], doneAt));
     EXPECT_LT(responseTime, TicksBetween(sentAt, askedAt[1]));
+    EXPECT_EQ(IdOfNextRequest(), 2);
 }
 
 TEST_F(RequestEngine, YesTakesTheExpectedReplyThatArrivedWhileTheQuestionWasOpen) {
     Connect();
     w->MBResponseTimeout = 100;
     fake.Push(fake::Behaviour::Delay(400));
-    const QByteArray expected = Fc16Reply(1, 1, 8000, 1);
     messages.answers = {MsgAnswer::Yes};
+    // The reply arrives while the question is open: it answers the request.
     messages.onShow = [&](const MessageRequest&) {
-        PumpUntil([&] { return w->FC16ReplyBuffer() == expected; });
+        PumpUntil([&] { return Panel(4) == "Send Status: Response Arrived"; });
     };
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
     EXPECT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(w->FC16ReplyBuffer(), expected);
-    EXPECT_EQ(w->iTransactionID(), 2);
+    // Its handler logs it, not the zeros of a wait given up.
+    EXPECT_EQ(RowTexts(*w->FC16_ResponseFlexGrid, 1, 1, 7),
+              (QStringList{"00  01", "00  00", "00  06", "01", "10", "1F  40", "00  01"}));
+    EXPECT_EQ(Panel(4), "Send Status: Response Arrived");
+    EXPECT_EQ(IdOfNextRequest(), 2);
 }
 
+// In the abort mode a wait ends at once, without its reply: panel 4 says no
+// response came, and the reply that comes later answers nothing.
 TEST_F(RequestEngine, InAbortModeRequestsAreSentWithoutWaitingAndReadRepliesAreNotStored) {
     Connect();
     w->mnu_Abort->trigger();
@@ -231,27 +305,35 @@ TEST_F(RequestEngine, InAbortModeRequestsAreSentWithoutWaitingAndReadRepliesAreN
     fake.Push(fake::Behaviour::Delay(200));
 
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
-    EXPECT_EQ(w->FC16ReplyBuffer(), kTenZeros);
-    EXPECT_EQ(w->iTransactionID(), 2);
-    EXPECT_EQ(w->lCounterFC16(), 1);
+    EXPECT_EQ(Panel(4), "Send Status: No Response");
+    EXPECT_EQ(RowTexts(*w->FC16_ResponseFlexGrid, 1, 1, 4), kNoReplyCells);
+    EXPECT_EQ(w->FC16_RequestFlexGrid->textMatrix(1, 1), "00  01");
     EXPECT_FALSE(w->Timer1->isActive());
 
+    w->StatusPanel(4)->setText("");
     w->FC4_Send(ReadRequest(2, 1, 4, 0, 1));
-    EXPECT_EQ(w->FC4ReplyBuffer(), kTenZeros);
-    EXPECT_EQ(w->iTransactionID(), 3);
+    EXPECT_EQ(Panel(4), "Send Status: No Response");
     EXPECT_TRUE(fake.WaitForRequests(2));
+    EXPECT_EQ(IdOf(fake.Requests()[1]), 2);
 
-    // An interactive read: its reply is handled but not kept.
+    // An interactive read: its reply is handled, with nothing of it kept:
+    // the row holds zeros.
     w->FC3_Send(ReadRequest(3, 1, 3, 90, 16));
-    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() == 4; }));
-    EXPECT_TRUE(w->FC3ReplyBuffer().isEmpty());
+    ASSERT_TRUE(AwaitRequests(3));
+    EXPECT_EQ(IdOf(fake.Requests()[2]), 3);
+    ASSERT_TRUE(PumpUntil([&] { return w->FC3_ResponseFlexGrid->textMatrix(1, 1) != ""; }));
+    EXPECT_EQ(RowTexts(*w->FC3_ResponseFlexGrid, 1, 1, 4), kNoReplyCells);
+    // The late replies of the write and the input read answered nothing.
+    PumpFor(250);
+    EXPECT_EQ(w->FC16_ResponseFlexGrid->textMatrix(1, 1), "00  00");
     EXPECT_EQ(fake.Requests().size(), 3u);
     EXPECT_TRUE(messages.shown.empty());
 
     // Resume: waits again.
     w->mnu_Resume->trigger();
     w->FC16_Send(Fc16Request(4, 1, 8000, {0x0A0A}));
-    EXPECT_EQ(w->FC16ReplyBuffer(), Fc16Reply(4, 1, 8000, 1));
+    EXPECT_EQ(RowTexts(*w->FC16_ResponseFlexGrid, 2, 1, 5),
+              (QStringList{"00  04", "00  00", "00  06", "01", "10"}));
 }
 
 TEST_F(RequestEngine, CommandButtonsLockAfter1000MsWithoutAReplyAndTheReplyReleasesThem) {
@@ -272,7 +354,7 @@ TEST_F(RequestEngine, CommandButtonsLockAfter1000MsWithoutAReplyAndTheReplyRelea
     EXPECT_EQ(at1000, kAllEnabled);
     EXPECT_EQ(after1000, kAllDisabled);
     EXPECT_EQ(CommandButtonsEnabled(), kAllEnabled);
-    EXPECT_TRUE(w->EnableSendButton);
+    EXPECT_TRUE(ButtonsReady());
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -308,47 +390,53 @@ TEST_F(RequestEngine, AReplyInPiecesIsCollectedUntilWhole) {
     Connect();
     fake.Push(fake::Behaviour::Split({3, 5}));
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A, 0, 0}));
-    EXPECT_EQ(w->FC16ReplyBuffer(), Fc16Reply(1, 1, 8000, 3));
-    EXPECT_EQ(w->iTransactionID(), 2);
+    EXPECT_EQ(RowTexts(*w->FC16_ResponseFlexGrid, 1, 1, 7),
+              (QStringList{"00  01", "00  00", "00  06", "01", "10", "1F  40", "00  03"}));
+    EXPECT_EQ(IdOfNextRequest(), 2);
     EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(RequestEngine, TwoRepliesArrivingTogetherAreRoutedOneAfterTheOther) {
     Connect();
     fake.SetHolding(90, 7);
-    // A position poll and a write go out with the same id; both replies come
-    // in one piece, the poll's first. The poll reply advances iTransactionID,
-    // yet the write's wait still ends on the id its frame carries.
+    // A position poll and a write, both built with id 1, go out with ids 1
+    // and 2; both replies come in one piece, the poll's first. The poll's
+    // reply is handled on arrival, the write's ends the write's wait.
     fake.Push(fake::Behaviour::JoinWithNext());
     w->RunBatchInProc = false;
     w->MBResponseTimeout = 2000;
     w->FC3_Send(ReadRequest(1, 1, 3, 90, 1));
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
 
-    EXPECT_EQ(w->FC3ReplyBuffer(), ToQ(fake::Frame(1, 1, {3, 2, 0, 7})));
-    EXPECT_EQ(w->FC16ReplyBuffer(), Fc16Reply(1, 1, 8000, 1));
-    EXPECT_EQ(w->iTransactionID(), 3);
+    EXPECT_EQ(RowTexts(*w->FC3_ResponseFlexGrid, 1, 1, 7),
+              (QStringList{"00  01", "00  00", "00  05", "01", "03", "02", "00  07"}));
+    EXPECT_EQ(RowTexts(*w->FC16_ResponseFlexGrid, 1, 1, 7),
+              (QStringList{"00  02", "00  00", "00  06", "01", "10", "1F  40", "00  01"}));
+    EXPECT_EQ(IdOfNextRequest(), 3);
     EXPECT_TRUE(messages.shown.empty());
 }
 
-// A position query and a batch run's read go out with the same id and
-// function code; the query's reply, arriving first, answers the query and
-// not the read that waits, because its byte count is the query's.
-TEST_F(RequestEngine, RequestsWithTheSameIdAreToldApartByWhatTheirRepliesEcho) {
+// A position query and a batch run's read of the same function code, one
+// sent while the other is outstanding, carry ids of their own; the query's
+// reply, arriving first, answers the query, and the read's reply the read
+// that waits.
+TEST_F(RequestEngine, AQueryAndAReadSentTogetherEachTakeTheReplyWithTheirId) {
     Connect();
     fake.SetHolding32(310, 77);
     w->RunBatchInProc = true;
     fake.Push(fake::Behaviour{});            // the query: answered at once
     fake.Push(fake::Behaviour::Delay(150));  // the read: later
-    const int16_t id = w->iTransactionID();
     w->CurrentValuesButton->click();
-    ASSERT_EQ(w->lCounterFC3(), 1);
-    w->FC3_Send(ReadRequest(static_cast<uint16_t>(id), 1, 3, 310, 2));
+    ASSERT_EQ(w->FC3_RequestFlexGrid->textMatrix(1, 1), "00  01");
+    w->FC3_Send(ReadRequest(1, 1, 3, 310, 2));
 
-    ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() == id + 2; }));
+    ASSERT_EQ(fake.Requests().size(), 2u);
+    EXPECT_EQ(IdOf(fake.Requests()[1]), 2);
     const FlexGrid& log = *w->FC3_ResponseFlexGrid;
-    EXPECT_EQ(log.textMatrix(1, 6), "20");  // the query's 16 registers
-    EXPECT_EQ(log.textMatrix(2, 6), "04");  // the read's 2
+    EXPECT_EQ(RowTexts(log, 1, 1, 6),  // the query's 16 registers
+              (QStringList{"00  01", "00  00", "00  23", "01", "03", "20"}));
+    EXPECT_EQ(RowTexts(log, 2, 1, 6),  // the read's 2
+              (QStringList{"00  02", "00  00", "00  07", "01", "03", "04"}));
     EXPECT_EQ(log.textMatrix(2, 8), "00  4D");
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -363,8 +451,10 @@ TEST_F(RequestEngine, APollReplyHandledDuringASendsWaitDoesNotStrandTheSend) {
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
 
     EXPECT_TRUE(messages.shown.empty());  // no false time-out
-    EXPECT_EQ(w->FC16ReplyBuffer(), Fc16Reply(1, 1, 8000, 1));
-    EXPECT_EQ(w->iTransactionID(), 3);
+    EXPECT_EQ(w->FC3_ResponseFlexGrid->textMatrix(1, 1), "00  01");
+    EXPECT_EQ(RowTexts(*w->FC16_ResponseFlexGrid, 1, 1, 7),
+              (QStringList{"00  02", "00  00", "00  06", "01", "10", "1F  40", "00  01"}));
+    EXPECT_EQ(IdOfNextRequest(), 3);
 }
 
 TEST_F(RequestEngine, GarbageIsDroppedAndTheNextExchangeIsUnharmed) {
@@ -384,21 +474,23 @@ TEST_F(RequestEngine, GarbageIsDroppedAndTheNextExchangeIsUnharmed) {
         messages.shown.clear();
         messages.answers = {MsgAnswer::Yes};
         fake.Push(c.behaviour);
-        const int16_t id = w->iTransactionID();
         w->MBResponseTimeout = 150;
-        w->FC16_Send(Fc16Request(id, 1, 8000, {0x0A0A}));
+        w->FC16_Send(Fc16Request(0, 1, 8000, {0x0A0A}));
+        const uint16_t id = LastId();
         // The time-out question only: what arrived was no reply.
         EXPECT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(w->FC16ReplyBuffer(), kTenZeros);
+        EXPECT_EQ(Panel(4), "Send Status: No Response");
+        EXPECT_EQ(FC16ReplyCells(id).mid(0, 4), kNoReplyCells);
 
         // The next exchange gets the usual time-out, so that a slow run (the
         // sanitizer build on a busy machine) cannot ask the question again.
         w->MBResponseTimeout = 5000;
-        const int16_t next = w->iTransactionID();
+        w->FC16_Send(Fc16Request(0, 1, 8000, {0x0A0A}));
+        const uint16_t next = LastId();
         ASSERT_EQ(next, id + 1);
-        w->FC16_Send(Fc16Request(next, 1, 8000, {0x0A0A}));
         EXPECT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(w->FC16ReplyBuffer(), Fc16Reply(next, 1, 8000, 1));
+        EXPECT_EQ(FC16ReplyCells(next),
+                  (QStringList{IdCell(next), "00  00", "00  06", "01", "10"}));
     }
 }
 
@@ -409,12 +501,13 @@ TEST_F(RequestEngine, AnIncompleteReplyOlderThanTheTimeOutIsDroppedBeforeTheNext
     fake.Push(fake::Behaviour::Short(9));  // three bytes never come
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
     ASSERT_EQ(messages.shown.size(), 1u);  // the question only
-    EXPECT_EQ(w->FC16ReplyBuffer(), kTenZeros);
+    EXPECT_EQ(RowTexts(*w->FC16_ResponseFlexGrid, 1, 1, 4), kNoReplyCells);
 
     ASSERT_TRUE(w->TimeDelay(200));
     w->FC16_Send(Fc16Request(2, 1, 8000, {0x0A0A}));
     EXPECT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(w->FC16ReplyBuffer(), Fc16Reply(2, 1, 8000, 1));
+    EXPECT_EQ(RowTexts(*w->FC16_ResponseFlexGrid, 2, 1, 7),
+              (QStringList{"00  02", "00  00", "00  06", "01", "10", "1F  40", "00  01"}));
 }
 
 TEST_F(RequestEngine, TheProgramEndingDuringAWaitEndsItWithoutAHandlerOrABox) {
@@ -422,7 +515,10 @@ TEST_F(RequestEngine, TheProgramEndingDuringAWaitEndsItWithoutAHandlerOrABox) {
     fake.Push(fake::Behaviour::NoReply());
     QTimer::singleShot(50, [] { EndProgram(); });
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
-    EXPECT_EQ(w->iTransactionID(), 1);
+    // No handler logged a reply row, nor did the wait say no response came.
+    EXPECT_EQ(w->FC16_RequestFlexGrid->textMatrix(1, 1), "00  01");
+    EXPECT_EQ(w->FC16_ResponseFlexGrid->textMatrix(1, 1), "");
+    EXPECT_NE(Panel(4), "Send Status: No Response");
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -432,8 +528,10 @@ TEST_F(RequestEngine, TheWaitSleepsOnTheSocketNeverInTheEventLoopYetDeliversEven
         std::vector<fake::Behaviour> behaviours;
         // What the operator does 30 ms into the wait.
         std::function<void()> during;
-        QByteArray reply;  // left in the reply buffer
-        int16_t id;        // iTransactionID afterwards
+        // The reply row of the case's first request, transaction id to
+        // function code, and the ids of the case's requests on the wire.
+        QStringList replyCells;
+        std::vector<uint16_t> ids;
         bool endsAtAbort;  // the wait ends in the pass that delivers Abort
     };
     Connect();
@@ -441,26 +539,26 @@ TEST_F(RequestEngine, TheWaitSleepsOnTheSocketNeverInTheEventLoopYetDeliversEven
         {"a reply 60 ms late",
          {fake::Behaviour::Delay(60)},
          {},
-         Fc16Reply(1, 1, 8000, 1),
-         2,
+         {"00  01", "00  00", "00  06", "01", "10"},
+         {1},
          false},
         {"Abort while the controller is silent",
          {fake::Behaviour::NoReply()},
          [&] { w->mnu_Abort->trigger(); },
-         kTenZeros,
-         3,
+         kNoReplyCells + QStringList{"00"},
+         {2},
          true},
-        // The second request carries the same id; its reply ends its own
-        // wait only, and the first goes on waiting until Abort: it ends with
-        // the zeros of a wait given up, not with the second one's reply.
+        // The second request carries an id of its own; its reply ends its
+        // own wait only, and the first goes on waiting until Abort: it ends
+        // with the zeros of a wait given up, not with the second one's reply.
         {"a second Send while the controller is silent",
          {fake::Behaviour::NoReply(), fake::Behaviour{}},
          [&] {
              w->FC16_Send(Fc16Request(3, 1, 8000, {0x0A0A}));
              w->mnu_Abort->trigger();
          },
-         kTenZeros,
-         5,
+         kNoReplyCells + QStringList{"00"},
+         {3, 4},
          false},
     };
     int16_t id = 1;
@@ -494,8 +592,13 @@ TEST_F(RequestEngine, TheWaitSleepsOnTheSocketNeverInTheEventLoopYetDeliversEven
         QObject::disconnect(sleeping);
 
         EXPECT_EQ(sleeps, 0);
-        EXPECT_EQ(w->FC16ReplyBuffer(), c.reply);
-        EXPECT_EQ(w->iTransactionID(), c.id);
+        const std::vector<fake::Request> requests = fake.Requests();
+        ASSERT_GE(requests.size(), c.ids.size());
+        std::vector<uint16_t> ids;
+        for (std::size_t i = requests.size() - c.ids.size(); i < requests.size(); ++i)
+            ids.push_back(IdOf(requests[i]));
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(FC16ReplyCells(c.ids[0]), c.replyCells);
         // Events were delivered during the wait; a slice blocks, so there
         // are not many more passes than milliseconds.
         EXPECT_GE(passesAtEvent, 1);
@@ -504,7 +607,7 @@ TEST_F(RequestEngine, TheWaitSleepsOnTheSocketNeverInTheEventLoopYetDeliversEven
         if (c.endsAtAbort) {
             EXPECT_LE(passes, passesAtEvent + 1);
         }
-        id = c.id;
+        id = static_cast<int16_t>(c.ids.back() + 1);
     }
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -573,16 +676,19 @@ TEST_F(RequestEngine, TheConnectionEndingDuringAWaitEndsItAtOnceWithoutTheQuesti
         fake.Push(c.behaviour);
         messages.shown.clear();
         if (c.during) QTimer::singleShot(30, c.during);
-        const int16_t id = w->iTransactionID();
+        const std::size_t sent = fake.Requests().size();
         const SendOutcome outcome =
-            w->Roads().sender.Send(FunctionCode::FC16, Fc16Request(id, 1, 8000, {0x0A0A}));
+            w->Roads().sender.Send(FunctionCode::FC16, Fc16Request(0, 1, 8000, {0x0A0A}));
 
         EXPECT_EQ(outcome, SendOutcome::ConnectionLost);
         EXPECT_EQ(w->Winsock1State(), 0);
         EXPECT_TRUE(messages.shown.empty()) << messages.texts().join("|").toStdString();
-        EXPECT_EQ(w->FC16ReplyBuffer(), kTenZeros);
-        EXPECT_EQ(w->iTransactionID(), id + 1);
-        EXPECT_EQ(w->FC16_ResponseFlexGrid->textMatrix(w->lCounterFC16(), 1), "00  00");
+        // One request per case: the ids on the wire run on across the
+        // connections, and the handler logged the zeros of the missing reply.
+        ASSERT_EQ(fake.Requests().size(), sent + 1);
+        const uint16_t id = IdOf(fake.Requests()[sent]);
+        EXPECT_EQ(id, sent + 1);
+        EXPECT_EQ(FC16ReplyCells(id).mid(0, 4), kNoReplyCells);
         EXPECT_FALSE(w->Timer1->isActive());
         if (c.tcpStatus) {
             EXPECT_EQ(Panel(2), c.tcpStatus);
@@ -602,20 +708,24 @@ TEST_F(RequestEngine, AReplyOfAnotherFunctionCodeDoesNotEndTheWait) {
     Connect();
     for (uint8_t functionCode : {uint8_t{15}, uint8_t{0x8F}, uint8_t{3}}) {
         SCOPED_TRACE(int(functionCode));
-        const int16_t id = w->iTransactionID();
+        // The wrong reply carries the id the request is about to take.
+        const uint16_t id = NextId();
         const QByteArray wrong =
             functionCode == 0x8F
                 ? ToQ(fake::Frame(static_cast<uint16_t>(id), 1, {functionCode, 2}))
                 : ToQ(fake::Frame(static_cast<uint16_t>(id), 1, {functionCode, 0x1F, 0x40, 0, 1}));
         const QByteArray right = Fc16Reply(static_cast<uint16_t>(id), 1, 8000, 1);
         fake.Push(TwoRepliesApart(wrong, right, 150));
+        bool returned = false;
         bool endedEarly = false;
-        QTimer::singleShot(75, [&] { endedEarly = w->iTransactionID() != id; });
+        QTimer::singleShot(75, [&] { endedEarly = returned; });
         w->FC16_Send(Fc16Request(static_cast<uint16_t>(id), 1, 8000, {0x0A0A}));
+        returned = true;
+        ASSERT_EQ(LastId(), id);
         EXPECT_FALSE(endedEarly);
-        EXPECT_EQ(w->FC16ReplyBuffer(), right);
-        EXPECT_EQ(w->iTransactionID(), id + 1);
-        EXPECT_FALSE(w->BatchErrorFlag());
+        // The handler got the right reply: its function code, not the wrong one's.
+        EXPECT_EQ(FC16ReplyCells(id), (QStringList{IdCell(id), "00  00", "00  06", "01", "10"}));
     }
+    // No exception reply was handled: no exception message.
     EXPECT_TRUE(messages.shown.empty());
 }

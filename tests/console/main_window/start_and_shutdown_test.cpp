@@ -92,16 +92,18 @@ TEST_F(StartAndShutdown, NewConsoleShowsItsInitialStateAndSavesTheDefaultRecord)
         EXPECT_TRUE(w.mnu_Resume->isChecked());
         EXPECT_FALSE(w.mnu_Abort->isChecked());
 
-        EXPECT_EQ(w.iTransactionID(), 1);
         EXPECT_EQ(w.ConnectionTimeout, 1000);
         EXPECT_EQ(w.MBResponseTimeout, 5000);
-        EXPECT_EQ(w.lCounterFC16(), 0);
-        EXPECT_EQ(w.lCounterFC3(), 0);
-        for (const QByteArray* reply :
-             {&w.FC16ReplyBuffer(), &w.FC3ReplyBuffer(), &w.FC4ReplyBuffer()})
-            EXPECT_EQ(*reply, QByteArray(2, '\0'));
-        EXPECT_FALSE(w.AbortFlag || w.PollingFlag || w.BatchErrorFlag() || w.BatchEndPending ||
-                     w.RunBatchInProc || w.ClickFlexFlag || w.BackColorFlag || w.ScrollBarActive);
+        // No request logged, no reply handled. (That the first requests
+        // after the first connect carry ids 1 and 2 and take row 1 of their
+        // logs, the request-engine tests show on a new console.)
+        for (const FlexGrid* log : {w.FC16_RequestFlexGrid, w.FC16_ResponseFlexGrid,
+                                    w.FC3_RequestFlexGrid, w.FC3_ResponseFlexGrid}) {
+            EXPECT_EQ(log->rows(), 2);
+            EXPECT_EQ(log->textMatrix(1, 1), "");
+        }
+        EXPECT_FALSE(w.AbortFlag || w.PollingFlag || w.BatchEndPending || w.RunBatchInProc ||
+                     w.ClickFlexFlag || w.BackColorFlag || w.ScrollBarActive);
         EXPECT_TRUE(w.PanelReadyFlag);
         EXPECT_TRUE(w.ShowInput);
         EXPECT_TRUE(w.UpdateFlexGrid);

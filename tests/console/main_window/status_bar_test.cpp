@@ -67,12 +67,18 @@ TEST(SendReadyFlag, TheButtonAndTheEntryTakeTheFlag) {
     QPushButton zeroEP;
     QPushButton currentValues;
     QPushButton pollingSwitch;
-    bool ready = false;
     const bool runInProgress = false;
     CommandButtonLock lock(Send_Button, mnu_SendCommand, zeroLP, zeroEP, currentValues,
-                           pollingSwitch, ready, runInProgress);
-    for (bool flag : {true, false, true}) {
-        ready = flag;
+                           pollingSwitch, runInProgress);
+    EXPECT_FALSE(lock.Ready());
+    for (bool ready : {true, false, true}) {
+        // Ready without enabling anything, or awaiting a reply.
+        if (ready) {
+            lock.ReadyWithoutRelease();
+        } else {
+            lock.AwaitReply();
+        }
+        EXPECT_EQ(lock.Ready(), ready);
         Send_Button.setEnabled(!ready);
         mnu_SendCommand.setEnabled(!ready);
         lock.SendFollowsReadyFlag();

@@ -170,59 +170,50 @@ TEST_F(PanelSend, BasicPanelsSendTheseFrames) {
         const char* name;
         const char* key;
         std::vector<PanelEdit> edits;
-        const char* frame;
+        const char* frame;  // from its third byte on
     };
     const Case cases[] = {
-        {"SET_A as built",
-         "SET_A",
-         {},
-         "00 01 00 00 00 0F 01 10 1F 40 00 04 08 0A 49 00 0F 00 00 00 7D"},
+        {"SET_A as built", "SET_A", {}, "00 00 00 0F 01 10 1F 40 00 04 08 0A 49 00 0F 00 00 00 7D"},
         {"NORMAL_SPEED as built",
          "NORMAL_SPEED",
          {},
-         "00 01 00 00 00 0D 01 10 1F 40 00 03 06 0A 46 00 0F 00 00"},
-        {"CLEAR_CARD_BUFFER",
-         "CLEAR_CARD_BUFFER",
-         {},
-         "00 01 00 00 00 09 01 10 1F 40 00 01 02 0A 0B"},
+         "00 00 00 0D 01 10 1F 40 00 03 06 0A 46 00 0F 00 00"},
+        {"CLEAR_CARD_BUFFER", "CLEAR_CARD_BUFFER", {}, "00 00 00 09 01 10 1F 40 00 01 02 0A 0B"},
         {"SET_ENCODER as built",
          "SET_ENCODER",
          {},
-         "00 01 00 00 00 11 01 10 1F 40 00 05 0A 0A 14 00 0F 00 00 00 00 00 00"},
+         "00 00 00 11 01 10 1F 40 00 05 0A 0A 14 00 0F 00 00 00 00 00 00"},
         {"SET_FILTER time constant 7",
          "SET_FILTER",
          {Pick(C::cbo_3_Read, "7")},
-         "00 01 00 00 00 0F 01 10 1F 40 00 04 08 0A 19 00 0F 00 00 00 07"},
+         "00 00 00 0F 01 10 1F 40 00 04 08 0A 19 00 0F 00 00 00 07"},
         // Value slots that start empty send 0.
         {"VRING_ENABLE as built",
          "VRING_ENABLE",
          {},
-         "00 01 00 00 00 0F 01 10 1F 40 00 04 08 0A 1A 00 0F 00 00 00 00"},
+         "00 00 00 0F 01 10 1F 40 00 04 08 0A 1A 00 0F 00 00 00 00"},
         {"SET_HV as built",
          "SET_HV",
          {},
-         "00 01 00 00 00 0F 01 10 1F 40 00 04 08 0A 3C 00 0F 00 00 00 00"},
+         "00 00 00 0F 01 10 1F 40 00 04 08 0A 3C 00 0F 00 00 00 00"},
         {"EXD_MP as built",
          "EXD_MP",
          {},
-         "00 01 00 00 00 0F 01 10 1F 40 00 04 08 0A 1E 00 01 00 00 00 00"},
+         "00 00 00 0F 01 10 1F 40 00 04 08 0A 1E 00 01 00 00 00 00"},
         {"SET_HLMT levels 1 and 1 on axis U",
          "SET_HLMT",
          {Pick(C::cbo_1_Read, "U"), Pick(C::cbo_2_Read_Frame1, "1"),
           Pick(C::cbo_3_Read_Frame1, "1")},
-         "00 01 00 00 00 0F 01 10 1F 40 00 04 08 0A 0E 00 08 00 01 00 01"},
-        {"GET_DI as built",
-         "GET_DI",
-         {},
-         "00 01 00 00 00 0D 01 10 1F 40 00 03 06 0A 2E 00 01 00 00"},
+         "00 00 00 0F 01 10 1F 40 00 04 08 0A 0E 00 08 00 01 00 01"},
+        {"GET_DI as built", "GET_DI", {}, "00 00 00 0D 01 10 1F 40 00 03 06 0A 2E 00 01 00 00"},
         {"TORVO_OUT group 7, data 65535",
          "TORVO_OUT",
          {Pick(C::cbo_1_Read, "7"), Type(C::cbo_2_Write, "65535")},
-         "00 01 00 00 00 0F 01 10 1F 40 00 04 08 0A 33 00 07 00 00 FF FF"},
+         "00 00 00 0F 01 10 1F 40 00 04 08 0A 33 00 07 00 00 FF FF"},
         {"SET_SV on card 2",
          "SET_SV",
          {Pick(C::CardNo_ComboBox, "2"), Pick(C::cbo_1_Read, "XY")},
-         "00 01 00 00 00 0F 02 10 1F 40 00 04 08 0A 47 00 03 00 00 1F 40"},
+         "00 00 00 0F 02 10 1F 40 00 04 08 0A 47 00 03 00 00 1F 40"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,6 +231,6 @@ TEST_F(PanelSend, GetCaReadsFromThePositionFramesCard) {
     Edit(Pick(C::cbo_1_Read, "U"));
     Edit(Pick(C::CardNo_ComboBox, "2"));
     w->cmbCardNo->setText("1");
-    EXPECT_EQ(HexPairs(SendFromPanel()), "00 01 00 00 00 06 01 03 00 78 00 02");
+    EXPECT_EQ(HexPairs(SendFromPanel()), "00 00 00 06 01 03 00 78 00 02");
     EXPECT_TRUE(messages.shown.empty());
 }

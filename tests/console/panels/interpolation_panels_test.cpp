@@ -212,50 +212,50 @@ TEST_F(PanelSend, InterpolationPanelsSendTheseFrames) {
         const char* name;
         const char* key;
         std::vector<PanelEdit> edits;
-        const char* frame;
+        const char* frame;  // from its third byte on
     };
     const Case cases[] = {
         {"ARC_CW as built",
          "ARC_CW",
          {},
-         "00 01 00 00 00 19 01 10 1F 40 00 09 12 0A 65"
+         "00 00 00 19 01 10 1F 40 00 09 12 0A 65"
          " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
         {"ARC_CCW as built",
          "ARC_CCW",
          {},
-         "00 01 00 00 00 19 01 10 1F 40 00 09 12 0A 67"
+         "00 00 00 19 01 10 1F 40 00 09 12 0A 67"
          " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
         {"SET_COMPARE as built",
          "SET_COMPARE",
          {},
-         "00 01 00 00 00 13 01 10 1F 40 00 06 0C 0A 70 00 0F 00 00 00 00 00 00 00 00"},
+         "00 00 00 13 01 10 1F 40 00 06 0C 0A 70 00 0F 00 00 00 00 00 00 00 00"},
         {"LINE_2D_INITIAL as built",
          "LINE_2D_INITIAL",
          {},
-         "00 01 00 00 00 19 01 10 1F 40 00 09 12 0A 7C 00 01 00 02"
+         "00 00 00 19 01 10 1F 40 00 09 12 0A 7C 00 01 00 02"
          " 00 00 00 64 00 00 1F 40 00 00 00 7D"},
         {"MIX_2D_INITIAL as built",
          "MIX_2D_INITIAL",
          {},
-         "00 01 00 00 00 1B 01 10 1F 40 00 0A 14 0A 82 00 01 00 02 00 00"
+         "00 00 00 1B 01 10 1F 40 00 0A 14 0A 82 00 01 00 02 00 00"
          " 00 00 00 64 00 00 1F 40 00 00 00 7D"},
         {"RATIO_2D as built",
          "RATIO_2D",
          {},
-         "00 01 00 00 00 11 01 10 1F 40 00 05 0A 0A 8D 00 00 00 00 00 00 00 00"},
+         "00 00 00 11 01 10 1F 40 00 05 0A 0A 8D 00 00 00 00 00 00 00 00"},
         {"LINE_SCAN as built",
          "LINE_SCAN",
          {},
-         "00 01 00 00 00 15 01 10 1F 40 00 07 0E 0A 90 00 01 00 00 00 00 00 00 00 00 00 00"},
+         "00 00 00 15 01 10 1F 40 00 07 0E 0A 90 00 01 00 00 00 00 00 00 00 00 00 00"},
         {"LINE_SCAN_OFFSET2 with Offset[0] at -1",
          "LINE_SCAN_OFFSET2",
          {Pick(C::cbo_2_Read, "-1")},
-         "00 01 00 00 00 21 01 10 1F 40 00 0D 1A 0A 93 00 00 00 00 FF FF"
+         "00 00 00 21 01 10 1F 40 00 0D 1A 0A 93 00 00 00 00 FF FF"
          " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
         {"CIRCLE_CCW centre 1000, -1000",
          "CIRCLE_CCW",
          {Type(C::cbo_1_Write_Frame2, "1000"), Type(C::cbo_2_Write_Frame2, "-1000")},
-         "00 01 00 00 00 11 01 10 1F 40 00 05 0A 0A 6A 00 00 03 E8 FF FF FC 18"},
+         "00 00 00 11 01 10 1F 40 00 05 0A 0A 6A 00 00 03 E8 FF FF FC 18"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,8 +1,9 @@
 // A connected main window for tests that send a command from its parameter
 // panel to the fake controller: the panel built from a tree click, edited as
 // the operator would (an item picked from a combo's list, or a text typed),
-// and "Send" pressed. Every frame goes out with transaction id 1, so a test
-// can state it byte for byte.
+// and "Send" pressed. The transaction id is the engine's (the one after the
+// last request on the wire, which the fixture checks): a test states the
+// frame byte for byte from its third byte on.
 #pragma once
 
 #include <QByteArray>
@@ -65,16 +66,23 @@ class PanelSend : public engine_test::EngineTest {
         combo->setListIndex(index);
     }
 
-    // Presses "Send" and returns the one request that reached the controller,
-    // once its reply has been handled.
+    // Presses "Send" and returns the one request that reached the controller
+    // from its third byte on, once its reply has been handled (a write's or
+    // an input read's inside the Send, a read's on arrival).
     QByteArray SendFromPanel() {
         const std::size_t before = fake.Requests().size();
-        Preset().TransactionId(1);
+        const uint16_t id = NextId();
         w->Send_Button_Click();
-        EXPECT_TRUE(engine_test::PumpUntil([&] { return fake.Requests().size() > before; }));
-        EXPECT_TRUE(engine_test::PumpUntil([&] { return w->iTransactionID() != 1; }));
+        EXPECT_TRUE(AwaitRequests(before + 1));
         const std::vector<fake::Request> requests = fake.Requests();
         EXPECT_EQ(requests.size(), before + 1);
-        return requests.size() > before ? engine_test::ToQ(requests.back().bytes) : QByteArray();
+        if (requests.size() <= before) return QByteArray();
+        const fake::Request& request = requests.back();
+        EXPECT_EQ(engine_test::IdOf(request), id);
+        if (request.functionCode() == 3) {
+            EXPECT_TRUE(engine_test::PumpUntil(
+                [&] { return engine_test::LogRowOf(*w->FC3_ResponseFlexGrid, id) > 0; }));
+        }
+        return engine_test::ToQ(request.bytes).mid(2);
     }
 };

@@ -18,15 +18,6 @@ namespace {
 
 class SendRoads : public PanelSendTest {
   protected:
-    void SetUp() override {
-        PanelSendTest::SetUp();
-        Preset().Clear();
-    }
-    void TearDown() override {
-        Preset().Clear();
-        PanelSendTest::TearDown();
-    }
-
     // Fills the visible combos, in sending order.
     void Fill(const QStringList& texts) {
         const std::vector<ComboBox*> shown = VisibleCombos();
@@ -42,9 +33,13 @@ class SendRoads : public PanelSendTest {
         PumpFor(50);
         EXPECT_TRUE(fake.Requests().empty());
     }
-    // Waits until the reply of the last read has been handled.
-    void AwaitReplyHandled(int16_t idBefore) {
-        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() != idBefore; }));
+    // Waits until the reply to the request with transaction id has been
+    // handled: it shows in a reply log.
+    void AwaitReplyHandled(uint16_t id) {
+        ASSERT_TRUE(PumpUntil([&] {
+            return LogRowOf(*w->FC3_ResponseFlexGrid, id) > 0 ||
+                   LogRowOf(*w->FC16_ResponseFlexGrid, id) > 0;
+        }));
     }
 
     NX_K4720B_SetForm& SetForm() { return Forms::Get<NX_K4720B_SetForm>(); }
@@ -89,7 +84,8 @@ TEST_F(SendRoads, SetVOnCardOneSendsItsCommandFrameWithTheCurrentTransactionId) 
     EXPECT_EQ(Request(1), Hex("00 01 00 00 00 0F 01 10 1F 40 00 04 08 0A 48 00 01 00 00 07 D0"));
     EXPECT_EQ(fake.Requests().size(), 1u);
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(w->iTransactionID(), 2);  // the reply was handled inside the send
+    // The reply was handled inside the send.
+    EXPECT_EQ(w->FC16_ResponseFlexGrid->textMatrix(1, 1), "00  01");
 }
 
 // The controller closing the connection while the panel's Send awaits its
@@ -101,15 +97,16 @@ TEST_F(SendRoads, AConnectionLostDuringTheSendsWaitSaysNotConnected) {
     ShowPanel("SET_V");
     w->MBResponseTimeout = 500;
     fake.Push(fake::Behaviour::Close());
-    const int16_t id = w->iTransactionID();
     Send();
     EXPECT_EQ(messages.texts(), QStringList{"Not connected to the NX-K4720B!"});
     EXPECT_EQ(messages.shown[0].title, "No Connection");
-    EXPECT_EQ(fake.Requests().size(), 1u);
-    EXPECT_EQ(w->iTransactionID(), id + 1);
+    ASSERT_EQ(fake.Requests().size(), 1u);
+    EXPECT_EQ(LastId(), 1);
+    // The exchange was closed on the zeros of the missing reply.
+    EXPECT_EQ(w->FC16_ResponseFlexGrid->textMatrix(1, 1), "00  00");
     EXPECT_EQ(w->Winsock1State(), 0);
     EXPECT_EQ(Panel(2), " Remote Disconnected");
-    EXPECT_TRUE(w->EnableSendButton);
+    EXPECT_TRUE(ButtonsReady());
     EXPECT_FALSE(w->SendBtnflg);
 }
 
@@ -140,7 +137,7 @@ TEST_F(SendRoads, EachPanelSendsItsVisibleCombosInVisitingOrderWithTheirWidths) 
         ShowPanel(c.key);
         EXPECT_EQ(VisibleComboNames(), c.combos);
         Fill(c.texts);
-        const int16_t id = w->iTransactionID();
+        const uint16_t id = NextId();
         Send();
         EXPECT_EQ(Request(++n), Id(id) + Hex(c.afterId));
     }
@@ -148,7 +145,8 @@ TEST_F(SendRoads, EachPanelSendsItsVisibleCombosInVisitingOrderWithTheirWidths) 
 }
 
 // A parameter text the console refuses: its message, then nothing on the
-// wire, no log row, and Send ready again, on every road that encodes texts.
+// wire, no log row, no id taken, and Send ready again, on every road that
+// encodes texts.
 TEST_F(SendRoads, ARefusedParameterIsNeverSent) {
     struct Case {
         const char* key;
@@ -171,7 +169,6 @@ TEST_F(SendRoads, ARefusedParameterIsNeverSent) {
         Fill(c.texts);
         w->cmbCardNo->setText("1");
         messages.shown.clear();
-        const int16_t id = w->iTransactionID();
         Send();
         EXPECT_EQ(messages.texts(), c.shown);
         for (const MessageRequest& m : messages.shown) {
@@ -180,78 +177,69 @@ TEST_F(SendRoads, ARefusedParameterIsNeverSent) {
             EXPECT_EQ(m.icon, MsgIcon::None);
         }
         ExpectNothingSent();
-        EXPECT_EQ(w->lCounterFC16(), 0);
-        EXPECT_EQ(w->lCounterFC3(), 0);
         EXPECT_EQ(w->FC16_RequestFlexGrid->textMatrix(1, 1), "");
         EXPECT_EQ(w->FC3_RequestFlexGrid->textMatrix(1, 1), "");
-        EXPECT_EQ(w->iTransactionID(), id);
         // Send is ready again: the flag, and the button that follows it.
-        EXPECT_TRUE(w->EnableSendButton);
+        EXPECT_TRUE(ButtonsReady());
         w->Send_Button_MouseMove();
         EXPECT_TRUE(w->Panel->Send_Button->isEnabled());
     }
-    // Corrected, the same panel goes out.
+    // Corrected, the same panel goes out, with the first id.
     ShowPanel("SET_V");
     Fill({"X", "2000"});
-    const int16_t id = w->iTransactionID();
     Send();
-    EXPECT_EQ(Request(1), Id(id) + Hex("00 00 00 0F 01 10 1F 40 00 04 08 0A 48 00 01 00 00 07 D0"));
+    EXPECT_EQ(Request(1), Hex("00 01 00 00 00 0F 01 10 1F 40 00 04 08 0A 48 00 01 00 00 07 D0"));
 }
 
+// None of them leaves a request open, so no reply will release the
+// buttons: the Send leaves them ready, and the send is not the panel's.
 TEST_F(SendRoads, SendGatesThatSendNothing) {
     struct Case {
         const char* name;
         std::function<void()> arrange;
         QStringList shown;
-        bool sendReady;  // EnableSendButton afterwards
     };
     const Case cases[] = {
-        {"card combo hidden", [this] { w->TreeString = "SET_V"; }, {}, false},
+        {"card combo hidden", [this] { w->TreeString = "SET_V"; }, {}},
         {"name in lower case",
          [this] {
              ShowPanel("READ_VAR");
              w->TreeString = "read_var";
          },
-         {"Wrong Command"},
-         false},
-        {"empty name", [this] { w->TreeString = ""; }, {"Wrong Command"}, false},
-        {"folder key", [this] { w->TreeString = "D1"; }, {"Wrong Command"}, false},
+         {"Wrong Command"}},
+        {"empty name", [this] { w->TreeString = ""; }, {"Wrong Command"}},
+        {"folder key", [this] { w->TreeString = "D1"; }, {"Wrong Command"}},
         {"card 256",
          [this] {
              ShowPanel("SET_V");
              Fill({"X", "2000"});
              w->Panel->CardNo_ComboBox->setText("256");
          },
-         {"Wrong Card Number!"},
-         true},
+         {"Wrong Card Number!"}},
         {"card -1 of a read",
          [this] {
              ShowPanel("GET_CV");
              w->cmbCardNo->setText("-1");
          },
-         {"Wrong Card Number!"},
-         true},
+         {"Wrong Card Number!"}},
         {"READ_VAR of VAR1000",
          [this] {
              ShowPanel("READ_VAR");
              w->Panel->cbo_Read[1]->setText("VAR1000");
          },
-         {"A wrong parameter has been entered!"},
-         true},
+         {"A wrong parameter has been entered!"}},
         {"READ_VAR of VARx",
          [this] {
              ShowPanel("READ_VAR");
              w->Panel->cbo_Read[1]->setText("VARx");
          },
-         {"A wrong parameter has been entered!"},
-         true},
+         {"A wrong parameter has been entered!"}},
         {"READ_bVAR of VAR5",
          [this] {
              ShowPanel("READ_bVAR");
              w->Panel->cbo_Read[1]->setText("VAR5");
          },
-         {"A wrong parameter has been entered!"},
-         true},
+         {"A wrong parameter has been entered!"}},
     };
     Connect();
     for (const Case& c : cases) {
@@ -267,7 +255,8 @@ TEST_F(SendRoads, SendGatesThatSendNothing) {
             EXPECT_EQ(m.buttons, MsgButtons::Ok);
             EXPECT_EQ(m.icon, MsgIcon::None);
         }
-        EXPECT_EQ(w->EnableSendButton, c.sendReady);
+        EXPECT_TRUE(ButtonsReady());
+        EXPECT_FALSE(w->SendBtnflg);
         ExpectNothingSent();
     }
 }
@@ -280,7 +269,7 @@ TEST_F(SendRoads, MachineDataReadiesTheSendButtonOnBothRoads) {
         SCOPED_TRACE(key);
         ShowPanel(key);
         Send();
-        EXPECT_TRUE(w->EnableSendButton);
+        EXPECT_TRUE(ButtonsReady());
     }
     ASSERT_TRUE(PumpUntil([&] { return fake.Requests().size() >= 2; }));
     EXPECT_EQ(fake.Requests()[0].connection, 2);
@@ -315,7 +304,7 @@ TEST_F(SendRoads, ValueReadsTakeTheUnitFromThePositionFrameAndSetBSendFC3) {
         w->cmbCardNo->setText("1");
         w->bSendFC3 = 0x55;
         w->CurrentValuesButton->setEnabled(false);
-        const int16_t id = w->iTransactionID();
+        const uint16_t id = NextId();
         Send();
         // Before the reply is handled: the read itself readies the button.
         EXPECT_TRUE(w->CurrentValuesButton->isEnabled());  // polling is off
@@ -352,10 +341,12 @@ TEST_F(SendRoads, InterruptStateReadsTheInputRegisterOfItsBitValue) {
         w->cmbCardNo->setText("1");
         w->TimerSwitchButton->setText(c.switchCaption);
         w->CurrentValuesButton->setEnabled(false);
-        const int16_t id = w->iTransactionID();
+        const uint16_t id = NextId();
+        w->StatusPanel(6)->setText("");
         Send();
         EXPECT_EQ(Request(++n), Id(id) + Hex(c.afterId));
-        EXPECT_EQ(w->iTransactionID(), id + 1);  // FC4_Send waited for the reply
+        // FC4_Send waited for the reply: the response time is shown.
+        EXPECT_TRUE(Panel(6).startsWith("Response Time:  ")) << Panel(6).toStdString();
         EXPECT_EQ(w->CurrentValuesButton->isEnabled(), c.currentValuesEnabled);
     }
     w->TimerSwitchButton->setText("Enable");
@@ -398,7 +389,6 @@ TEST_F(SendRoads, ASendOnTheSocketWhileDisconnectedSaysSoAndLeavesTheButtonReady
         ShowPanel(c.key);
         c.fill();
         messages.shown.clear();
-        w->EnableSendButton = true;
         w->SendBtnflg = false;
         Send();
         ASSERT_EQ(messages.shown.size(), 1u);
@@ -407,7 +397,7 @@ TEST_F(SendRoads, ASendOnTheSocketWhileDisconnectedSaysSoAndLeavesTheButtonReady
         EXPECT_EQ(messages.shown[0].icon, MsgIcon::Exclamation);
         EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Ok);
         // Nothing went out, so no reply is awaited and none is the panel's.
-        EXPECT_TRUE(w->EnableSendButton);
+        EXPECT_TRUE(ButtonsReady());
         EXPECT_FALSE(w->SendBtnflg);
     }
     // A Send that is refused for its panel stays as it was: no second box.
@@ -432,10 +422,10 @@ TEST_F(SendRoads, ABatchRunsVariableReadTakesCommandAndVariableFromTheActiveRow)
     for (int col = 1; col < row.size(); ++col) grid.setTextMatrix(2, col, row[col]);
     w->RowPosition = 2;
     w->RunBatchInProc = true;
-    const int16_t id = w->iTransactionID();
     EXPECT_EQ(SendReadRequest(w->Roads(), u"READ_VAR"), SendResult::Sent);
-    EXPECT_EQ(Request(1), Id(id) + Hex("00 00 00 06 02 03 01 3A 00 02"));
-    EXPECT_EQ(w->iTransactionID(), id + 1);  // a batch run waits for the reply
+    EXPECT_EQ(Request(1), Hex("00 01 00 00 00 06 02 03 01 3A 00 02"));
+    // A batch run waits for the reply: it has been handled.
+    EXPECT_EQ(w->FC3_ResponseFlexGrid->textMatrix(1, 1), "00  01");
     w->RunBatchInProc = false;
 }
 
@@ -446,12 +436,15 @@ TEST_F(SendRoads, IpFilterLockSendsTheFilterBoxesAndItsReplySetsTheStatus) {
     SetBoxes(FilterFrom(), {"10", "1", "2", "3"});
     SetBoxes(FilterTo(), {"10", "1", "2", "200"});
     SetForm().lblStatus->setText("?");
-    const int16_t id = w->iTransactionID();
     EXPECT_EQ(SendWriteRequest(w->Roads(), u"IP_Filter_Lock"), SendResult::Sent);
-    EXPECT_EQ(Request(1), Id(id) + Hex("00 00 00 0F 01 10 00 14 00 04 08 0A 01 02 03 0A 01 02 C8"));
+    EXPECT_EQ(Request(1), Hex("00 01 00 00 00 0F 01 10 00 14 00 04 08 0A 01 02 03 0A 01 02 C8"));
     // The reply found the start register recorded before the send.
     EXPECT_EQ(SetForm().lblStatus->text(), "Lock");
-    EXPECT_EQ(w->SettingStartAddress(), 0);
+    // Nothing is left announced: the next write of the same registers is an
+    // ordinary one.
+    SetForm().lblStatus->setText("?");
+    w->FC16_Send(Fc16Request(0, 1, 20, {0x0A01, 0x0203, 0x0A01, 0x02C8}));
+    EXPECT_EQ(SetForm().lblStatus->text(), "?");
 }
 
 TEST_F(SendRoads, SettingsFramesByteForByte) {
@@ -479,7 +472,7 @@ TEST_F(SendRoads, SettingsFramesByteForByte) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.write ? " write" : " read"));
         c.arrange();
-        const int16_t id = w->iTransactionID();
+        const uint16_t id = NextId();
         EXPECT_EQ(c.write ? SendWriteRequest(w->Roads(), QString(c.name))
                           : SendReadRequest(w->Roads(), QString(c.name)),
                   SendResult::Sent);
@@ -489,6 +482,9 @@ TEST_F(SendRoads, SettingsFramesByteForByte) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// A refused write leaves the settings frame announced to the sender as it
+// was: the next frame sent, an unlock write, takes it (its reply sets the
+// status).
 TEST_F(SendRoads, ABoxThatCannotBeItsByteRefusesTheWholeWrite) {
     struct Case {
         const char* name;
@@ -502,29 +498,39 @@ TEST_F(SendRoads, ABoxThatCannotBeItsByteRefusesTheWholeWrite) {
         {"filter 256", [this] { FilterTo()[2]->setText("256"); }},
     };
     Connect();
+    w->Roads().sender.ExpectSettingsReply(24);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetNetworkBoxes();
         SetBoxes(FilterFrom(), {"10", "1", "2", "3"});
         SetBoxes(FilterTo(), {"10", "1", "2", "200"});
         c.spoil();
-        Preset().AnnounceSettings(24);
         const QString name =
             QString(c.name).startsWith("filter") ? "IP_Filter_Lock" : "GetConnectSetting";
         EXPECT_EQ(SendWriteRequest(w->Roads(), name), SendResult::Refused);
-        EXPECT_EQ(w->SettingStartAddress(), 24);
     }
-    Preset().AnnounceSettings(0);
     ExpectNothingSent();
+    SetForm().lblStatus->setText("?");
+    w->FC16_Send(Fc16Request(0, 1, 24, {1}));
+    EXPECT_EQ(SetForm().lblStatus->text(), "Unlock");
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// The read announces nothing while disconnected: the settings frame
+// announced before is still the one the next frame takes, once connected (a
+// network-settings read's reply fills the address boxes).
 TEST_F(SendRoads, IpFilterStateWhileDisconnectedSendsNothingAndKeepsTheStartAddress) {
-    Preset().AnnounceSettings(25);
+    w->Roads().sender.ExpectSettingsReply(25);
     EXPECT_EQ(SendReadRequest(w->Roads(), u"IP_Filter_State"), SendResult::NotConnected);
-    EXPECT_EQ(w->SettingStartAddress(), 25);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(fake.AcceptedConnections(), 0);
+
+    Connect();
+    const uint16_t network[] = {0x0A00, 0x0007, 0xFFFF, 0xFF00, 0x0A00, 0x0001};
+    for (int i = 0; i < 6; ++i) fake.SetHolding(static_cast<uint16_t>(25 + i), network[i]);
+    ASSERT_NE(AwaitRead([&] { w->FC3_Send(ReadRequest(0, 1, 3, 25, 6)); }), 0);
+    EXPECT_EQ(Address()[0]->text(), "10");
+    EXPECT_EQ(Address()[3]->text(), "7");
 }
 
 TEST_F(SendRoads, LockWhileDisconnectedLeavesNoSettingsReplyPendingAfterAConnect) {
@@ -532,18 +538,17 @@ TEST_F(SendRoads, LockWhileDisconnectedLeavesNoSettingsReplyPendingAfterAConnect
     SetBoxes(FilterTo(), {"10", "1", "2", "200"});
     SetForm().lblStatus->setText("Unlock");
     EXPECT_EQ(SendWriteRequest(w->Roads(), u"IP_Filter_Lock"), SendResult::NotConnected);
-    EXPECT_EQ(w->SettingStartAddress(), 0);
 
     Connect();
-    // A position reply of eight bytes: had the lock been recorded, it would
-    // be taken for the filter state.
-    w->Winsock1_DataArrival(ToQ(fake::Frame(static_cast<uint16_t>(w->iTransactionID()), 1,
-                                            {3, 8, 0, 9, 0, 9, 0, 9, 0, 9})));
     PumpFor(20);
+    EXPECT_EQ(fake.Requests().size(), 0u);
+    // A read of eight bytes: had the lock been recorded, its reply would be
+    // taken for the filter state.
+    for (uint16_t r = 90; r < 94; ++r) fake.SetHolding(r, 9);
+    ASSERT_NE(AwaitRead([&] { w->FC3_Send(ReadRequest(0, 1, 3, 90, 4)); }), 0);
     EXPECT_EQ(SetForm().lblStatus->text(), "Unlock");
     EXPECT_EQ(SetForm().txt_FrmIP1->text(), "10");
     EXPECT_EQ(SetForm().txt_ToIP4->text(), "200");
-    EXPECT_EQ(fake.Requests().size(), 0u);
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ inline QByteArray Hex(const char* text) {
     return QByteArray::fromHex(QByteArray(text));  // blanks are skipped
 }
 
-inline QByteArray Id(int16_t id) {
+inline QByteArray Id(uint16_t id) {
     QByteArray b;
-    Put16(b, static_cast<uint16_t>(id));
+    Put16(b, id);
     return b;
 }
 

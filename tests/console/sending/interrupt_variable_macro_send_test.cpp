@@ -14,11 +14,16 @@ namespace {
 
 class FamilyPanels : public PanelSendTest {
   protected:
-    // The panel's Send, then the wait until the reply has been handled.
+    // The panel's Send, then the wait until the reply has been handled: a
+    // function-code-4 read's inside the Send, a read's on arrival, into the
+    // read-reply log.
     void SendAndAwaitReply() {
-        const int16_t id = w->iTransactionID();
+        const uint16_t id = NextId();
         w->Send_Button_Click();
-        ASSERT_TRUE(PumpUntil([&] { return w->iTransactionID() != id; }));
+        ASSERT_TRUE(PumpUntil([&] { return LastId() == id; }));
+        if (fake.Requests().back().functionCode() == 3) {
+            ASSERT_TRUE(PumpUntil([&] { return LogRowOf(*w->FC3_ResponseFlexGrid, id) > 0; }));
+        }
     }
 
     void Toolbar(const QString& caption) {
@@ -136,7 +141,7 @@ TEST_F(FamilyPanels, SendPutsOutTheVisibleRowsInSlotOrder) {
             ASSERT_EQ(shown.size(), static_cast<std::size_t>(c.texts.size()));
             for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->setText(c.texts[qsizetype(i)]);
         }
-        const int16_t id = w->iTransactionID();
+        const uint16_t id = NextId();
         w->Send_Button_Click();
         EXPECT_EQ(Request(++n), Id(id) + Hex(c.afterId));
         EXPECT_EQ(fake.Requests().size(), n);

@@ -69,7 +69,7 @@ TEST_F(MissingFunction, EachRoadNamesTheMissingFunctionAndCallsNothing) {
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_TRUE(messages.shown[0].text.contains(c.missing));
         EXPECT_TRUE(messages.shown[0].text.contains("libNX_K4720B_API.so"));
-        EXPECT_TRUE(w->EnableSendButton);
+        EXPECT_TRUE(ButtonsReady());
     }
     EXPECT_EQ(LibraryCalls(), 0);
     ExpectRequestCount(0);

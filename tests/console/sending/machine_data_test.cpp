@@ -85,7 +85,6 @@ TEST_F(PanelMachineData, ReadMdShowsTheValueInTheBoxOfItsKindAndZeroInTheOther) 
         for (const Case& c : cases) {
             SCOPED_TRACE(c.md);
             fake.SetHolding32(c.reg, c.bits);
-            const int16_t id = w->iTransactionID();
             const int accepted = fake.AcceptedConnections();
             ReadMd(c.md);
             const fake::Request request = RequestNo(++n);
@@ -93,12 +92,15 @@ TEST_F(PanelMachineData, ReadMdShowsTheValueInTheBoxOfItsKindAndZeroInTheOther) 
             EXPECT_EQ(request.connection, accepted + 1);  // a connection of its own
             EXPECT_EQ(LongData(), c.longData);
             EXPECT_EQ(FloatData(), c.floatData);
-            EXPECT_TRUE(w->EnableSendButton);
-            EXPECT_EQ(w->iTransactionID(), id);
+            EXPECT_TRUE(ButtonsReady());
             EXPECT_NE(Globals().DeviceSocket, -1);
         }
         EXPECT_EQ(w->Winsock1State() == 7, consoleConnected);
-        if (consoleConnected) w->Toolbar1_ButtonClick(w->ToolbarButton("ConnectDisconnect"));
+        // The console's counting is untouched: its first request carries id 1.
+        if (consoleConnected) {
+            EXPECT_EQ(IdOfNextRequest(), 1);
+            w->Toolbar1_ButtonClick(w->ToolbarButton("ConnectDisconnect"));
+        }
     }
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -131,17 +133,19 @@ TEST_F(PanelMachineData, WriteMdAbove1023GoesThroughTheLibraryToUnitOne) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.md);
             const int accepted = fake.AcceptedConnections();
-            const int16_t id = w->iTransactionID();
             WriteMd(c.md, "99", c.floatText);
             const fake::Request request = RequestNo(++n);
             EXPECT_EQ(ToQ(request.bytes),
                       Hex("00 01 00 00 00 15 01 10 1F 40 00 07 0E 0A 27") + Hex(c.afterMd));
             EXPECT_EQ(request.connection, accepted + 1);
-            EXPECT_TRUE(w->EnableSendButton);
-            EXPECT_EQ(w->iTransactionID(), id);
+            EXPECT_TRUE(ButtonsReady());
         }
         EXPECT_EQ(Float().text(), "0");  // the empty field was set to "0"
-        if (consoleConnected) w->Toolbar1_ButtonClick(w->ToolbarButton("ConnectDisconnect"));
+        // The console's counting is untouched: its first request carries id 1.
+        if (consoleConnected) {
+            EXPECT_EQ(IdOfNextRequest(), 1);
+            w->Toolbar1_ButtonClick(w->ToolbarButton("ConnectDisconnect"));
+        }
     }
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -164,13 +168,13 @@ TEST_F(PanelMachineData, WriteMdUpTo1023IsACommandFrameOnTheConsolesSocket) {
     std::size_t n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.md);
-        const int16_t id = w->iTransactionID();
+        const uint16_t id = NextId();
         WriteMd(c.md, c.longText, c.floatText);
         const fake::Request request = RequestNo(++n);
         EXPECT_EQ(ToQ(request.bytes), Id(id) + Hex(c.afterId));
         EXPECT_EQ(request.connection, 1);
-        EXPECT_EQ(w->iTransactionID(), id + 1);
-        EXPECT_TRUE(w->EnableSendButton);
+        EXPECT_TRUE(ReplyLogged(id));
+        EXPECT_TRUE(ButtonsReady());
     }
     // Empty fields were set to "0".
     WriteMd("", "", "");
@@ -193,7 +197,7 @@ TEST_F(PanelMachineData, AFieldThatIsNoNumberCallsNoLibraryFunction) {
         messages.shown.clear();
         send();
         EXPECT_EQ(messages.texts(), QStringList{"A wrong parameter has been entered!"});
-        EXPECT_TRUE(w->EnableSendButton);
+        EXPECT_TRUE(ButtonsReady());
     }
     ExpectRequestCount(0);
     EXPECT_EQ(fake.AcceptedConnections(), 0);
@@ -266,11 +270,11 @@ TEST_F(PanelMachineData, AnUnreachableDeviceShowsZeroInBothBoxesWithoutAMessage)
         ReadMd(md);
         EXPECT_EQ(LongData(), "0");
         EXPECT_EQ(FloatData(), "0");
-        EXPECT_TRUE(w->EnableSendButton);
+        EXPECT_TRUE(ButtonsReady());
         EXPECT_EQ(Globals().DeviceSocket, -1);
     }
     WriteMd("1500", "1", "1.5");
-    EXPECT_TRUE(w->EnableSendButton);
+    EXPECT_TRUE(ButtonsReady());
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(fake.AcceptedConnections(), 0);
     // The console runs on: the panel sends again once the device answers.

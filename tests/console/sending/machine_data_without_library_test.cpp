@@ -56,14 +56,14 @@ TEST_F(WithoutLibrary, EachLibraryRoadShowsOneMessageNamingTheLibraryAndSendsNot
         road();
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_TRUE(messages.shown[0].text.contains("libNX_K4720B_API.so"));
-        EXPECT_TRUE(w->EnableSendButton);
+        EXPECT_TRUE(ButtonsReady());
     }
     ExpectRequestCount(0);
     EXPECT_EQ(fake.AcceptedConnections(), 1);  // the console's own socket only
 
     // The console runs on: a write up to MD1023 needs no library.
     messages.shown.clear();
-    const int16_t id = w->iTransactionID();
+    const uint16_t id = NextId();
     Send("WRITE_MD", "7");
     EXPECT_EQ(Request(1),
               Id(id) + Hex("00 00 00 15 01 10 1F 40 00 07 0E 0A 27 00 00 00 07 00 00 00 00 00 00 "

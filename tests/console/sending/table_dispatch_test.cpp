@@ -33,11 +33,11 @@ class TableRows : public DispatchTest {
 
 TEST_F(TableRows, SetVOfCardOneWithTransactionIdOneIsTheLibrarysLayout) {
     Connect();
-    ASSERT_EQ(w->iTransactionID(), 1);
+    ASSERT_TRUE(fake.Requests().empty());  // the first request: transaction id 1
     SetRow(1, {"SET_V", "1", "X", "1000"});
     EXPECT_EQ(Dispatch(1), RowDispatch::Sent);
     EXPECT_EQ(Request(1), Hex("00 01 00 00 00 0F 01 10 1F 40 00 04 08 0A 48 00 01 00 00 03 E8"));
-    EXPECT_EQ(w->iTransactionID(), 2);  // FC16_Send waited for the reply
+    EXPECT_TRUE(ReplyLogged(1));  // FC16_Send waited for the reply
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -91,12 +91,12 @@ TEST_F(TableRows, RowFramesFollowTheCatalogueWidthsByteForByte) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetRow(3, c.row);
-        const int16_t id = w->iTransactionID();
+        const uint16_t id = NextId();
         EXPECT_EQ(Dispatch(3), RowDispatch::Sent);
         const fake::Request request = RequestNo(++n);
         EXPECT_EQ(ToQ(request.bytes), Id(id) + Hex(c.afterId));
         EXPECT_EQ(request.connection, 1);  // the console's socket
-        EXPECT_EQ(w->iTransactionID(), id + 1);
+        EXPECT_TRUE(ReplyLogged(id));
     }
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(fake.AcceptedConnections(), 1);
@@ -154,10 +154,11 @@ TEST_F(TableRows, ReadRowsTakeTheUnitFromTheCardBoxAndWaitForTheirReply) {
     for (const Case& c : cases) {
         SCOPED_TRACE((c.row[0] + " " + c.row[2]).toStdString());
         SetRow(4, c.row);
-        const int16_t id = w->iTransactionID();
+        const uint16_t id = NextId();
+        w->StatusPanel(4)->setText("");
         EXPECT_EQ(Dispatch(4), RowDispatch::Sent);
-        // The reply has been handled before the dispatch returned.
-        EXPECT_EQ(w->iTransactionID(), id + 1);
+        // The reply has come before the dispatch returned.
+        EXPECT_EQ(Panel(4), "Send Status: Response Arrived");
         EXPECT_EQ(Request(++n), Id(id) + Hex(c.afterId));
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -239,7 +240,7 @@ TEST_F(TableRows, RefusedRowsShowTheirMessageAndTheNextRowIsStillSent) {
             EXPECT_EQ(m.icon, MsgIcon::None);
         }
         // The next row goes out as usual.
-        const int16_t id = w->iTransactionID();
+        const uint16_t id = NextId();
         EXPECT_EQ(Dispatch(6), RowDispatch::Sent);
         EXPECT_EQ(Request(++sent),
                   Id(id) + Hex("00 00 00 0F 01 10 1F 40 00 04 08 0A 48 00 01 00 00 03 E8"));
@@ -280,7 +281,6 @@ TEST_F(TableRows, WriteMdAboveAddress1023GoesThroughTheLibraryWithColumnFiveAsAF
         fake.ClearRequests();
         if (consoleConnected) Connect();
         const int accepted = fake.AcceptedConnections();
-        const int16_t id = w->iTransactionID();
         SetRow(7, {"WRITE_MD", "2", "1024", "77", "1.5"});
         EXPECT_EQ(DispatchTableRowCommand(w->Roads(), 7).dispatch, RowDispatch::Sent);
         const fake::Request request = RequestNo(1);
@@ -289,8 +289,12 @@ TEST_F(TableRows, WriteMdAboveAddress1023GoesThroughTheLibraryWithColumnFiveAsAF
         EXPECT_EQ(ToQ(request.bytes), Hex("00 01 00 00 00 15 02 10 1F 40 00 07 0E 0A 27 00 00 04 "
                                           "00 00 00 00 00 3F C0 00 00"));
         EXPECT_EQ(request.connection, accepted + 1);
-        EXPECT_EQ(w->iTransactionID(), id);  // the console's counting is untouched
         EXPECT_EQ(w->Winsock1State() == 7, consoleConnected);
+        // The console's counting is untouched: its first request still
+        // carries id 1.
+        if (consoleConnected) {
+            EXPECT_EQ(IdOfNextRequest(), 1);
+        }
         if (consoleConnected) w->Toolbar1_ButtonClick(w->ToolbarButton("ConnectDisconnect"));
     }
     EXPECT_TRUE(messages.shown.empty());

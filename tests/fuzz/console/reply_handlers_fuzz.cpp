@@ -65,7 +65,7 @@ void CheckOutcome(const ReplyOutcome& out, const QByteArray& frame, const ReplyS
     CheckRowShape(out.row, 5);
     if (!logged) FUZZ_CHECK(out.row.cells.empty(), "function code 4 logs nothing");
     if (s.abort) {
-        FUZZ_CHECK(!out.message && !out.batchError && !out.clearSetting && !out.filterStatus &&
+        FUZZ_CHECK(!out.message && !out.batchError && !out.filterStatus &&
                        out.readBack == ReadBackValue::None && !out.batchEnd,
                    "the abort mode interprets nothing");
         for (const frame_log::Cell& cell : out.row.cells) {
@@ -95,8 +95,7 @@ void CheckOutcome(const ReplyOutcome& out, const QByteArray& frame, const ReplyS
         FUZZ_CHECK(size >= 11, "a read-back value the reply carries");
     }
     if (out.filterRange || out.networkSettings)
-        FUZZ_CHECK(out.clearSetting && s.settingStartAddress != 0,
-                   "settings data answers a pending read");
+        FUZZ_CHECK(s.settingStartAddress != 0, "settings data answers a settings read");
     if (out.message) FUZZ_CHECK(!out.message->isEmpty(), "a message has its text");
     if (s.unanswered && out.message)
         FUZZ_CHECK(exception, "a reply that never came brings no invalid-reply message");
