@@ -63,15 +63,19 @@ void SendPanelCommand(const PanelSendPeers& p,
     p.commandButtons.AwaitReply();
     p.SendBtnflg = true;
     p.batch.PanelSend();
+    // Each request takes the next id as it goes on the wire.
+    const int16_t idBefore = p.sender.TransactionId();
     if (DispatchPanelCommand() == SendResult::NotConnected) {
         p.commandButtons.ReadyWithoutRelease();
         p.SendBtnflg = sendBtnflgBefore;
         ShowNotConnected();
         return;
     }
-    // A reply handler has released the buttons, or will when the request
-    // left open closes.
-    if (p.commandButtons.Ready() || p.sender.Outstanding()) return;
+    // What the Send put on the wire has been answered, its handler having
+    // released the buttons, or its handler will when it closes. A position
+    // query open meanwhile is no request of the Send's.
+    const bool onTheWire = p.sender.TransactionId() != idBefore;
+    if (onTheWire && (p.commandButtons.Ready() || p.sender.Outstanding())) return;
     p.SendBtnflg = sendBtnflgBefore;
     p.commandButtons.Release();
     if (p.PollingFlag) p.CurrentPositionTimer.start();

@@ -96,7 +96,9 @@ struct PanelSendPeers {
     // The command buttons: not ready until the reply; whether a batch run
     // is in progress.
     CommandButtonLock& commandButtons;
-    // Whether a request is left open, whose handler releases the buttons.
+    // Whether the Send put a request on the wire (the next transaction id
+    // moved on), and whether a request is left open, whose handler releases
+    // the buttons.
     const FrameSender& sender;
 };
 
@@ -109,11 +111,10 @@ struct PanelSendPeers {
 //  - A command whose road needs the socket while it is not connected
 //    (NotConnected) sent nothing: ShowNotConnected, the buttons ready again
 //    and SendBtnflg as it was, since no reply will come.
-//  - A Send that leaves no request open without a reply handler having
-//    released the buttons (a refused parameter, "Wrong Command", machine
-//    data through the device library) gets no reply either: the buttons
-//    are released, SendBtnflg is as it was and polling goes on at once when
-//    it is on.
+//  - A Send that put nothing on the console's socket (a refused parameter,
+//    "Wrong Command", machine data through the device library) gets no
+//    reply either, whatever else is open: the buttons are released,
+//    SendBtnflg is as it was and polling goes on at once when it is on.
 void SendPanelCommand(const PanelSendPeers& peers,
                       const std::function<SendResult()>& DispatchPanelCommand);
 

@@ -43,12 +43,14 @@ TEST(Toolbar, AClickRunsTheActionOfItsCommandAndNothingElse) {
 
 namespace {
 
-// A sender that sends nothing; it tells whether a request is left open.
+// A sender that sends nothing; it tells whether a request is left open and
+// the id the next request takes.
 class OpenRequestSender final : public FrameSender {
   public:
     bool open = false;
+    int16_t nextId = 1;
     bool Connected() const override { return true; }
-    int16_t TransactionId() const override { return 1; }
+    int16_t TransactionId() const override { return nextId; }
     bool Outstanding() const override { return open; }
     bool PollOpen() const override { return false; }
     SendOutcome Send(FunctionCode, const QByteArray&) override { return SendOutcome::NotConnected; }
@@ -119,16 +121,19 @@ TEST(SendPanelCommand, NothingWhileABatchRunIsInProgress) {
     EXPECT_FALSE(scene.SendBtnflg);
 }
 
-// A Send that leaves a request open waits for its reply; one that leaves
-// none (a road that refused, or sent through the device library) gets no
-// reply: the buttons are released, the send is not the panel's, and the
-// poll goes on while polling is on; one whose road found no connection says
-// so and leaves the buttons ready without enabling them.
-TEST(SendPanelCommand, ARoadThatLeavesNoRequestOpenLeavesTheSendReady) {
+// A Send that put a request on the wire waits for its reply, or its reply's
+// handler has released the buttons; one that put nothing on the wire (a road
+// that refused, or sent through the device library) gets no reply, even
+// while another request (a position query) is open: the buttons are
+// released, the send is not the panel's, and the poll goes on while polling
+// is on; one whose road found no connection says so and leaves the buttons
+// ready without enabling them.
+TEST(SendPanelCommand, ASendThatPutsNothingOnTheWireLeavesTheButtonsReady) {
     struct Case {
         const char* name;
         SendResult result;
-        bool leavesRequestOpen;
+        bool onTheWire;  // the dispatch put a request on the wire
+        bool open;       // a request is open afterwards
         bool pollingFlag;
         QStringList shown;
         bool ready;        // afterwards
@@ -137,12 +142,50 @@ TEST(SendPanelCommand, ARoadThatLeavesNoRequestOpenLeavesTheSendReady) {
         bool sendEnabled;  // the Send button, disabled before
     };
     const Case cases[] = {
-        {"sent, awaiting its reply", SendResult::Sent, true, true, {}, false, true, false, false},
-        {"sent, nothing left open", SendResult::Sent, false, false, {}, true, false, false, true},
-        {"refused", SendResult::Refused, false, false, {}, true, false, false, true},
-        {"refused while polling", SendResult::Refused, false, true, {}, true, false, true, true},
+        {"sent, awaiting its reply",
+         SendResult::Sent,
+         true,
+         true,
+         true,
+         {},
+         false,
+         true,
+         false,
+         false},
+        {"sent through the device library",
+         SendResult::Sent,
+         false,
+         false,
+         false,
+         {},
+         true,
+         false,
+         false,
+         true},
+        {"refused", SendResult::Refused, false, false, false, {}, true, false, false, true},
+        {"refused while polling",
+         SendResult::Refused,
+         false,
+         false,
+         true,
+         {},
+         true,
+         false,
+         true,
+         true},
+        {"refused while a position query is open",
+         SendResult::Refused,
+         false,
+         true,
+         true,
+         {},
+         true,
+         false,
+         true,
+         true},
         {"not connected",
          SendResult::NotConnected,
+         false,
          false,
          true,
          {"Not connected to the NX-K4720B!"},
@@ -156,9 +199,12 @@ TEST(SendPanelCommand, ARoadThatLeavesNoRequestOpenLeavesTheSendReady) {
         ScriptedMessages messages;
         PanelSendScene scene;
         scene.PollingFlag = c.pollingFlag;
-        scene.sender.open = c.leavesRequestOpen;
+        scene.sender.open = c.open;
         scene.Send_Button.setEnabled(false);
-        SendPanelCommand(scene.Peers(), [&] { return c.result; });
+        SendPanelCommand(scene.Peers(), [&] {
+            if (c.onTheWire) ++scene.sender.nextId;
+            return c.result;
+        });
         EXPECT_EQ(messages.texts(), c.shown);
         EXPECT_EQ(scene.commandButtons.Ready(), c.ready);
         EXPECT_EQ(scene.SendBtnflg, c.sendBtnflg);

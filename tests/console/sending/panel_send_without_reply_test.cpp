@@ -69,19 +69,36 @@ TEST_F(PanelSendWithoutReply, ButtonsAreReadyAndPollingGoesOnAtOnce) {
         EXPECT_TRUE(w->LP_To_ZERO_Button->isEnabled());
     }
     // No write went out on the console's connection.
-    for (const fake::Request& r : fake.Requests())
-        if (r.connection == 1) EXPECT_EQ(r.functionCode(), 3);
+    for (const fake::Request& r : fake.Requests()) {
+        if (r.connection == 1) {
+            EXPECT_EQ(r.functionCode(), 3);
+        }
+    }
     w->TimerSwitchButton_Click();
 }
 
 // After a refused Send the next position reply is shown: no reply of the
-// Send is coming for it to stand in for.
+// Send is coming for it to stand in for. So also when the query was already
+// out, its reply late, when the Send was refused; the buttons are ready at
+// once all the same.
 TEST_F(PanelSendWithoutReply, TheNextPositionReplyIsShown) {
     Connect();
-    fake.SetHolding32(90, 1234);
     ShowPanel("SET_V");
     Fill({"X", "99999999999"});
-    w->Send_Button_Click();
-    w->CurrentValuesButton_Click();
-    EXPECT_TRUE(PumpUntil([&] { return w->LP_Value[0]->text() == "1234"; }));
+    for (bool queryOut : {false, true}) {
+        SCOPED_TRACE(queryOut ? "the query already out" : "the query after the Send");
+        const int32_t value = queryOut ? 5678 : 1234;
+        fake.SetHolding32(90, static_cast<uint32_t>(value));
+        if (queryOut) {
+            fake.Push(fake::Behaviour::Delay(300));
+            w->CurrentValuesButton_Click();
+            ASSERT_TRUE(PumpUntil([&] { return fake.Requests().size() == 1; }));
+        }
+        w->Send_Button_Click();
+        w->Send_Button_MouseMove();
+        EXPECT_TRUE(w->Panel->Send_Button->isEnabled());
+        if (!queryOut) w->CurrentValuesButton_Click();
+        EXPECT_TRUE(PumpUntil([&] { return w->LP_Value[0]->text() == QString::number(value); }));
+        fake.ClearRequests();
+    }
 }
