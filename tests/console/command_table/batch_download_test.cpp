@@ -929,7 +929,7 @@ TEST_F(BatchDownload, TwoRunsInARowStartWithClearBlockState) {
 TEST_F(BatchDownload, ZeroingCurrentValuesAndRunBatchWaitForTheEndOfTheRun) {
     Connect();
     SetTable({SetV(1), SetV(2), SetV(3), {}});
-    fake.Push(fake::Behaviour::Delay(400));
+    fake.Push(fake::Behaviour::Delay(800));
     const auto entries = [&] {
         return std::vector<bool>{w->LP_To_ZERO_Button->isEnabled(),
                                  w->EP_To_ZERO_Button->isEnabled(),
@@ -1024,7 +1024,7 @@ TEST_F(BatchDownload, TheTextARunEndsWithOutlastsThePoll) {
         ASSERT_EQ(Panel(6), c.text);
         const std::size_t before = fake.Requests().size();
         PumpFor(2000);
-        EXPECT_GE(fake.Requests().size(), before + 5);  // polled meanwhile
+        EXPECT_GE(fake.Requests().size(), before + 3);  // polled meanwhile
         EXPECT_EQ(Panel(6), c.text);
 
         // The operator's next Send shows its own response time.

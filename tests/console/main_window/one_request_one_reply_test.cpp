@@ -133,7 +133,7 @@ TEST_F(OneRequestOneReply, TwoSendsPressedApartEachGetTheirOwnReplyAndLogRow) {
 TEST_F(OneRequestOneReply, OnlyAReplyThatAnswersARequestReadsResponseArrived) {
     struct Case {
         const char* what;
-        // Comes 0.1 s after the Send, its reply 0.6 s after that.
+        // Comes 0.1 s after the Send, its reply a second after that.
         std::function<QByteArray(uint16_t id)> stray;
     };
     const Case cases[] = {
@@ -150,11 +150,11 @@ TEST_F(OneRequestOneReply, OnlyAReplyThatAnswersARequestReadsResponseArrived) {
     uint16_t id = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fake::Behaviour both = TwoRepliesApart(c.stray(id), Fc16Reply(id, 1, 8000, 4), 600);
+        fake::Behaviour both = TwoRepliesApart(c.stray(id), Fc16Reply(id, 1, 8000, 4), 1000);
         both.delayMs = 100;
         fake.Push(both);
         QString during;
-        At(400, [&] { during = Panel(4); });
+        At(500, [&] { during = Panel(4); });
         w->Send_Button_Click();
         ++id;
         EXPECT_NE(during, "Send Status: Response Arrived");
@@ -164,12 +164,12 @@ TEST_F(OneRequestOneReply, OnlyAReplyThatAnswersARequestReadsResponseArrived) {
 
     // A reply that comes after the operator gave up on it answers nothing.
     w->MBResponseTimeout = 300;
-    fake.Push(fake::Behaviour::Delay(800));
+    fake.Push(fake::Behaviour::Delay(1500));
     messages.answers = {MsgAnswer::Yes};
     w->Send_Button_Click();
     EXPECT_EQ(Panel(4), "Send Status: No Response");
     ASSERT_TRUE(PumpUntil([&] { return fake.Requests().size() == 4; }));
-    PumpFor(1000);
+    PumpFor(1800);
     EXPECT_EQ(Panel(4), "Send Status: No Response");
 }
 

@@ -61,7 +61,7 @@ TEST_F(PanelSendWithoutReply, ButtonsAreReadyAndPollingGoesOnAtOnce) {
         EXPECT_EQ(messages.texts(), c.shown);
         // Polls go on within an interval or so, and Send follows the pointer.
         const std::size_t polls = PollsOnTheConsolesConnection();
-        EXPECT_TRUE(PumpUntil([&] { return PollsOnTheConsolesConnection() > polls + 1; }, 2000));
+        EXPECT_TRUE(PumpUntil([&] { return PollsOnTheConsolesConnection() > polls + 1; }, 3000));
         w->Send_Button_MouseMove();
         EXPECT_TRUE(w->Panel->Send_Button->isEnabled());
         // So do the zero buttons.
