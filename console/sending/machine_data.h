@@ -45,8 +45,9 @@ extern float MdFloatValue;
 
 // READ_MD or WRITE_MD sent from the parameter panel ("MD:", "long data:" and
 // "float data:" in cbo_1_Write to cbo_3_Write; READ_MD shows its result in
-// txt_1_Write and txt_2_Write). The caller sets EnableSendButton True
-// afterwards, on every road.
+// txt_1_Write and txt_2_Write). A road through the device library leaves
+// nothing open on the console's socket, so the panel's Send makes the
+// command buttons ready again at once.
 //  - READ_MD: an empty "MD:" becomes "0"; the library reads unit 1; the
 //    entry's own kind shows the value read ("long data:" up to MD1023,
 //    "float data:" above), the other box "0".
