@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "encoding/frame_buffer.h"
 #include "main_window/modbus_frame.h"
 #include "main_window/status_bar.h"
 #include "platform/controller_address.h"
@@ -227,11 +228,7 @@ std::optional<ModbusEngine::Handle> ModbusEngine::PutOnWire(FunctionCode code,
     if (!Connected()) return std::nullopt;
     // The request carries the next id, whatever id its frame was built with.
     const uint16_t id = open_.NextId();
-    QByteArray wire = frame;
-    if (wire.size() >= 2) {
-        wire[0] = static_cast<char>(id >> 8);
-        wire[1] = static_cast<char>(id & 0xFF);
-    }
+    const QByteArray wire = WithTransactionId(frame, id);
     if (!Write(wire)) return std::nullopt;
     repaints_.Exchanged();
     RequestRecord record{wire, code, 0, 0, poll};
@@ -381,13 +378,16 @@ SendOutcome ModbusEngine::AwaitReply(Handle request) {
     const WaitEnd end = WaitForReply(*request);
     repaints_.WaitEnds();
     Request closed = open_.Close(request);
-    // A wait this one was sent inside goes on: Timer1 counts for it again.
-    if (const Request* outer = open_.InnermostWait()) StartResponseClock(outer->sentTick);
+    // A wait this one was sent inside goes on: Timer1 counts for it again;
+    // otherwise the response-time display stops.
+    if (const Request* outer = open_.InnermostWait())
+        StartResponseClock(outer->sentTick);
+    else
+        timer1_.stop();
     // The program is ending: no handler runs.
     if (end == WaitEnd::ProgramEnding) return SendOutcome::Aborted;
     HandedReply handed{closed.reply.value_or(QByteArray()), std::move(closed.record)};
     if (end != WaitEnd::Answered) {
-        if (!open_.InnermostWait()) timer1_.stop();
         handed = WithoutReply(std::move(handed.request), end == WaitEnd::ConnectionLost
                                                              ? modbus::ReplyWait::ConnectionLost
                                                              : modbus::ReplyWait::Unanswered);
@@ -473,27 +473,13 @@ void ModbusEngine::TakeIn(const QByteArray& bytes) {
 }
 
 void ModbusEngine::DataArrival(const QByteArray& reply) {
-    const std::optional<uint8_t> functionCode = modbus::FunctionCode(reply);
-    if (!functionCode) return;
-    FunctionCode code = FunctionCode::FC16;
-    switch (modbus::RouteOf(*functionCode)) {
-        case modbus::ReplyRoute::FC3:
-            code = FunctionCode::FC3;
-            break;
-        case modbus::ReplyRoute::FC4:
-            code = FunctionCode::FC4;
-            break;
-        case modbus::ReplyRoute::FC16:
-            break;
-        case modbus::ReplyRoute::None:
-            return;
-    }
-    // In the abort mode a read reply is not kept: its handler finds nothing.
-    const QByteArray kept = code == FunctionCode::FC3 && v_.AbortFlag ? QByteArray() : reply;
-    const Handle request = open_.Answer(code, reply, generation_);
+    const Handle request = open_.Answer(reply, generation_);
     // A reply that answers no open request (a late one, whose request was
-    // given up; a copy; a stray id) changes nothing.
+    // given up; a copy; a stray id or function code) changes nothing.
     if (request == open_.End()) return;
+    // In the abort mode a read reply is not kept: its handler finds nothing.
+    const QByteArray kept =
+        request->record.code == FunctionCode::FC3 && v_.AbortFlag ? QByteArray() : reply;
     // The progress of the send is no news any more (nor a wake-up to show it).
     heldStatus_ = HeldStatus::None;
     sendStatusDelay_.stop();

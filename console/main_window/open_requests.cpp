@@ -59,13 +59,14 @@ OpenRequests::Handle OpenRequests::Open(RequestRecord record, uint16_t id, uint6
     return open_.insert(open_.end(), std::move(request));
 }
 
-OpenRequests::Handle OpenRequests::Answer(FunctionCode code, const QByteArray& reply,
-                                          uint64_t life) {
+OpenRequests::Handle OpenRequests::Answer(const QByteArray& reply, uint64_t life) {
     const std::optional<uint16_t> id = modbus::TransactionId(reply);
     const std::optional<uint8_t> functionCode = modbus::FunctionCode(reply);
-    if (!id || !functionCode || RequestCodeOf(*functionCode) != code) return open_.end();
+    const std::optional<FunctionCode> code =
+        functionCode ? RequestCodeOf(*functionCode) : std::nullopt;
+    if (!id || !code) return open_.end();
     const Handle found = std::find_if(open_.begin(), open_.end(), [&](const Request& r) {
-        return r.id == *id && r.record.code == code && r.life == life && !r.reply;
+        return r.id == *id && r.record.code == *code && r.life == life && !r.reply;
     });
     if (found != open_.end() && found->waited) found->reply = reply;
     return found;

@@ -55,10 +55,10 @@ class OpenRequests {
     // on connection life at tick now. The next request takes the id after it.
     Handle Open(RequestRecord record, uint16_t id, uint64_t life, uint32_t now, bool waited);
 
-    // The open request a reply of function code code, arrived on connection
-    // life, answers; End() when none. The reply of a waited request is kept
-    // with it until its sender takes it.
-    Handle Answer(FunctionCode code, const QByteArray& reply, uint64_t life);
+    // The open request a reply arrived on connection life answers (a normal
+    // or an exception reply of its function code); End() when none. The
+    // reply of a waited request is kept with it until its sender takes it.
+    Handle Answer(const QByteArray& reply, uint64_t life);
     Handle End() { return open_.end(); }
 
     // Takes a request out of the books.

@@ -47,7 +47,7 @@ Outcome ShowAndSend(const SendContext& p, const FrameBuild& build, FunctionCode 
     ShowMessages(build.messages);
     if (!build.ok()) return {SendResult::Refused, build.refusal};
     if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
-    return {SendResult::Sent, FrameRefusal::None, HandTo(p.sender, code, build.frame)};
+    return {SendResult::Sent, FrameRefusal::None, p.sender.Send(code, build.frame)};
 }
 
 // Every read ends so: "Current Values" is ready while polling is off.
@@ -95,7 +95,7 @@ Outcome WriteOn(const SendContext& p, QStringView name) {
         // Before the hand-over: the reply is handled inside FC16_Send's wait.
         p.sender.ExpectSettingsReply(static_cast<int16_t>(frame.startAddress));
         return {SendResult::Sent, FrameRefusal::None,
-                HandTo(p.sender, FunctionCode::FC16, frame.frame)};
+                p.sender.Send(FunctionCode::FC16, frame.frame)};
     }
     const FrameBuild build =
         BuildPanelCommandFrame(name, ReadPanel(p.Panel), CurrentTransactionId(p));
@@ -111,7 +111,7 @@ Outcome ValueReadOn(const SendContext& p, const ReadSnapshot& snapshot, bool bat
     // A box may have been open: the socket may have closed meanwhile.
     if (!Connected(p)) return {SendResult::NotConnected, FrameRefusal::None};
     p.bSendFC3 = request.bSendFC3;
-    const SendOutcome reply = HandTo(p.sender, FunctionCode::FC3, request.frame);
+    const SendOutcome reply = p.sender.Send(FunctionCode::FC3, request.frame);
     if (!(batch && IsVariableRead(snapshot.command))) EnableCurrentValuesWhilePollingOff(p);
     return {SendResult::Sent, FrameRefusal::None, reply};
 }
@@ -122,7 +122,7 @@ Outcome ReadOn(const SendContext& p, QStringView name) {
         const SettingsFrame frame = BuildSettingsReadFrame(name, CurrentTransactionId(p));
         if (!frame.ok()) return {SendResult::Refused, frame.refusal};
         p.sender.ExpectSettingsReply(static_cast<int16_t>(frame.startAddress));
-        const SendOutcome reply = HandTo(p.sender, FunctionCode::FC3, frame.frame);
+        const SendOutcome reply = p.sender.Send(FunctionCode::FC3, frame.frame);
         EnableCurrentValuesWhilePollingOff(p);
         return {SendResult::Sent, FrameRefusal::None, reply};
     }

@@ -51,8 +51,9 @@ class FrameSender {
     virtual bool Outstanding() const = 0;
     // A position query is open.
     virtual bool PollOpen() const = 0;
-    // Sends a finished frame of its function code, waits where that function
-    // code waits, and returns after its reply has been handled.
+    // Sends a finished frame of its function code, with the transaction id
+    // the request takes written into its bytes 0 and 1, waits where that
+    // function code waits, and returns after its reply has been handled.
     virtual SendOutcome Send(FunctionCode code, const QByteArray& frame) = 0;
     // Sends a position query (a finished function-code-3 frame) that never
     // waits, not even in a batch run: its reply is handled when it arrives,

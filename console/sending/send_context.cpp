@@ -6,11 +6,6 @@ void ShowMessages(const QStringList& messages) {
     for (const QString& text : messages) MsgBox(text);
 }
 
-SendOutcome HandTo(FrameSender& sender, FunctionCode code, const QByteArray& frame) {
-    return sender.Send(code,
-                       WithTransactionId(frame, static_cast<uint16_t>(sender.TransactionId())));
-}
-
 SendReport SendBuiltFrame(FrameSender& sender, const FrameBuild& build, FunctionCode code) {
     ShowMessages(build.messages);
     if (!build.ok()) {
@@ -18,5 +13,5 @@ SendReport SendBuiltFrame(FrameSender& sender, const FrameBuild& build, Function
                                                               : SendResult::Refused};
     }
     if (!sender.Connected()) return {SendResult::NotConnected};
-    return {SendResult::Sent, HandTo(sender, code, build.frame)};
+    return {SendResult::Sent, sender.Send(code, build.frame)};
 }

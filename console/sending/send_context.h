@@ -2,10 +2,10 @@
 // and controls a road reads (SendContext), the result a road returns, and
 // the hand-over of a built frame to the sender.
 //
-// The transaction id a frame carries is the sender's when the frame goes on
-// the wire: a request sent while a message box is open takes an id, so the
-// id is written after the last box has closed (and the sender writes the id
-// it gives the request into the frame it sends).
+// The transaction id a frame carries is the one the request takes as it goes
+// on the wire: the sender writes it into the frame, whatever id the frame
+// was built with (a request sent while a message box was open has taken
+// one meanwhile).
 #pragma once
 
 #include <QByteArray>
@@ -73,13 +73,8 @@ struct SendReport {
 // Shows a build's messages, one box each, in order.
 void ShowMessages(const QStringList& messages);
 
-// Hands a frame to the sender with the sender's current transaction id
-// written into it.
-SendOutcome HandTo(FrameSender& sender, FunctionCode code, const QByteArray& frame);
-
 // For the other roads that build their own frame (a command-table row, a
 // machine-data write): shows the build's messages in order, and when it is
-// ok and the socket is connected writes the current transaction id into the
-// frame and hands it to the sender. A build refused for a parameter text
-// (WrongParameter) gives ParameterRefused.
+// ok and the socket is connected hands the frame to the sender. A build refused for a parameter
+// text (WrongParameter) gives ParameterRefused.
 SendReport SendBuiltFrame(FrameSender& sender, const FrameBuild& build, FunctionCode code);

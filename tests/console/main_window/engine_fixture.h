@@ -178,6 +178,24 @@ class EngineTest : public ::testing::Test {
     }
 
     ConnectForm& Dialog() { return Forms::Get<ConnectForm>(); }
+
+    // Switches polling on at interval (milliseconds, as typed).
+    void PollingOn(const char* interval) {
+        w->TextBox_TimeInterval->setText(QString::fromLatin1(interval));
+        w->TimerSwitchButton_Click();
+        ASSERT_EQ(w->TimerSwitchButton->text(), "Disable");
+    }
+    // The requests the controller received of a function code (0: any) on a
+    // connection (1 for the first; 0: any).
+    std::size_t RequestCount(uint8_t functionCode = 0, int connection = 0) const {
+        std::size_t n = 0;
+        for (const fake::Request& r : fake.Requests())
+            n += (functionCode == 0 || r.functionCode() == functionCode) &&
+                         (connection == 0 || r.connection == connection)
+                     ? 1
+                     : 0;
+        return n;
+    }
     QString Panel(int i) const { return w->StatusPanel(i)->text(); }
 
     // The transaction id of the last request the controller received (0

@@ -12,10 +12,6 @@ using namespace dispatch_test;
 
 namespace {
 
-uint16_t IdOf(const fake::Request& r) {
-    return static_cast<uint16_t>((r.bytes[0] << 8) | r.bytes[1]);
-}
-
 // Runs what at ms milliseconds from now, while a wait delivers events.
 void At(int ms, std::function<void()> what) {
     QTimer::singleShot(ms, std::move(what));
@@ -38,16 +34,7 @@ class OneRequestOneReply : public PanelSendTest {
     static QStringList Cells(const FlexGrid& log, int row) {
         return {log.textMatrix(row, 1), log.textMatrix(row, 5)};
     }
-    void PollingOn(const char* interval) {
-        w->TextBox_TimeInterval->setText(QString::fromLatin1(interval));
-        w->TimerSwitchButton_Click();
-        ASSERT_EQ(w->TimerSwitchButton->text(), "Disable");
-    }
-    std::size_t PollsOnTheWire() const {
-        std::size_t n = 0;
-        for (const fake::Request& r : fake.Requests()) n += r.functionCode() == 3 ? 1 : 0;
-        return n;
-    }
+    std::size_t PollsOnTheWire() const { return RequestCount(3); }
 };
 
 fake::Behaviour Late(fake::Behaviour b, int ms) {

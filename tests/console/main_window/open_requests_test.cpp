@@ -71,30 +71,28 @@ TEST(OpenRequestsBooks, AReplyAnswersOnlyTheRequestOfItsIdFunctionCodeAndConnect
     struct Case {
         const char* what;
         QByteArray reply;
-        F route;  // the requests the engine asks about, by the reply's function code
         uint64_t life;
         int answers;  // index of the request answered, -1 none
     };
     // Requests: 1 a write, 2 a read, 3 an input read, all of connection 1.
     const Case cases[] = {
-        {"the write's reply", Reply(1, {16, 0x1F, 0x40, 0, 1}), F::FC16, 1, 0},
-        {"the write's exception", Reply(1, {0x90, 4}), F::FC16, 1, 0},
-        {"the read's reply", Reply(2, {3, 2, 0, 5}), F::FC3, 1, 1},
-        {"the read's exception", Reply(2, {0x83, 2}), F::FC3, 1, 1},
-        {"the input read's reply", Reply(3, {4, 2, 0, 1}), F::FC4, 1, 2},
-        {"a read reply with the write's id", Reply(1, {3, 2, 0, 5}), F::FC3, 1, -1},
-        {"a function-code-15 reply with the write's id", Reply(1, {15, 0, 0, 0, 1}), F::FC16, 1,
-         -1},
-        {"an id no request carries", Reply(99, {16, 0x1F, 0x40, 0, 1}), F::FC16, 1, -1},
-        {"the write's reply on a new connection", Reply(1, {16, 0x1F, 0x40, 0, 1}), F::FC16, 2, -1},
-        {"a reply cut before its function code", Reply(1, {16}).left(7), F::FC16, 1, -1},
+        {"the write's reply", Reply(1, {16, 0x1F, 0x40, 0, 1}), 1, 0},
+        {"the write's exception", Reply(1, {0x90, 4}), 1, 0},
+        {"the read's reply", Reply(2, {3, 2, 0, 5}), 1, 1},
+        {"the read's exception", Reply(2, {0x83, 2}), 1, 1},
+        {"the input read's reply", Reply(3, {4, 2, 0, 1}), 1, 2},
+        {"a read reply with the write's id", Reply(1, {3, 2, 0, 5}), 1, -1},
+        {"a function-code-15 reply with the write's id", Reply(1, {15, 0, 0, 0, 1}), 1, -1},
+        {"an id no request carries", Reply(99, {16, 0x1F, 0x40, 0, 1}), 1, -1},
+        {"the write's reply on a new connection", Reply(1, {16, 0x1F, 0x40, 0, 1}), 2, -1},
+        {"a reply cut before its function code", Reply(1, {16}).left(7), 1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OpenRequests open;
         const std::vector<OpenRequests::Handle> sent = {Send(open, F::FC16), Send(open, F::FC3),
                                                         Send(open, F::FC4)};
-        const OpenRequests::Handle answered = open.Answer(c.route, c.reply, c.life);
+        const OpenRequests::Handle answered = open.Answer(c.reply, c.life);
         if (c.answers < 0) {
             EXPECT_EQ(answered, open.End());
         } else {
@@ -108,14 +106,14 @@ TEST(OpenRequestsBooks, AWaitedRequestTakesOneReplyAndACopyAnswersNothing) {
     const OpenRequests::Handle send = Send(open, FunctionCode::FC16, true);
     const QByteArray reply = Reply(1, {16, 0x1F, 0x40, 0, 1});
     EXPECT_EQ(open.InnermostWait(), &*send);
-    ASSERT_EQ(open.Answer(FunctionCode::FC16, reply, 1), send);
+    ASSERT_EQ(open.Answer(reply, 1), send);
     EXPECT_EQ(send->reply, reply);
     EXPECT_EQ(open.InnermostWait(), nullptr);
     // The copy finds the request answered already.
-    EXPECT_EQ(open.Answer(FunctionCode::FC16, reply, 1), open.End());
+    EXPECT_EQ(open.Answer(reply, 1), open.End());
     // Closed, its id answers nothing either.
     open.Close(send);
-    EXPECT_EQ(open.Answer(FunctionCode::FC16, reply, 1), open.End());
+    EXPECT_EQ(open.Answer(reply, 1), open.End());
     EXPECT_TRUE(open.Empty());
 }
 
@@ -155,7 +153,7 @@ TEST(OpenRequestsBooks, TheEndOfAConnectionClosesItsUnwaitedRequestsWithoutHandi
     const QByteArray oldReply = Reply(old->id, {3, 2, 0, 5});
 
     // A reply on the new connection with the old request's id answers nothing.
-    EXPECT_EQ(open.Answer(FunctionCode::FC3, oldReply, 2), open.End());
+    EXPECT_EQ(open.Answer(oldReply, 2), open.End());
 
     const std::optional<HandedReply> lost = open.TakeLost(2);
     ASSERT_TRUE(lost);
@@ -167,7 +165,7 @@ TEST(OpenRequestsBooks, TheEndOfAConnectionClosesItsUnwaitedRequestsWithoutHandi
     EXPECT_FALSE(open.TakeLost(2));
     EXPECT_FALSE(open.PollOpen());
     // The request of the current connection stays open.
-    EXPECT_EQ(open.Answer(FunctionCode::FC3, Reply(current->id, {3, 2, 0, 5}), 2), current);
+    EXPECT_EQ(open.Answer(Reply(current->id, {3, 2, 0, 5}), 2), current);
 }
 
 TEST(OpenRequestsBooks, ClearingStartsAgainAtIdOne) {
@@ -184,20 +182,7 @@ TEST(OpenRequestsBooks, ClearingStartsAgainAtIdOne) {
 
 namespace {
 
-class ConnectionEnds : public EngineTest {
-  protected:
-    void PollingOn(const char* interval = "50") {
-        w->TextBox_TimeInterval->setText(QString::fromLatin1(interval));
-        w->TimerSwitchButton_Click();
-        ASSERT_EQ(w->TimerSwitchButton->text(), "Disable");
-    }
-    // The requests of one connection the controller received.
-    std::size_t RequestsOn(int connection) const {
-        std::size_t n = 0;
-        for (const fake::Request& r : fake.Requests()) n += r.connection == connection ? 1 : 0;
-        return n;
-    }
-};
+class ConnectionEnds : public EngineTest {};
 
 }  // namespace
 
@@ -222,8 +207,8 @@ TEST_F(ConnectionEnds, APollOutstandingAtADisconnectIsClosedThenAndNotAgain) {
         Connect();
         ++connection;
         w->MBResponseTimeout = 400;
-        if (w->TimerSwitchButton->text() == "Enable") PollingOn();
-        ASSERT_TRUE(PumpUntil([&] { return RequestsOn(connection) == 1; }));
+        if (w->TimerSwitchButton->text() == "Enable") PollingOn("50");
+        ASSERT_TRUE(PumpUntil([&] { return RequestCount(0, connection) == 1; }));
         ++row;
         c.disconnect();
         ASSERT_TRUE(PumpUntil([&] { return w->Winsock1State() != 7; }));
@@ -246,8 +231,8 @@ TEST_F(ConnectionEnds, APollOutstandingAtADisconnectIsClosedThenAndNotAgain) {
     // Connected again, polling that stayed on goes on: no query of an
     // earlier connection is still counted as open.
     Connect();
-    PollingOn();
-    ASSERT_TRUE(PumpUntil([&] { return RequestsOn(connection + 1) >= 3; }));
+    PollingOn("50");
+    ASSERT_TRUE(PumpUntil([&] { return RequestCount(0, connection + 1) >= 3; }));
 }
 
 TEST_F(ConnectionEnds, AnExchangeTheLostConnectionEndedNeitherReArmsThePollNorReleasesTheButtons) {

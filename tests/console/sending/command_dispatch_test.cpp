@@ -18,13 +18,6 @@ namespace {
 
 class SendRoads : public PanelSendTest {
   protected:
-    // Fills the visible combos, in sending order.
-    void Fill(const QStringList& texts) {
-        const std::vector<ComboBox*> shown = VisibleCombos();
-        ASSERT_EQ(shown.size(), static_cast<std::size_t>(texts.size()));
-        for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->setText(texts[qsizetype(i)]);
-    }
-
     // The panel's Send button.
     void Send() { w->Send_Button_Click(); }
 

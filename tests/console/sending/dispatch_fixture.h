@@ -46,6 +46,12 @@ class PanelSendTest : public EngineTest {
             if (OwnVisible(c)) shown.push_back(c);
         return shown;
     }
+    // Writes texts into the visible parameter combos, in sending order.
+    void Fill(const QStringList& texts) {
+        const std::vector<ComboBox*> shown = VisibleCombos();
+        ASSERT_EQ(shown.size(), static_cast<std::size_t>(texts.size()));
+        for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->setText(texts[qsizetype(i)]);
+    }
     QStringList VisibleComboNames() const {
         QStringList names;
         for (ComboBox* c : VisibleCombos()) names << c->objectName();

@@ -12,17 +12,7 @@ namespace {
 
 class PanelSendWithoutReply : public DispatchTest {
   protected:
-    std::size_t PollsOnTheConsolesConnection() const {
-        std::size_t n = 0;
-        for (const fake::Request& r : fake.Requests())
-            n += r.functionCode() == 3 && r.connection == 1 ? 1 : 0;
-        return n;
-    }
-    void Fill(const QStringList& texts) {
-        const std::vector<ComboBox*> shown = VisibleCombos();
-        ASSERT_EQ(shown.size(), static_cast<std::size_t>(texts.size()));
-        for (std::size_t i = 0; i < shown.size(); ++i) shown[i]->setText(texts[qsizetype(i)]);
-    }
+    std::size_t PollsOnTheConsolesConnection() const { return RequestCount(3, 1); }
 };
 
 }  // namespace
@@ -50,8 +40,7 @@ TEST_F(PanelSendWithoutReply, ButtonsAreReadyAndPollingGoesOnAtOnce) {
          {}},
     };
     Connect();
-    w->TextBox_TimeInterval->setText(QStringLiteral("200"));
-    w->TimerSwitchButton_Click();
+    PollingOn("200");
     ASSERT_TRUE(PumpUntil([&] { return PollsOnTheConsolesConnection() >= 1; }));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
