@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace fake {
 
@@ -24,6 +25,7 @@ struct FakeController::Pending {
     Bytes bytes;
     bool closeAfter = false;
     bool reset = false;  // close with RST instead of FIN
+    bool gated = false;  // waits for OpenGate()
 };
 
 struct FakeController::Connection {
@@ -119,6 +121,25 @@ void FakeController::UseAsController() const {
 void FakeController::Push(Behaviour behaviour) {
     std::lock_guard lock(mutex_);
     script_.push_back(std::move(behaviour));
+}
+
+void FakeController::OpenGate() {
+    {
+        std::lock_guard lock(mutex_);
+        openGateRequested_ = true;
+    }
+    const char open = 'g';
+    (void)!::write(wakeWrite_, &open, 1);
+}
+
+std::size_t FakeController::PiecesSent() const {
+    std::lock_guard lock(mutex_);
+    return piecesSent_;
+}
+
+bool FakeController::WaitForPiecesSent(std::size_t n, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return requestArrived_.wait_for(lock, timeout, [&] { return piecesSent_ >= n; });
 }
 
 void FakeController::EnableMotion(MotionClock clock) {
@@ -319,6 +340,7 @@ void FakeController::Transmit(Connection& c, const Bytes& reply, const Behaviour
         due += std::chrono::milliseconds(b.splitPauseMs);
     }
     if (at < all.size()) c.out.push_back(Pending{due, Bytes(all.begin() + at, all.end())});
+    if (b.gateLastPiece && !c.out.empty()) c.out.back().gated = true;
 }
 
 void FakeController::Serve() {
@@ -339,7 +361,7 @@ void FakeController::Serve() {
         }
         for (Connection* c : polled) {
             fds.push_back({c->fd, POLLIN, 0});
-            if (!c->out.empty()) {
+            if (!c->out.empty() && !c->out.front().gated) {
                 auto ms =
                     std::chrono::ceil<std::chrono::milliseconds>(c->out.front().when - now).count();
                 ms = std::max<long long>(ms, 0);
@@ -354,11 +376,15 @@ void FakeController::Serve() {
             if (std::find(cmd, cmd + std::max<ssize_t>(n, 0), 'q') != cmd + std::max<ssize_t>(n, 0))
                 return;
             bool drop;
+            bool openGate;
             {
                 std::lock_guard lock(mutex_);
-                drop = dropRequested_;
-                dropRequested_ = false;
+                drop = std::exchange(dropRequested_, false);
+                openGate = std::exchange(openGateRequested_, false);
             }
+            if (openGate)
+                for (Connection* c : polled)
+                    for (Pending& p : c->out) p.gated = false;
             if (drop) {
                 for (Connection* c : polled) closeConnection(c);
                 continue;
@@ -406,7 +432,8 @@ void FakeController::Serve() {
                     }
                 }
             }
-            while (!closed && !c->out.empty() && c->out.front().when <= Clock::now()) {
+            while (!closed && !c->out.empty() && !c->out.front().gated &&
+                   c->out.front().when <= Clock::now()) {
                 Pending p = std::move(c->out.front());
                 c->out.erase(c->out.begin());
                 if (p.closeAfter) {
@@ -418,6 +445,11 @@ void FakeController::Serve() {
                     break;
                 }
                 ::send(c->fd, p.bytes.data(), p.bytes.size(), MSG_NOSIGNAL);
+                {
+                    std::lock_guard lock(mutex_);
+                    ++piecesSent_;
+                }
+                requestArrived_.notify_all();
             }
             if (closed) closeConnection(c);
         }

@@ -46,6 +46,8 @@ struct Behaviour {
     bool resetConnection = false;           // reset it (RST) instead of replying
     std::optional<Bytes> raw;               // send these bytes instead of the reply
     bool twice = false;                     // send the reply twice, one copy after the other
+    bool gateLastPiece = false;             // the last piece (the whole reply when not split)
+                                            // goes only once OpenGate() is called
 
     static Behaviour Exception(uint8_t code) {
         Behaviour b;
@@ -109,6 +111,11 @@ struct Behaviour {
         b.twice = true;
         return b;
     }
+    static Behaviour Gated() {
+        Behaviour b;
+        b.gateLastPiece = true;
+        return b;
+    }
     static Behaviour Raw(Bytes bytes) {
         Behaviour b;
         b.raw = std::move(bytes);
@@ -137,6 +144,16 @@ class FakeController {
     void UseAsController() const;
 
     void Push(Behaviour behaviour);
+
+    // Lets the gated pieces go: each at its time, or at once when that has
+    // passed. A piece gated later waits for the next call.
+    void OpenGate();
+    // The reply pieces written so far (a reply not split is one piece).
+    // Counted once the piece has been handed to the socket.
+    std::size_t PiecesSent() const;
+    // Waits until at least n pieces have been sent; false on time-out.
+    bool WaitForPiecesSent(std::size_t n,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
 
     // Lets the axes move from now on, with time read from `clock` (an empty
     // one: the steady clock). The clock is called on the serving thread.
@@ -177,7 +194,7 @@ class FakeController {
     uint16_t port_ = 0;
     std::thread thread_;
     mutable std::mutex mutex_;
-    mutable std::condition_variable requestArrived_;  // also told of accepted connections
+    mutable std::condition_variable requestArrived_;  // also told of connections and pieces sent
     std::vector<Behaviour> script_;
     size_t scriptUsed_ = 0;
     std::vector<Request> requests_;
@@ -186,6 +203,8 @@ class FakeController {
     std::vector<Connection*> connections_;
     int accepted_ = 0;
     bool dropRequested_ = false;
+    bool openGateRequested_ = false;
+    std::size_t piecesSent_ = 0;
     MotionClock motionClock_;  // empty while the axes stand still
     AxisMotion motion_;
 };

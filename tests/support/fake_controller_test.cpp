@@ -146,6 +146,35 @@ TEST(FakeController, SplitReplyArrivesInPieces) {
     EXPECT_EQ(c.ReceiveOnce().size(), 4u);
 }
 
+// A gated reply goes only once the gate opens; split, its pieces before the
+// last go at their time. Later replies queue behind it.
+TEST(FakeController, AGatedPieceWaitsForTheGate) {
+    FakeController fc;
+    Behaviour split = Behaviour::Split({4});
+    split.splitPauseMs = 0;
+    split.gateLastPiece = true;
+    fc.Push(split);
+    fc.Push(Behaviour::Gated());
+    Client c(fc.port());
+    c.Send(ReadRequest(1));
+    EXPECT_EQ(c.ReceiveOnce().size(), 4u);
+    EXPECT_TRUE(fc.WaitForPiecesSent(1));
+    EXPECT_TRUE(c.ReceiveOnce(200).empty());
+    fc.OpenGate();
+    EXPECT_EQ(c.ReceiveOnce().size(), 9u);
+    EXPECT_TRUE(fc.WaitForPiecesSent(2));
+
+    // The gate opened before this reply was gated: it waits for the next.
+    c.Send(ReadRequest(2));
+    EXPECT_TRUE(c.ReceiveOnce(200).empty());
+    fc.OpenGate();
+    const Bytes second = c.ReceiveOnce();
+    ASSERT_EQ(second.size(), 13u);
+    EXPECT_EQ(second[1], 2);
+    EXPECT_TRUE(fc.WaitForPiecesSent(3));
+    EXPECT_EQ(fc.PiecesSent(), 3u);
+}
+
 TEST(FakeController, JoinedRepliesArriveTogether) {
     FakeController fc;
     fc.Push(Behaviour::JoinWithNext());
