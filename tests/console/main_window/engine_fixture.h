@@ -33,6 +33,7 @@
 #include "platform/window_registry.h"
 #include "scripted_messages.h"
 #include "state/global_variables.h"
+#include "steps_in_wait.h"
 
 namespace engine_test {
 
@@ -92,6 +93,14 @@ inline fake::Behaviour TwoRepliesApart(const QByteArray& first, const QByteArray
     return both;
 }
 
+// Two replies the fake controller sends for one request: the first at once,
+// the second once the test opens the controller's gate.
+inline fake::Behaviour SecondReplyGated(const QByteArray& first, const QByteArray& second) {
+    fake::Behaviour both = TwoRepliesApart(first, second, 0);
+    both.gateLastPiece = true;
+    return both;
+}
+
 // The transaction id a frame carries in its bytes 0 and 1 (0 for a frame
 // too short to hold one).
 inline uint16_t IdOf(const fake::Bytes& frame) {
@@ -125,8 +134,10 @@ inline QStringList RowTexts(const FlexGrid& grid, int r, int from, int to) {
     return texts;
 }
 
+using test_support::PiecesTakenIn;
 using test_support::PumpFor;
 using test_support::PumpUntil;
+using test_support::StepsInWait;
 
 // A tick count the test sets; optionally moved on by a timer while events
 // are delivered.

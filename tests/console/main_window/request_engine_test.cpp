@@ -51,6 +51,11 @@ class RequestEngine : public EngineTest {
     QStringList FC3ReplyCells(uint16_t id) {
         return ReplyCells(*w->FC3_RequestFlexGrid, *w->FC3_ResponseFlexGrid, id);
     }
+    // A step condition: panel 6 shows a wait's response time of ms.
+    std::function<bool()> ResponseTimeShown(int ms) {
+        const QString text = QStringLiteral("(FC16) Response Time:  %1 [ms]").arg(ms);
+        return [this, text] { return Panel(6) == text; };
+    }
 };
 
 }  // namespace
@@ -125,16 +130,16 @@ TEST_F(RequestEngine, EachSenderSendsItsFrameByteForByteAndEndsOnItsReply) {
         // what a function-code-4 reply reads back.
         w->RunBatchInProc = c.sender == Sender::FC3;
         fake.ClearRequests();
-        fake.Push(fake::Behaviour::Delay(150));
-        // While the reply is outstanding, panel 6 counts with the FC16 prefix.
+        fake.Push(fake::Behaviour::Gated());
+        // While the reply is held back, panel 6 counts with the FC16 prefix.
+        w->StatusPanel(6)->setText("");
         QString during;
-        QTimer sample;
-        sample.setSingleShot(true);
-        QObject::connect(&sample, &QTimer::timeout, [&] { during = Panel(6); });
-        sample.start(80);
+        StepsInWait steps(fake,
+                          {{[&] { return !Panel(6).isEmpty(); }, [&] { during = Panel(6); }}});
 
         Send(*w, c.sender, c.frame);
 
+        EXPECT_TRUE(steps.allTaken());
         ASSERT_EQ(fake.Requests().size(), 1u);
         EXPECT_EQ(ToQ(fake.Requests()[0].bytes), c.frame);
         if (c.replyLog) {
@@ -170,23 +175,16 @@ TEST_F(RequestEngine, AReplyWithAnotherIdChangesNothingAndOnlyTheExpectedOneEnds
     Connect();
     const QByteArray stale = Fc16Reply(99, 1, 8000, 1);
     const QByteArray expected = Fc16Reply(1, 1, 8000, 1);
-    fake.Push(TwoRepliesApart(stale, expected, 300));
+    fake.Push(SecondReplyGated(stale, expected));
 
-    bool returned = false;
-    bool waitSeen = false;
-    bool arrivedWhileWaiting = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (returned) return;
-        waitSeen = true;
-        if (Panel(4) == "Send Status: Response Arrived") arrivedWhileWaiting = true;
-    });
-    watch.start(2);
+    // Panel 4 once the wait has taken the stale reply in, before the
+    // expected one can come: still the progress of the send.
+    QString afterStale;
+    StepsInWait steps(fake, {{PiecesTakenIn(fake, 1), [&] { afterStale = Panel(4); }}});
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
-    returned = true;
 
-    EXPECT_TRUE(waitSeen);
-    EXPECT_FALSE(arrivedWhileWaiting);
+    EXPECT_TRUE(steps.allTaken());
+    EXPECT_EQ(afterStale, "Send Status: Send Complete");
     EXPECT_EQ(Panel(4), "Send Status: Response Arrived");
     // The one reply handled is the expected one.
     EXPECT_EQ(RowTexts(*w->FC16_ResponseFlexGrid, 1, 1, 5),
@@ -340,17 +338,22 @@ TEST_F(RequestEngine, CommandButtonsLockAfter1000MsWithoutAReplyAndTheReplyRelea
     Connect();
     ASSERT_EQ(CommandButtonsEnabled(), kAllEnabled);
     TestClock clock(5000);
-    fake.Push(fake::Behaviour::Delay(450));
+    fake.Push(fake::Behaviour::Gated());
     std::vector<bool> at1000;
     std::vector<bool> after1000;
-    QTimer::singleShot(50, [&] { clock.now += 1000; });
-    QTimer::singleShot(120,
-                       [&] { at1000 = CommandButtonsEnabled(); });  // not more than 1000 ms yet
-    QTimer::singleShot(150, [&] { clock.now += 1; });
-    QTimer::singleShot(300, [&] { after1000 = CommandButtonsEnabled(); });
+    // Each look follows a Timer1 tick that showed the time moved on.
+    StepsInWait steps(fake,
+                      {{{}, [&] { clock.now += 1000; }},
+                       {ResponseTimeShown(1000),
+                        [&] {
+                            at1000 = CommandButtonsEnabled();  // not more than 1000 ms yet
+                            clock.now += 1;
+                        }},
+                       {ResponseTimeShown(1001), [&] { after1000 = CommandButtonsEnabled(); }}});
 
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
 
+    EXPECT_TRUE(steps.allTaken());
     EXPECT_EQ(at1000, kAllEnabled);
     EXPECT_EQ(after1000, kAllDisabled);
     EXPECT_EQ(CommandButtonsEnabled(), kAllEnabled);
@@ -367,16 +370,18 @@ TEST_F(RequestEngine, ALongWaitLeavesThePollingSwitchFreeToTurnPollingOff) {
     w->TimerSwitchButton_Click();
     ASSERT_EQ(w->TimerSwitchButton->text(), "Disable");
     TestClock clock(5000);
-    fake.Push(fake::Behaviour::Delay(300));
+    fake.Push(fake::Behaviour::Gated());
     std::vector<bool> locked;
-    QTimer::singleShot(50, [&] { clock.now += 1001; });
-    QTimer::singleShot(150, [&] {
-        locked = CommandButtonsEnabled();
-        if (w->TimerSwitchButton->isEnabled()) w->TimerSwitchButton->click();
-    });
+    StepsInWait steps(fake,
+                      {{{}, [&] { clock.now += 1001; }}, {ResponseTimeShown(1001), [&] {
+                                                              locked = CommandButtonsEnabled();
+                                                              if (w->TimerSwitchButton->isEnabled())
+                                                                  w->TimerSwitchButton->click();
+                                                          }}});
 
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
 
+    EXPECT_TRUE(steps.allTaken());
     // Send, "&Send", both zero buttons and "Current Values" locked; the
     // switch not, and its click took effect.
     EXPECT_EQ(locked, (std::vector<bool>{false, false, false, false, false, true}));
@@ -637,9 +642,13 @@ TEST_F(RequestEngine, TheSendStatusShowsOnlyForARequestStillUnansweredAFrameAfte
     seen.clear();
     {
         TestClock clock(80000);
-        QTimer::singleShot(20, [&] { clock.now += 16; });
-        fake.Push(fake::Behaviour::Delay(120));
+        fake.Push(fake::Behaviour::Gated());
+        StepsInWait steps(
+            fake,
+            {{{}, [&] { clock.now += 16; }},
+             {[&] { return !seen.empty() && seen.back() == "Send Status: Send Complete"; }, {}}});
         w->FC16_Send(Fc16Request(2, 1, 8000, {0x0A0A}));
+        EXPECT_TRUE(steps.allTaken());
         PumpFor(40);
     }
     EXPECT_EQ(seen,
@@ -715,14 +724,13 @@ TEST_F(RequestEngine, AReplyOfAnotherFunctionCodeDoesNotEndTheWait) {
                 ? ToQ(fake::Frame(static_cast<uint16_t>(id), 1, {functionCode, 2}))
                 : ToQ(fake::Frame(static_cast<uint16_t>(id), 1, {functionCode, 0x1F, 0x40, 0, 1}));
         const QByteArray right = Fc16Reply(static_cast<uint16_t>(id), 1, 8000, 1);
-        fake.Push(TwoRepliesApart(wrong, right, 150));
-        bool returned = false;
-        bool endedEarly = false;
-        QTimer::singleShot(75, [&] { endedEarly = returned; });
+        fake.Push(SecondReplyGated(wrong, right));
+        // The wait goes on once it has taken the wrong reply in; the right
+        // one comes only then.
+        StepsInWait steps(fake, {{PiecesTakenIn(fake, fake.PiecesSent() + 1), {}}});
         w->FC16_Send(Fc16Request(static_cast<uint16_t>(id), 1, 8000, {0x0A0A}));
-        returned = true;
         ASSERT_EQ(LastId(), id);
-        EXPECT_FALSE(endedEarly);
+        EXPECT_TRUE(steps.allTaken());
         // The handler got the right reply: its function code, not the wrong one's.
         EXPECT_EQ(FC16ReplyCells(id), (QStringList{IdCell(id), "00  00", "00  06", "01", "10"}));
     }
