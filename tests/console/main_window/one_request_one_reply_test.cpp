@@ -80,6 +80,58 @@ TEST_F(OneRequestOneReply, TheEmergencyStopAndZeroingDuringASendsWaitGoOutWithId
     }
 }
 
+// A request answered inside a Send's wait hands the response-time clock
+// back to the Send, which still waits: panel 6 counts on from the Send's
+// own start, and the command buttons lock once it has waited more than
+// 1000 ms.
+TEST_F(OneRequestOneReply, AfterAZeroingAnsweredInsideASendsWaitTimer1CountsOnForTheSend) {
+    TestClock clock(20000);
+    fake.Push(fake::Behaviour::NoReply());  // the Send
+    fake.Push(fake::Behaviour{});           // the zeroing: answered at once
+    const auto responseTime = [&](int ms) {
+        return [this, ms] {
+            return Panel(6) == QStringLiteral("(FC16) Response Time:  %1 [ms]").arg(ms);
+        };
+    };
+    bool countingAfterZeroing = false;
+    QString panel6AfterZeroing;
+    std::vector<bool> at1000;
+    std::vector<bool> after1000;
+    // Each look follows a Timer1 tick that showed the time moved on; the
+    // Send's wait ends with Abort.
+    StepsInWait steps({{{},
+                        [&] {
+                            w->LP_To_ZERO_Button_Click();
+                            countingAfterZeroing = w->Timer1->isActive();
+                            panel6AfterZeroing = Panel(6);
+                            clock.now += 600;
+                        }},
+                       {responseTime(600), [&] { clock.now += 400; }},
+                       {responseTime(1000),
+                        [&] {
+                            at1000 = CommandButtonsEnabled();
+                            clock.now += 1;
+                        }},
+                       {responseTime(1001), [&] { after1000 = CommandButtonsEnabled(); }}},
+                      [&] { w->mnu_Abort->trigger(); });
+    w->Send_Button_Click();
+
+    EXPECT_EQ(IdsOnTheWire(), (std::vector<uint16_t>{1, 2}));
+    // The zeroing was answered, and timed, inside the Send's wait.
+    EXPECT_EQ(RowTexts(*w->FC16_ResponseFlexGrid, 2, 1, 5),
+              (QStringList{"00  02", "00  00", "00  06", "01", "10"}));
+    EXPECT_EQ(panel6AfterZeroing, "(FC16) Response Time:  0 [ms]");
+    EXPECT_TRUE(countingAfterZeroing);
+    EXPECT_TRUE(steps.allTaken()) << "panel 6 stopped at " << Panel(6).toStdString();
+    EXPECT_EQ(at1000, kAllEnabled);
+    EXPECT_EQ(after1000, kAllDisabled);
+    // Abort ended the Send's wait without its reply.
+    EXPECT_EQ(Panel(4), "Send Status: No Response");
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_TRUE(messages.shown.empty());
+    w->mnu_Resume->trigger();
+}
+
 TEST_F(OneRequestOneReply, ACopyOfTheStopsReplyLeavesAWaitingSendWaitingForItsOwn) {
     w->MBResponseTimeout = 1500;
     // The Send gets no reply; the stop's first frame is answered twice.
