@@ -994,8 +994,9 @@ TEST_F(BatchDownload, ARowRefusedWhileTheEmergencyStopWaitsStopsTheRunThere) {
 }
 
 // The text a run ends with stays while polling goes on, until the
-// operator's next request.
-TEST_F(BatchDownload, TheTextARunEndsWithOutlastsThePoll) {
+// operator's next request writes its response time there; the poll empties
+// that one as after any request.
+TEST_F(BatchDownload, TheTextARunEndsWithOutlastsThePollUntilTheNextRequestsResponseTime) {
     struct Case {
         const char* what;
         std::vector<QStringList> rows;
@@ -1027,9 +1028,13 @@ TEST_F(BatchDownload, TheTextARunEndsWithOutlastsThePoll) {
         EXPECT_GE(fake.Requests().size(), before + 3);  // polled meanwhile
         EXPECT_EQ(Panel(6), c.text);
 
-        // The operator's next Send shows its own response time.
+        // The operator's next Send shows its own response time, and the
+        // next poll empties the panel.
         w->Send_Button_Click();
         EXPECT_TRUE(Panel(6).startsWith("(FC16) Response Time:  ")) << Panel(6).toStdString();
+        const std::size_t polls = RequestCount(3);
+        EXPECT_TRUE(PumpUntil([&] { return Panel(6).isEmpty() && RequestCount(3) > polls; }))
+            << Panel(6).toStdString();
         w->TimerSwitchButton_Click();
         ASSERT_EQ(w->TimerSwitchButton->text(), "Enable");
         messages.shown.clear();
