@@ -657,13 +657,18 @@ TEST_F(BatchDownload, GivingUpOnASilentRowEndsTheRunAtThatRow) {
         // has come: the wait takes the reply, the run still ends there.
         {"Abort together with the reply arriving",
          2,
-         [&](QTimer&) {
-             w->MBResponseTimeout = 50;
+         [&](QTimer& during) {
              fake.Push({});
-             fake.Push(fake::Behaviour::Delay(200));
+             fake.Push(fake::Behaviour::Gated());
+             // Row 2's wait only is short, so that row 1's cannot time out
+             // on a busy machine.
+             QObject::connect(&during, &QTimer::timeout, [&] {
+                 if (fake.Requests().size() == 2) w->MBResponseTimeout = 50;
+             });
              messages.onShow = [&](const MessageRequest&) {
                  // The row's reply answers it while the question is open.
                  w->StatusPanel(4)->setText("");
+                 fake.OpenGate();
                  PumpUntil([&] { return Panel(4) == "Send Status: Response Arrived"; });
                  w->mnu_Abort->trigger();
              };

@@ -172,7 +172,7 @@ TEST_F(OneRequestOneReply, TwoSendsPressedApartEachGetTheirOwnReplyAndLogRow) {
 TEST_F(OneRequestOneReply, OnlyAReplyThatAnswersARequestReadsResponseArrived) {
     struct Case {
         const char* what;
-        // Comes 0.1 s after the Send, its reply a second after that.
+        // Comes at once; the Send's reply only once the test has looked.
         std::function<QByteArray(uint16_t id)> stray;
     };
     const Case cases[] = {
@@ -189,14 +189,15 @@ TEST_F(OneRequestOneReply, OnlyAReplyThatAnswersARequestReadsResponseArrived) {
     uint16_t id = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fake::Behaviour both = TwoRepliesApart(c.stray(id), Fc16Reply(id, 1, 8000, 4), 1000);
-        both.delayMs = 100;
-        fake.Push(both);
+        fake.Push(SecondReplyGated(c.stray(id), Fc16Reply(id, 1, 8000, 4)));
+        // Panel 4 once the wait has taken the stray in.
         QString during;
-        At(500, [&] { during = Panel(4); });
+        StepsInWait steps(
+            fake, {{PiecesTakenIn(fake, fake.PiecesSent() + 1), [&] { during = Panel(4); }}});
         w->Send_Button_Click();
         ++id;
-        EXPECT_NE(during, "Send Status: Response Arrived");
+        EXPECT_TRUE(steps.allTaken());
+        EXPECT_EQ(during, "Send Status: Send Complete");
         EXPECT_EQ(Panel(4), "Send Status: Response Arrived");
     }
     EXPECT_TRUE(messages.shown.empty());

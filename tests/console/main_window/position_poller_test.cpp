@@ -528,14 +528,11 @@ TEST_F(Polling, MovingThePointerOverAButtonWhileARequestIsOutstandingDisablesIt)
     {
         SCOPED_TRACE("a zeroing awaiting its reply");
         Connect();
-        fake.Push(fake::Behaviour::Delay(300));
-        bool moved = false;
-        QTimer::singleShot(50, [&] {
-            moveOverEach(false);
-            moved = true;
-        });
+        // The reply comes once the pointer has moved.
+        fake.Push(fake::Behaviour::Gated());
+        StepsInWait steps(fake, {{{}, [&] { moveOverEach(false); }}});
         w->LP_To_ZERO_Button->click();
-        EXPECT_TRUE(moved);
+        EXPECT_TRUE(steps.allTaken());
         EXPECT_TRUE(ButtonsReady());  // the reply released them
     }
 }

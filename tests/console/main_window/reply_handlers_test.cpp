@@ -557,9 +557,9 @@ TEST_F(ReplyHandling, ANetworkSettingsReadFillsTheBoxesEvenAfterAPositionReplyCa
 
     // The position query goes out first, the settings read (as the
     // network-settings window sends it) after it; the settings reply comes
-    // later.
+    // only once the test has looked.
     fake.Push(fake::Behaviour{});
-    fake.Push(fake::Behaviour::Delay(300));
+    fake.Push(fake::Behaviour::Gated());
     w->FC3_Send(ReadRequest(0, 1, 3, 90, 16));
     EXPECT_EQ(SendReadRequest(w->Roads(), u"GetConnectSetting"), SendResult::Sent);
     ASSERT_TRUE(AwaitRequests(2));
@@ -570,6 +570,7 @@ TEST_F(ReplyHandling, ANetworkSettingsReadFillsTheBoxesEvenAfterAPositionReplyCa
     EXPECT_EQ(LogRowOf(*w->FC3_ResponseFlexGrid, settings), 0);
     EXPECT_EQ(NetworkBoxes(), design);
 
+    fake.OpenGate();
     ASSERT_TRUE(PumpUntil([&] { return LogRowOf(*w->FC3_ResponseFlexGrid, settings) > 0; }));
     EXPECT_EQ(NetworkBoxes(),
               (QStringList{"10", "0", "0", "7", "255", "255", "255", "0", "10", "0", "0", "1"}));
