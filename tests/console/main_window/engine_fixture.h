@@ -82,21 +82,13 @@ inline QByteArray Fc16Reply(uint16_t tid, uint8_t unit, uint16_t start, uint16_t
         tid, unit, {16, uint8_t(start >> 8), uint8_t(start), uint8_t(count >> 8), uint8_t(count)}));
 }
 
-// Two replies the fake controller sends for one request, the second pauseMs
-// after the first.
-inline fake::Behaviour TwoRepliesApart(const QByteArray& first, const QByteArray& second,
-                                       int pauseMs) {
-    fake::Behaviour both = fake::Behaviour::Raw(fake::Bytes(first.begin(), first.end()));
-    both.raw->insert(both.raw->end(), second.begin(), second.end());
-    both.splitAt = {static_cast<size_t>(first.size())};
-    both.splitPauseMs = pauseMs;
-    return both;
-}
-
 // Two replies the fake controller sends for one request: the first at once,
 // the second once the test opens the controller's gate.
 inline fake::Behaviour SecondReplyGated(const QByteArray& first, const QByteArray& second) {
-    fake::Behaviour both = TwoRepliesApart(first, second, 0);
+    fake::Behaviour both = fake::Behaviour::Raw(fake::Bytes(first.begin(), first.end()));
+    both.raw->insert(both.raw->end(), second.begin(), second.end());
+    both.splitAt = {static_cast<size_t>(first.size())};
+    both.splitPauseMs = 0;
     both.gateLastPiece = true;
     return both;
 }
