@@ -200,6 +200,12 @@ class EngineTest : public ::testing::Test {
         return n;
     }
     QString Panel(int i) const { return w->StatusPanel(i)->text(); }
+    // A step condition: panel 6 shows a wait's response time of ms, as
+    // Timer1 counts it.
+    std::function<bool()> ResponseTimeShown(int ms) const {
+        const QString text = QStringLiteral("(FC16) Response Time:  %1 [ms]").arg(ms);
+        return [this, text] { return Panel(6) == text; };
+    }
 
     // The transaction id of the last request the controller received (0
     // before any), whichever connection it came on.

@@ -88,11 +88,6 @@ TEST_F(OneRequestOneReply, AfterAZeroingAnsweredInsideASendsWaitTimer1CountsOnFo
     TestClock clock(20000);
     fake.Push(fake::Behaviour::NoReply());  // the Send
     fake.Push(fake::Behaviour{});           // the zeroing: answered at once
-    const auto responseTime = [&](int ms) {
-        return [this, ms] {
-            return Panel(6) == QStringLiteral("(FC16) Response Time:  %1 [ms]").arg(ms);
-        };
-    };
     bool countingAfterZeroing = false;
     QString panel6AfterZeroing;
     std::vector<bool> at1000;
@@ -106,13 +101,13 @@ TEST_F(OneRequestOneReply, AfterAZeroingAnsweredInsideASendsWaitTimer1CountsOnFo
                             panel6AfterZeroing = Panel(6);
                             clock.now += 600;
                         }},
-                       {responseTime(600), [&] { clock.now += 400; }},
-                       {responseTime(1000),
+                       {ResponseTimeShown(600), [&] { clock.now += 400; }},
+                       {ResponseTimeShown(1000),
                         [&] {
                             at1000 = CommandButtonsEnabled();
                             clock.now += 1;
                         }},
-                       {responseTime(1001), [&] { after1000 = CommandButtonsEnabled(); }}},
+                       {ResponseTimeShown(1001), [&] { after1000 = CommandButtonsEnabled(); }}},
                       [&] { w->mnu_Abort->trigger(); });
     w->Send_Button_Click();
 
@@ -122,7 +117,7 @@ TEST_F(OneRequestOneReply, AfterAZeroingAnsweredInsideASendsWaitTimer1CountsOnFo
               (QStringList{"00  02", "00  00", "00  06", "01", "10"}));
     EXPECT_EQ(panel6AfterZeroing, "(FC16) Response Time:  0 [ms]");
     EXPECT_TRUE(countingAfterZeroing);
-    EXPECT_TRUE(steps.allTaken()) << "panel 6 stopped at " << Panel(6).toStdString();
+    EXPECT_TRUE(steps.allTaken());
     EXPECT_EQ(at1000, kAllEnabled);
     EXPECT_EQ(after1000, kAllDisabled);
     // Abort ended the Send's wait without its reply.

@@ -51,11 +51,6 @@ class RequestEngine : public EngineTest {
     QStringList FC3ReplyCells(uint16_t id) {
         return ReplyCells(*w->FC3_RequestFlexGrid, *w->FC3_ResponseFlexGrid, id);
     }
-    // A step condition: panel 6 shows a wait's response time of ms.
-    std::function<bool()> ResponseTimeShown(int ms) {
-        const QString text = QStringLiteral("(FC16) Response Time:  %1 [ms]").arg(ms);
-        return [this, text] { return Panel(6) == text; };
-    }
 };
 
 }  // namespace
