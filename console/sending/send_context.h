@@ -75,6 +75,6 @@ void ShowMessages(const QStringList& messages);
 
 // For the other roads that build their own frame (a command-table row, a
 // machine-data write): shows the build's messages in order, and when it is
-// ok and the socket is connected hands the frame to the sender. A build refused for a parameter
-// text (WrongParameter) gives ParameterRefused.
+// ok and the socket is connected hands the frame to the sender. A build
+// refused for a parameter text (WrongParameter) gives ParameterRefused.
 SendReport SendBuiltFrame(FrameSender& sender, const FrameBuild& build, FunctionCode code);

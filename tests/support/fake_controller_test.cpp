@@ -164,7 +164,8 @@ TEST(FakeController, AGatedPieceWaitsForTheGate) {
     EXPECT_EQ(c.ReceiveOnce().size(), 9u);
     EXPECT_TRUE(fc.WaitForPiecesSent(2));
 
-    // The gate opened before this reply was gated: it waits for the next.
+    // Opening the gate let out only what was gated then: this reply waits
+    // for the next opening.
     c.Send(ReadRequest(2));
     EXPECT_TRUE(c.ReceiveOnce(200).empty());
     fc.OpenGate();

@@ -51,8 +51,7 @@ class StepsInWait {
     StepsInWait(const StepsInWait&) = delete;
     StepsInWait& operator=(const StepsInWait&) = delete;
 
-    // The steps taken so far; all of them, when none ran out of time.
-    std::size_t taken() const { return taken_; }
+    // All steps were taken: none ran out of time.
     bool allTaken() const { return taken_ == steps_.size(); }
 
   private:
@@ -85,16 +84,17 @@ class StepsInWait {
     QTimer timer_;
 };
 
-// A step condition: the controller has sent n reply pieces in all, and the
-// wait has had the time to take them in: three more looks and 50 ms since
-// this first saw them sent. The wait reads the socket between its passes
-// of event delivery, so a piece sent before one look is read before the
-// next.
-inline std::function<bool()> PiecesTakenIn(const fake::FakeController& fake, std::size_t n) {
+// A step condition: the controller has sent the next reply piece (the first
+// after this call), and the wait has had the time to take it in: three more
+// looks and 50 ms since this first saw it sent. The wait reads the socket
+// between its passes of event delivery, so a piece sent before one look is
+// read before the next.
+inline std::function<bool()> NextPieceTakenIn(const fake::FakeController& fake) {
     struct State {
         int looks = 0;
         QElapsedTimer since;
     };
+    const std::size_t n = fake.PiecesSent() + 1;
     return [&fake, n, state = std::make_shared<State>()] {
         if (fake.PiecesSent() < n) return false;
         if (!state->since.isValid()) state->since.start();

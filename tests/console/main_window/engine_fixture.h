@@ -126,7 +126,7 @@ inline QStringList RowTexts(const FlexGrid& grid, int r, int from, int to) {
     return texts;
 }
 
-using test_support::PiecesTakenIn;
+using test_support::NextPieceTakenIn;
 using test_support::PumpFor;
 using test_support::PumpUntil;
 using test_support::StepsInWait;

@@ -187,8 +187,7 @@ TEST_F(OneRequestOneReply, OnlyAReplyThatAnswersARequestReadsResponseArrived) {
         fake.Push(SecondReplyGated(c.stray(id), Fc16Reply(id, 1, 8000, 4)));
         // Panel 4 once the wait has taken the stray in.
         QString during;
-        StepsInWait steps(
-            fake, {{PiecesTakenIn(fake, fake.PiecesSent() + 1), [&] { during = Panel(4); }}});
+        StepsInWait steps(fake, {{NextPieceTakenIn(fake), [&] { during = Panel(4); }}});
         w->Send_Button_Click();
         ++id;
         EXPECT_TRUE(steps.allTaken());

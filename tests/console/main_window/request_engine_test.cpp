@@ -175,7 +175,7 @@ TEST_F(RequestEngine, AReplyWithAnotherIdChangesNothingAndOnlyTheExpectedOneEnds
     // Panel 4 once the wait has taken the stale reply in, before the
     // expected one can come: still the progress of the send.
     QString afterStale;
-    StepsInWait steps(fake, {{PiecesTakenIn(fake, 1), [&] { afterStale = Panel(4); }}});
+    StepsInWait steps(fake, {{NextPieceTakenIn(fake), [&] { afterStale = Panel(4); }}});
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
 
     EXPECT_TRUE(steps.allTaken());
@@ -367,12 +367,12 @@ TEST_F(RequestEngine, ALongWaitLeavesThePollingSwitchFreeToTurnPollingOff) {
     TestClock clock(5000);
     fake.Push(fake::Behaviour::Gated());
     std::vector<bool> locked;
-    StepsInWait steps(fake,
-                      {{{}, [&] { clock.now += 1001; }}, {ResponseTimeShown(1001), [&] {
-                                                              locked = CommandButtonsEnabled();
-                                                              if (w->TimerSwitchButton->isEnabled())
-                                                                  w->TimerSwitchButton->click();
-                                                          }}});
+    const auto lookAndSwitchOff = [&] {
+        locked = CommandButtonsEnabled();
+        if (w->TimerSwitchButton->isEnabled()) w->TimerSwitchButton->click();
+    };
+    StepsInWait steps(
+        fake, {{{}, [&] { clock.now += 1001; }}, {ResponseTimeShown(1001), lookAndSwitchOff}});
 
     w->FC16_Send(Fc16Request(1, 1, 8000, {0x0A0A}));
 
@@ -722,7 +722,7 @@ TEST_F(RequestEngine, AReplyOfAnotherFunctionCodeDoesNotEndTheWait) {
         fake.Push(SecondReplyGated(wrong, right));
         // The wait goes on once it has taken the wrong reply in; the right
         // one comes only then.
-        StepsInWait steps(fake, {{PiecesTakenIn(fake, fake.PiecesSent() + 1), {}}});
+        StepsInWait steps(fake, {{NextPieceTakenIn(fake), {}}});
         w->FC16_Send(Fc16Request(static_cast<uint16_t>(id), 1, 8000, {0x0A0A}));
         ASSERT_EQ(LastId(), id);
         EXPECT_TRUE(steps.allTaken());
